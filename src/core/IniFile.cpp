@@ -1,0 +1,231 @@
+#include "IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// One writer at a time inside the process: a write is read, change, replace.
+std::mutex& WriteMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x += 32;
+        if (y >= 'A' && y <= 'Z')
+            y += 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::string_view Trim(std::string_view text) {
+    const char* blanks = " \t\r";
+    auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    auto last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+struct Lines {
+    std::vector<std::string> lines;  // without line ends
+    std::string eol = "\n";
+};
+
+Lines ReadLines(const std::string& path) {
+    Lines result;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return result;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    size_t start = 0;
+    bool sawCrLf = false;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            result.lines.push_back(text.substr(start));
+            break;
+        }
+        size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r') {
+            --stop;
+            sawCrLf = true;
+        }
+        result.lines.push_back(text.substr(start, stop - start));
+        start = end + 1;
+    }
+    if (sawCrLf)
+        result.eol = "\r\n";
+    return result;
+}
+
+// "[name]" gives name; anything else gives nullopt-like empty with found=false.
+bool SectionName(std::string_view line, std::string_view& name) {
+    std::string_view t = Trim(line);
+    if (t.size() < 2 || t.front() != '[')
+        return false;
+    auto close = t.find(']');
+    if (close == std::string_view::npos)
+        return false;
+    name = Trim(t.substr(1, close - 1));
+    return true;
+}
+
+bool KeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
+    auto eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = Trim(line.substr(0, eq));
+    value = Trim(line.substr(eq + 1));
+    return !key.empty() && key.front() != ';';
+}
+
+// Cuts to at most `limit` bytes without splitting a UTF-8 sequence.
+std::string CutAtCharacter(std::string_view text, size_t limit) {
+    if (text.size() <= limit)
+        return std::string(text);
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut));
+}
+
+bool FindValue(const std::string& path, std::string_view section, std::string_view key,
+               std::string& value) {
+    Lines file = ReadLines(path);
+    bool inSection = false;
+    for (const std::string& line : file.lines) {
+        std::string_view name;
+        if (SectionName(line, name)) {
+            inSection = EqualsNoCase(name, section);
+            continue;
+        }
+        std::string_view k, v;
+        if (inSection && KeyValue(line, k, v) && EqualsNoCase(k, key)) {
+            value = std::string(v);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view content) {
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < content.size()) {
+        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    // Keep the permissions an existing file had; mkstemp creates 0600.
+    struct stat st {};
+    if (ok && ::stat(path.c_str(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
+    else if (ok)
+        ::fchmod(fd, 0644);
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view def) const {
+    std::string value;
+    if (!FindValue(path_, section, key, value))
+        return CutAtCharacter(def, kMaxValueBytes);
+    return CutAtCharacter(value, kMaxValueBytes);
+}
+
+int IniFile::ReadInt(std::string_view section, std::string_view key, int def) const {
+    std::string text = ReadString(section, key, "");
+    if (text.empty())
+        return def;
+    errno = 0;
+    long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    if (path_.empty())
+        return false;
+    std::lock_guard<std::mutex> lock(WriteMutex());
+    Lines file = ReadLines(path_);
+    std::string newLine = std::string(key) + "=" + std::string(value);
+
+    bool inSection = false;
+    long sectionStart = -1;  // index of the section line
+    long lastKeyLine = -1;   // last "key=value" line of the section
+    for (size_t i = 0; i < file.lines.size(); ++i) {
+        std::string_view name;
+        if (SectionName(file.lines[i], name)) {
+            if (inSection)
+                break;  // the section has ended
+            inSection = EqualsNoCase(name, section);
+            if (inSection)
+                sectionStart = static_cast<long>(i), lastKeyLine = static_cast<long>(i);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        std::string_view k, v;
+        if (KeyValue(file.lines[i], k, v)) {
+            if (EqualsNoCase(k, key)) {
+                file.lines[i] = newLine;
+                sectionStart = -2;  // replaced in place
+                break;
+            }
+            lastKeyLine = static_cast<long>(i);
+        }
+    }
+    if (sectionStart >= 0) {
+        file.lines.insert(file.lines.begin() + lastKeyLine + 1, newLine);
+    } else if (sectionStart == -1) {
+        file.lines.push_back("[" + std::string(section) + "]");
+        file.lines.push_back(newLine);
+    }
+
+    std::string content;
+    for (const std::string& line : file.lines)
+        content += line + file.eol;
+    return ReplaceFileAtomically(path_, content);
+}
+
+bool IniFile::WriteInt(std::string_view section, std::string_view key, int value) {
+    return WriteString(section, key, std::to_string(value));
+}

@@ -1,0 +1,41 @@
+// Reader and writer of the private-profile text layout used by setup.ini, the profile and PLS
+// playlists: "[Section]" lines followed by "key=value" lines.
+//
+// Sections and keys match case-insensitively (ASCII). A written key replaces its value in place,
+// a new key goes after the last key line of its section, a new section to the end of the file;
+// every other line (comments, unknown keys, blank lines) is kept as it was. There is no in-memory
+// copy: each read comes from disk and each write goes to disk at once, through a temporary file
+// renamed over the old one, so a crash leaves either the old or the new file, never a half one.
+// Readers accept LF and CR LF line ends; the writer keeps the line end the file already uses.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class IniFile {
+public:
+    IniFile() = default;
+    explicit IniFile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& Path() const { return path_; }
+    void SetPath(std::string path) { path_ = std::move(path); }
+
+    // The stored text cut to 1023 bytes (at a character boundary), or `def` when absent.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view def) const;
+    // The decimal value of the leading digits (atoi rules); `def` when absent or empty.
+    int ReadInt(std::string_view section, std::string_view key, int def) const;
+
+    // Both return false when the file could not be written; the old file is then untouched.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+    bool WriteInt(std::string_view section, std::string_view key, int value);
+
+    static constexpr size_t kMaxValueBytes = 1023;
+
+private:
+    std::string path_;
+};
+
+// Atomically replaces `path` with `content` (temporary file in the same directory, flushed,
+// then renamed). Returns false and leaves `path` untouched on any failure.
+bool ReplaceFileAtomically(const std::string& path, std::string_view content);

@@ -1,0 +1,111 @@
+#include "Paths.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#ifndef QUILLOW_DATA_INSTALL_DIR
+#define QUILLOW_DATA_INSTALL_DIR "/usr/local/share/quillow"
+#endif
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return (value && *value) ? std::string(value) : fallback;
+}
+
+std::string UserHome() {
+    return EnvOr("HOME", "/tmp");
+}
+
+bool IsWritableDirectory(const std::string& dir) {
+    return !dir.empty() && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+std::string ExecutablePath() {
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : path.string();
+}
+
+std::string ProgramDirectoryOf(const std::string& executablePath) {
+    std::string dir = executablePath;
+    auto slash = dir.find_last_of('/');
+    dir = (slash == std::string::npos) ? std::string() : dir.substr(0, slash);
+    if (EndsWith(dir, "/DEBUG"))
+        dir.resize(dir.size() - 6);
+    if (EndsWith(dir, "/RELEASE"))
+        dir.resize(dir.size() - 8);
+    return dir;
+}
+
+std::string ProgramDirectory() {
+    return ProgramDirectoryOf(ExecutablePath());
+}
+
+std::string HomeDirectory() {
+    if (const char* home = std::getenv("QUILLOW_HOME"); home && *home) {
+        std::string dir = home;
+        while (dir.size() > 1 && dir.back() == '/')
+            dir.pop_back();
+        return dir;
+    }
+    std::string program = ProgramDirectory();
+    if (IsWritableDirectory(program))
+        return program;
+    return EnvOr("XDG_DATA_HOME", UserHome() + "/.local/share") + "/quillow";
+}
+
+bool HomeIsUserDataDirectory() {
+    const char* home = std::getenv("QUILLOW_HOME");
+    return !(home && *home) && !IsWritableDirectory(ProgramDirectory());
+}
+
+std::string DefaultOutputDirectory() {
+    if (HomeIsUserDataDirectory())
+        return UserHome() + "/Music/";
+    return HomeDirectory() + "/my music/";
+}
+
+std::string ConfigDirectory() {
+    return EnvOr("XDG_CONFIG_HOME", UserHome() + "/.config") + "/quillow";
+}
+
+std::string FindResource(const std::string& relativeName) {
+    for (const std::string& dir :
+         {HomeDirectory(), ProgramDirectory(), std::string(QUILLOW_DATA_INSTALL_DIR)}) {
+        std::error_code ec;
+        std::string candidate = JoinPath(dir, relativeName);
+        if (std::filesystem::exists(candidate, ec))
+            return candidate;
+    }
+    return {};
+}
+
+std::string WithTrailingSeparator(std::string path) {
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty())
+        return name;
+    if (name.empty())
+        return dir;
+    std::string joined = dir;
+    if (joined.back() != '/')
+        joined += '/';
+    joined += (name.front() == '/') ? name.substr(1) : name;
+    return joined;
+}

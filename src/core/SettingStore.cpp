@@ -1,0 +1,164 @@
+#include "SettingStore.h"
+
+#include <time.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "CddbServerList.h"
+#include "Paths.h"
+#include "ProxyPassword.h"
+
+namespace {
+
+constexpr const char* kGeneral = "General";
+constexpr const char* kProxy = "ProxyAuthentication";
+
+uint32_t PasswordSeed() {
+    // Milliseconds since boot, made distinct for saves within the same millisecond.
+    static std::atomic<uint32_t> counter{0};
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    uint32_t ms = static_cast<uint32_t>(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+    return ms + counter.fetch_add(1) * 0x9E3779B9u;
+}
+
+std::string PasswordKey(int index) {
+    char key[32];
+    std::snprintf(key, sizeof key, "Password%03d", index);
+    return key;
+}
+
+}  // namespace
+
+SettingStore::SettingStore() {
+    Reset(::HomeDirectory(), ProgramDirectory(), DefaultOutputDirectory());
+}
+
+void SettingStore::Reset(const std::string& home, const std::string& programDir,
+                         const std::string& defaultOutput) {
+    static_cast<SettingValues&>(*this) = SettingValues{};
+    appDir = programDir;
+    homeDir = home;
+    defaultOutputDir = defaultOutput;
+    ini_.SetPath(IniPath());
+    CddbServers().Clear();
+    CddbServers().SetDefaults();
+}
+
+std::string SettingStore::OutputDirectory() const {
+    return WithTrailingSeparator(outputDir);
+}
+std::string SettingStore::LocalCddbPath() const {
+    return WithTrailingSeparator(cddbPath);
+}
+
+void SettingStore::Load() {
+    antiCrackle = ini_.ReadInt(kGeneral, "Anti Crackle", antiCrackle);
+    fileExt = ini_.ReadString(kGeneral, "FileExt", fileExt);
+    artist = ini_.ReadString(kGeneral, "Artist", artist);
+    album = ini_.ReadString(kGeneral, "Album", album);
+    comment = ini_.ReadString(kGeneral, "Comment", comment);
+    year = ini_.ReadInt(kGeneral, "Year", year);
+    genre = ini_.ReadInt(kGeneral, "Genre", genre);
+    outputDir = ini_.ReadString(kGeneral, "MP3OutputDir", outputDir);
+    if (outputDir.empty())
+        outputDir = defaultOutputDir;
+    cddbPath = ini_.ReadString(kGeneral, "CDDBPath", cddbPath);
+    if (cddbPath.empty())
+        cddbPath = homeDir + "/LocalCDDB";
+    cddbPath = WithTrailingSeparator(cddbPath);
+
+    useProxy = ini_.ReadInt(kGeneral, "CDBBUseProxy", useProxy);
+    useAuthentication = ini_.ReadInt(kGeneral, "CDBBUseAuthentication", useAuthentication);
+    proxyPort = ini_.ReadInt(kGeneral, "CDBBProxyPort", proxyPort);
+    timeOut = ini_.ReadInt(kGeneral, "CDBBTimeOut", timeOut);
+    longDirNames = ini_.ReadInt(kGeneral, "CDBBLongDirNames", longDirNames);
+    autoConnect = ini_.ReadInt(kGeneral, "CDBBAutoConnect", autoConnect);
+
+    proxyUserName = ini_.ReadString(kProxy, "UserName", proxyUserName);
+    LoadProxyPassword();
+
+    emailAddress = ini_.ReadString(kGeneral, "CDDDEmailAddress", emailAddress);
+    proxyAddress = ini_.ReadString(kGeneral, "CDDDProxyAddress", proxyAddress);
+    normLowLevel = ini_.ReadInt(kGeneral, "NormLowLevel", normLowLevel);
+    normHighLevel = ini_.ReadInt(kGeneral, "NormHighLevel", normHighLevel);
+    lowNormFactor = ini_.ReadInt(kGeneral, "LNormFactor", lowNormFactor);
+    highNormFactor = ini_.ReadInt(kGeneral, "HNormFactor", highNormFactor);
+    encoderType = ini_.ReadInt(kGeneral, "EncoderType", encoderType);
+    id3Version = ini_.ReadInt(kGeneral, "ID3Version", id3Version);
+    id3Comment = ini_.ReadString(kGeneral, "ID3Comment", id3Comment);
+    fileFormat = ini_.ReadString(kGeneral, "FileFormatString", fileFormat);
+    localCddbType = ini_.ReadInt(kGeneral, "LocalCDDBType", localCddbType);
+
+    CddbServers().Load(ini_);
+    EnsureDirectory(LocalCddbPath());
+}
+
+void SettingStore::Save() {
+    ini_.WriteInt(kGeneral, "Anti Crackle", antiCrackle);
+    ini_.WriteString(kGeneral, "FileExt", fileExt);
+    ini_.WriteString(kGeneral, "Artist", artist);
+    ini_.WriteString(kGeneral, "Album", album);
+    ini_.WriteString(kGeneral, "Comment", comment);
+    ini_.WriteInt(kGeneral, "Year", year);
+    ini_.WriteInt(kGeneral, "Genre", genre);
+    ini_.WriteString(kGeneral, "MP3OutputDir", outputDir);
+    ini_.WriteString(kGeneral, "CDDBPath", cddbPath);
+    ini_.WriteString(kGeneral, "CDDDEmailAddress", emailAddress);
+    ini_.WriteString(kGeneral, "CDDDProxyAddress", proxyAddress);
+    ini_.WriteInt(kGeneral, "CDBBUseProxy", useProxy);
+    ini_.WriteInt(kGeneral, "CDBBUseAuthentication", useAuthentication);
+    ini_.WriteInt(kGeneral, "CDBBProxyPort", proxyPort);
+    ini_.WriteInt(kGeneral, "CDBBTimeOut", timeOut);
+    ini_.WriteInt(kGeneral, "CDBBLongDirNames", longDirNames);
+    ini_.WriteInt(kGeneral, "CDBBAutoConnect", autoConnect);
+    ini_.WriteString(kProxy, "UserName", proxyUserName);
+    SaveProxyPassword();
+    ini_.WriteString(kGeneral, "FileFormatString", fileFormat);
+    ini_.WriteInt(kGeneral, "LocalCDDBType", localCddbType);
+    ini_.WriteInt(kGeneral, "NormLowLevel", normLowLevel);
+    ini_.WriteInt(kGeneral, "NormHighLevel", normHighLevel);
+    ini_.WriteInt(kGeneral, "LNormFactor", lowNormFactor);
+    ini_.WriteInt(kGeneral, "HNormFactor", highNormFactor);
+    ini_.WriteInt(kGeneral, "EncoderType", encoderType);
+    ini_.WriteInt(kGeneral, "ID3Version", id3Version);
+    ini_.WriteString(kGeneral, "ID3Comment", id3Comment);
+    CddbServers().Save(ini_);
+}
+
+void SettingStore::LoadProxyPassword() {
+    const int count = ini_.ReadInt(kProxy, "PasswordLength", 0);
+    std::vector<int32_t> words;
+    // A damaged count cannot make us read more words than a valid record can hold.
+    const int limit = static_cast<int>(kMaxProxyPasswordBytes) + 2 + 8;
+    for (int i = 0; i < count && i < limit; ++i)
+        words.push_back(ini_.ReadInt(kProxy, PasswordKey(i), 0));
+    proxyPassword = count > limit ? std::string() : UnscramblePassword(words);
+}
+
+void SettingStore::SaveProxyPassword() {
+    const std::vector<int32_t> words = ScramblePassword(proxyPassword, PasswordSeed());
+    ini_.WriteInt(kProxy, "PasswordLength", static_cast<int>(words.size()));
+    for (size_t i = 0; i < words.size(); ++i)
+        ini_.WriteInt(kProxy, PasswordKey(static_cast<int>(i)), words[i]);
+}
+
+SettingStore& Settings() {
+    static SettingStore store;
+    return store;
+}
+
+int EnsureDirectory(const std::string& path) {
+    if (path.empty())
+        return 1;
+    std::error_code ec;
+    std::filesystem::path dir(path);
+    if (std::filesystem::is_directory(dir, ec))
+        return 0;
+    std::filesystem::create_directories(dir, ec);
+    return std::filesystem::is_directory(dir, ec) ? 0 : 1;
+}

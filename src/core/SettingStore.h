@@ -1,0 +1,90 @@
+// The program's general settings, mirrored to setup.ini in the home directory, and the path
+// functions every module uses. One process-wide instance: Settings().
+//
+// Members are named after their keys and are read by the rip worker and the encoders while a rip
+// runs; only the UI thread writes them, and never while a rip runs (the main window is disabled).
+#pragma once
+
+#include <string>
+
+#include "IniFile.h"
+
+// Every setting with its default; SettingStore adds the file and the path functions.
+struct SettingValues {
+    // --- stored in setup.ini, section "General" unless noted ---
+    int antiCrackle = 0;                                    // "Anti Crackle"
+    std::string fileExt = "mp3";                            // "FileExt"
+    std::string artist = "未知艺人";                        // "Artist"
+    std::string album = "未知专辑";                         // "Album"
+    std::string comment;                                    // "Comment"
+    int year = 2002;                                        // "Year"
+    int genre = 0;                                          // "Genre"
+    std::string outputDir;                                  // "MP3OutputDir"
+    std::string cddbPath;                                   // "CDDBPath"
+    std::string emailAddress = "quillow-user@example.org";  // "CDDDEmailAddress"
+    std::string proxyAddress;                               // "CDDDProxyAddress"
+    int useProxy = 0;                                       // "CDBBUseProxy"
+    int useAuthentication = 0;                              // "CDBBUseAuthentication"
+    int proxyPort = 80;                                     // "CDBBProxyPort"
+    int timeOut = 20;                                       // "CDBBTimeOut"
+    int longDirNames = 1;                                   // "CDBBLongDirNames"
+    int autoConnect = 0;                                    // "CDBBAutoConnect"
+    std::string proxyUserName;                              // ["ProxyAuthentication"] "UserName"
+    std::string proxyPassword;  // ["ProxyAuthentication"] "PasswordLength", "Password%03d"
+    std::string fileFormat = "<artist>/<album>/<title>";  // "FileFormatString"
+    int localCddbType = 0;                                // "LocalCDDBType"
+    int normLowLevel = 90;                                // "NormLowLevel"
+    int normHighLevel = 98;                               // "NormHighLevel"
+    int lowNormFactor = 90;                               // "LNormFactor"
+    int highNormFactor = 98;                              // "HNormFactor"
+    int encoderType = 0;                                  // "EncoderType"
+    int id3Version = 2;                                   // "ID3Version"
+    std::string id3Comment;                               // "ID3Comment"
+
+    // --- fixed at construction ---
+    std::string appDir;            // program directory, no trailing separator
+    std::string homeDir;           // holds setup.ini, the logs, the default store and output folder
+    std::string defaultOutputDir;  // "MP3OutputDir" when setup.ini has none
+    int storeRemoteLocally = 1;
+    int writeCdPlayerIni = 0;
+    std::string extraTagText;
+};
+
+class SettingStore : public SettingValues {
+public:
+    SettingStore();
+    SettingStore(const SettingStore&) = delete;
+    SettingStore& operator=(const SettingStore&) = delete;
+
+    // Reads every key (absent keys keep their value), then the CDDB server list, then makes sure
+    // the local CDDB directory exists.
+    void Load();
+    // Writes every key in the fixed order, then the CDDB server list.
+    void Save();
+
+    // Resets every member to its default and points the store at a home directory (tests use
+    // this to start afresh in a directory of their own).
+    void Reset(const std::string& home, const std::string& programDir,
+               const std::string& defaultOutput);
+
+    std::string AppDirectory() const { return appDir; }
+    std::string HomeDirectory() const { return homeDir; }
+    std::string IniPath() const { return homeDir + "/setup.ini"; }
+    // outputDir / cddbPath with a trailing separator ("" gives "/").
+    std::string OutputDirectory() const;
+    std::string LocalCddbPath() const;
+    IniFile& Ini() { return ini_; }
+
+private:
+    void LoadProxyPassword();
+    void SaveProxyPassword();
+
+    IniFile ini_;
+};
+
+// The process-wide settings, built on first use from ProgramDirectory() and HomeDirectory().
+SettingStore& Settings();
+
+// 0 when `path` is a directory afterwards (creating every missing level), nonzero when the path
+// is empty or a level could not be created. Shows nothing; leaves the current directory alone.
+int EnsureDirectory(const std::string& path);
