@@ -1,0 +1,72 @@
+#include "CliCommon.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "CdRipLibrary.h"
+#include "Paths.h"
+#include "SettingStore.h"
+#include "TerminalNotifier.h"
+
+TerminalNotifier& CliNotifier() {
+    static TerminalNotifier notifier;
+    return notifier;
+}
+
+std::string DemoDiscPath() {
+    return FindResource("demo/demo.cue");
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "quillow-cli: %s\n", message.c_str());
+    return 1;
+}
+
+bool StartUp() {
+    SetNotifier(&CliNotifier());
+    SettingStore& settings = Settings();
+    CdRipLibrary& cd = TheCdRipLibrary();
+    if (cd.InitLibrary(settings.IniPath()) != 0) {
+        Fail("the CD library could not start");
+        return false;
+    }
+    settings.Load();
+    settings.Save();
+    if (cd.GetNumDrives() == 0) {
+        const std::string demo = DemoDiscPath();
+        if (!demo.empty()) {
+            const int index = cd.AddImage(demo);
+            if (index >= 0)
+                cd.SetActiveDrive(index);
+        }
+    }
+    return true;
+}
+
+void ShutDown() {
+    Settings().Save();
+}
+
+bool SelectDevice(const std::string& device) {
+    if (device.empty())
+        return true;
+    CdRipLibrary& cd = TheCdRipLibrary();
+    char* end = nullptr;
+    const long index = std::strtol(device.c_str(), &end, 10);
+    if (end && *end == '\0' && !device.empty()) {
+        if (index < 0 || index >= cd.GetNumDrives()) {
+            Fail("no drive " + device + " (see `quillow-cli drives`)");
+            return false;
+        }
+        cd.SetActiveDrive(static_cast<int>(index));
+        return true;
+    }
+    const int added = cd.AddImage(device);
+    if (added < 0) {
+        Fail("cannot open '" + device + "' as a CD drive or disc image");
+        return false;
+    }
+    cd.SetActiveDrive(added);
+    return true;
+}

@@ -1,0 +1,29 @@
+// What every quillow-cli command shares: start-up and shut-down as the window does them, the
+// choice of drive, and error reporting.
+#pragma once
+
+#include <string>
+
+// Loads and at once saves the settings (a first start writes setup.ini with every default),
+// starts the CD library and installs the terminal notifier. With no CD drive at all the demo
+// disc is added to the drive list and made active. False (after a message) when the CD library
+// cannot start.
+bool StartUp();
+
+// Saves the settings, as the window does on exit.
+void ShutDown();
+
+// Makes DEVICE the active drive: a drive index from `drives`, a device path or a disc image
+// (added to the drive list). An empty DEVICE keeps the active drive. False after a message on
+// stderr when DEVICE is neither.
+bool SelectDevice(const std::string& device);
+
+// Path of the demo disc's cue sheet, "" when it is not installed.
+std::string DemoDiscPath();
+
+// Prints "quillow-cli: MESSAGE" to stderr and returns 1.
+int Fail(const std::string& message);
+
+// The terminal notifier in use, so commands can set its options (--first-match).
+class TerminalNotifier;
+TerminalNotifier& CliNotifier();

@@ -1,0 +1,13 @@
+// The commands of quillow-cli. Each takes the arguments after its name (argv[0] is the command
+// name) and returns the process exit status.
+#pragma once
+
+struct CliCommand {
+    const char* name;
+    const char* usage;    // options, shown after "quillow-cli NAME"
+    const char* summary;  // one line
+    int (*run)(int argc, char** argv);
+};
+
+int CmdDrives(int argc, char** argv);
+int CmdToc(int argc, char** argv);

@@ -1,0 +1,92 @@
+#include "TerminalNotifier.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char* IconWord(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return "note";
+        case MessageIcon::Warning:
+            return "warning";
+        case MessageIcon::Error:
+            return "error";
+        case MessageIcon::Question:
+            return "question";
+    }
+    return "note";
+}
+
+bool Interactive() {
+    return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+}
+
+std::string ReadAnswer() {
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return {};
+    return line;
+}
+
+}  // namespace
+
+void TerminalNotifier::ShowMessage(const std::string& text, const std::string& caption,
+                                   MessageIcon icon) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string flat = text;
+    for (char& c : flat)
+        if (c == '\r')
+            c = ' ';
+    std::cerr << "quillow-cli: " << IconWord(icon) << ": "
+              << (caption.empty() ? "" : caption + ": ") << flat << std::endl;
+}
+
+bool TerminalNotifier::AskYesNo(const std::string& text, const std::string& caption) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::cerr << (caption.empty() ? "" : caption + ": ") << text;
+    if (!Interactive()) {
+        std::cerr << " [y/N] n (not a terminal)" << std::endl;
+        return false;
+    }
+    std::cerr << " [y/N] " << std::flush;
+    const std::string answer = ReadAnswer();
+    return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+int TerminalNotifier::ChooseRow(const std::string& caption, const std::vector<std::string>& columns,
+                                const std::vector<std::vector<std::string>>& rows) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (rows.empty())
+        return -1;
+    if (firstMatch)
+        return 0;
+    std::cerr << caption << "\n";
+    std::string header = "    ";
+    for (const std::string& c : columns)
+        header += c + " | ";
+    std::cerr << header << "\n";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::cerr << "  " << (i + 1) << ")";
+        for (const std::string& cell : rows[i])
+            std::cerr << " " << cell << " |";
+        std::cerr << "\n";
+    }
+    if (!Interactive()) {
+        std::cerr << "quillow-cli: several matches and no terminal to choose on; "
+                     "use --first-match to take the first"
+                  << std::endl;
+        return -1;
+    }
+    std::cerr << "Choose 1-" << rows.size() << " (empty cancels): " << std::flush;
+    const std::string answer = ReadAnswer();
+    char* end = nullptr;
+    long choice = std::strtol(answer.c_str(), &end, 10);
+    if (answer.empty() || choice < 1 || choice > static_cast<long>(rows.size()))
+        return -1;
+    return static_cast<int>(choice - 1);
+}

@@ -1,0 +1,58 @@
+// quillow-cli: the command-line twin of the Quillow window.
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "CliCommon.h"
+#include "Commands.h"
+
+namespace {
+
+const CliCommand kCommands[] = {
+    {"drives", "", "list the CD drives and opened disc images; * marks the active one", CmdDrives},
+    {"toc", "[-d DEVICE] [--json]", "show the disc's table of contents", CmdToc},
+};
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out,
+                 "Usage: quillow-cli COMMAND [OPTIONS]\n"
+                 "Rip audio CDs and disc images to MP3, Ogg Vorbis, WMA and sound files.\n\n"
+                 "Commands:\n");
+    for (const CliCommand& c : kCommands)
+        std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+    std::fprintf(out,
+                 "\nDEVICE is a drive (/dev/sr0), a drive index from `drives`, or a disc image\n"
+                 "(.cue, .toc, .nrg). Without -d the active drive is used, or the demo disc when\n"
+                 "the machine has no CD drive.\n"
+                 "Run `quillow-cli COMMAND --help` for a command's options.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+        std::strcmp(argv[1], "help") == 0) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    for (const CliCommand& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) != 0)
+            continue;
+        if (argc > 2 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
+            std::printf("Usage: quillow-cli %s %s\n%s\n", c.name, c.usage, c.summary);
+            return 0;
+        }
+        if (!StartUp())
+            return 1;
+        const int status = c.run(argc - 1, argv + 1);
+        ShutDown();
+        return status;
+    }
+    std::fprintf(stderr, "quillow-cli: unknown command '%s'\n", argv[1]);
+    PrintUsage(stderr);
+    return 2;
+}
