@@ -1,0 +1,346 @@
+// The local CDDB store: a tree of xmcd entries under the store's root, one directory per
+// category. Unix layout: one file per disc named by its disc id. Windows layout: range files
+// named "XXtoYY" holding every disc whose id's first byte lies in XX..YY, each entry starting
+// with a "#FILENAME=" line.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "Cddb.h"
+#include "CddbCategories.h"
+#include "DebugLog.h"
+#include "DiscInfo.h"
+#include "SettingStore.h"
+
+namespace {
+
+constexpr size_t kPieceLength = 80;
+constexpr size_t kCopyBlock = 4192;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Reads up to 80 bytes, stopping after a LF (kept). False at the end of the file.
+bool ReadPiece(std::FILE* file, std::string& piece) {
+    piece.clear();
+    int c;
+    while (piece.size() < kPieceLength && (c = std::getc(file)) != EOF) {
+        piece += static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    return !piece.empty();
+}
+
+// Reads a whole line, LF kept. False at the end of the file.
+bool ReadLine(std::FILE* file, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::getc(file)) != EOF) {
+        line += static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    return !line.empty();
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The range "XXtoYY" of a range file's name, or nothing for any other name.
+std::optional<std::pair<int, int>> RangeOf(const std::string& name) {
+    if (name.size() != 6)
+        return std::nullopt;
+    const int digits[4] = {HexDigit(name[0]), HexDigit(name[1]), HexDigit(name[4]),
+                           HexDigit(name[5])};
+    if (std::any_of(std::begin(digits), std::end(digits), [](int d) { return d < 0; }))
+        return std::nullopt;
+    return std::make_pair(digits[0] * 16 + digits[1], digits[2] * 16 + digits[3]);
+}
+
+// Copies `count` bytes (or up to the end with count < 0) in blocks of kCopyBlock.
+bool CopyBytes(std::FILE* from, std::FILE* to, long count) {
+    char block[kCopyBlock];
+    while (count != 0) {
+        const size_t want =
+            count < 0 ? sizeof block : std::min(sizeof block, static_cast<size_t>(count));
+        const size_t got = std::fread(block, 1, want, from);
+        if (got == 0)
+            return count < 0 && !std::ferror(from);
+        if (std::fwrite(block, 1, got, to) != got)
+            return false;
+        if (count > 0)
+            count -= static_cast<long>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CCddb::WindowsLayout() const {
+    return Settings().localCddbType == 0;
+}
+
+bool CCddb::UnixLayout() const {
+    return Settings().localCddbType == 1;
+}
+
+std::string CCddb::CategoryDirectory(int category) const {
+    return root_ + CddbCategoryDirectory(category, Settings().longDirNames != 0);
+}
+
+// The first range file (in name order) of `directory` that covers the disc id's first byte;
+// "" when there is none or the directory cannot be listed.
+std::string CCddb::FindRangeFile(const std::string& directory) const {
+    const int firstByte = static_cast<int>(disc_.discId >> 24);
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_directory(typeError))
+            names.push_back(it->path().filename().string());
+    }
+    // Directory listings come in no particular order; name order keeps the choice stable.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const auto range = RangeOf(name);
+        if (range && range->first <= firstByte && firstByte <= range->second)
+            return name;
+    }
+    return "";
+}
+
+int CCddb::ReadLocal() {
+    std::string path;
+    int category = -1;
+    const long offset = FindLocalEntry(path, category);
+    if (offset < 0)
+        return 0;
+    disc_.cddbCategory = category;
+    return ReadEntryAt(path, offset);
+}
+
+int CCddb::WriteLocal() {
+    std::string path;
+    int category = -1;
+    const long offset = FindLocalEntry(path, category);
+    if (offset >= 0) {
+        RemoveEntryAt(path, offset);
+    } else {
+        int c = disc_.cddbCategory;
+        if (c == -1)
+            c = kCddbCategoryRock;
+        else if (c < 0 || c >= kCddbCategoryCount)
+            c = kCddbCategorySoundtrack;
+        path = GenerateFileName(c);
+    }
+    for (int i = 0; i < kCddbCategoryCount; ++i)
+        EnsureDirectory(CategoryDirectory(i));
+    if (WriteEntry(path) == 0)
+        QTRACE_BARE(Debug().local.load(), "WriteEntry failed for %s", path.c_str());
+    return 1;
+}
+
+long CCddb::FindLocalEntry(std::string& path, int& category) {
+    if (!WindowsLayout() && !UnixLayout())
+        return -1;
+    for (int c = 0; c < kCddbCategoryCount; ++c) {
+        const std::string directory = CategoryDirectory(c);
+        if (UnixLayout()) {
+            path = directory + "/" + discIdText_;
+        } else {
+            QTRACE_BARE(Debug().local.load(), "正在扫描 %s", directory.c_str());
+            const std::string name = FindRangeFile(directory);
+            if (name.empty())
+                continue;
+            path = directory + "/" + name;
+        }
+        const long offset = SearchEntryInFiles(path);
+        if (offset >= 0) {
+            category = c;
+            return offset;
+        }
+    }
+    return -1;
+}
+
+long CCddb::SearchEntryInFiles(const std::string& path) {
+    QTRACE_BARE(Debug().local.load(), "SearchEntryInFiles ::%s::", path.c_str());
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return -1;
+    const bool windows = WindowsLayout();
+    long result = -1;
+    std::string piece;
+    for (;;) {
+        const long pieceStart = std::ftell(file.get());
+        if (!ReadPiece(file.get(), piece))
+            break;
+        if (windows && !(Contains(piece, "#FILENAME") && Contains(piece, discIdText_.c_str())))
+            continue;
+        QTRACE_BARE(Debug().local.load(), "SearchEntryInFiles DiscID ::%s:: Found",
+                    discIdText_.c_str());
+        if (CheckFrameOffsets(file.get()) == 1) {
+            result = windows ? pieceStart : 0;
+            break;
+        }
+    }
+    QTRACE_BARE(Debug().local.load(), "SearchEntryInFiles returns %ld", result);
+    return result;
+}
+
+int CCddb::CheckFrameOffsets(std::FILE* file) {
+    const bool trace = Debug().local.load() != 0;
+    QTRACE_BARE(trace, "CheckFrameOffsets ");
+    const int count = std::clamp(disc_.trackCount, 0, kMaxTocEntries - 1);
+    const long first = disc_.entries[0].startSector;
+    const std::string length = std::to_string(disc_.totalSeconds);
+    int k = 0;
+    bool inOffsets = false;
+    bool offsetOk = false;
+    bool lengthOk = false;
+    bool done = false;
+    std::string piece;
+    while (!done) {
+        const long pieceStart = std::ftell(file);
+        if (!ReadPiece(file, piece))
+            break;
+        if (Contains(piece, "#FILENAME")) {
+            done = true;
+            // The next entry starts here; leave it for the caller to examine.
+            std::fseek(file, pieceStart, SEEK_SET);
+        }
+        if (Contains(piece, "# Track frame offsets:")) {
+            QTRACE_BARE(trace, "CheckFrameOffsets # Track frame offsets: Found ");
+            inOffsets = true;
+        }
+        if (inOffsets && k < count) {
+            const long start = disc_.entries[static_cast<size_t>(k)].startSector;
+            const std::string absolute = std::to_string(start + 150);
+            const std::string relative = std::to_string(start - first + 150);
+            offsetOk = Contains(piece, absolute.c_str()) || Contains(piece, relative.c_str());
+            if (offsetOk) {
+                QTRACE_BARE(trace, "CheckFrameOffsets: Entry Track[%d] Offset OK ", k);
+                ++k;
+            } else {
+                QTRACE_BARE(trace, "CheckFrameOffsets: Entry Track[%d] Offset NOT OK ", k);
+            }
+        }
+        // The line WriteEntry writes, and the standard xmcd line other programs write.
+        if (Contains(piece, "# 光盘时间长度: ") || Contains(piece, "# Disc length: ")) {
+            done = true;
+            lengthOk = Contains(piece, length.c_str());
+            if (lengthOk)
+                QTRACE_BARE(trace, "CheckFrameOffsets: Secs OK %d", disc_.totalSeconds);
+            else
+                QTRACE_BARE(trace, "CheckFrameOffsets: Secs NOT OK %d", disc_.totalSeconds);
+        }
+    }
+    const bool ok = offsetOk && lengthOk;
+    QTRACE_BARE(trace, ok ? "CheckFrameOffsets returns OK" : "CheckFrameOffsets returns NOT OK");
+    return ok ? 1 : 0;
+}
+
+int CCddb::ReadEntryAt(const std::string& path, long offset) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return 0;
+    entryBuffer_.clear();
+    std::string line;
+    if (std::fseek(file.get(), offset, SEEK_SET) == 0 && ReadLine(file.get(), line)) {
+        // The first line is "#FILENAME=..." (Windows) or "# xmcd CD database file" (Unix).
+        std::string piece;
+        while (ReadPiece(file.get(), piece) && !Contains(piece, "#FILENAME=")) {
+            const size_t room = kEntryBufferSize - 1 - entryBuffer_.size();
+            entryBuffer_.append(piece, 0, std::min(room, piece.size()));
+            if (piece.size() >= room)
+                break;
+        }
+    }
+    file.reset();
+    ParseEntry(entryBuffer_);
+    return 1;
+}
+
+void CCddb::RemoveEntryAt(const std::string& path, long offset) {
+    if (offset == -1)
+        return;
+    if (UnixLayout()) {
+        std::remove(path.c_str());
+        return;
+    }
+    if (!ReplaceWithoutEntry(path, offset))
+        QTRACE_BARE(Debug().local.load(), "RemoveEntryAt: %s left unchanged", path.c_str());
+}
+
+// Writes the range file without the entry at `offset` into path + ".new" and renames that over
+// the range file, so a crash leaves either the old or the new file with every other entry.
+bool CCddb::ReplaceWithoutEntry(const std::string& path, long offset) {
+    FilePtr in(std::fopen(path.c_str(), "rb"));
+    if (!in)
+        return false;
+    const std::string newPath = path + ".new";
+    FilePtr out(std::fopen(newPath.c_str(), "wb"));
+    if (!out)
+        return false;
+
+    bool ok = CopyBytes(in.get(), out.get(), offset);
+    std::string line;
+    // Skip the entry's own "#FILENAME=" line, then everything up to the next entry.
+    ok = ok && ReadLine(in.get(), line);
+    long end = std::ftell(in.get());
+    while (ok && ReadLine(in.get(), line) && !Contains(line, "#FILENAME="))
+        end = std::ftell(in.get());
+    ok = ok && std::fseek(in.get(), end, SEEK_SET) == 0 && CopyBytes(in.get(), out.get(), -1);
+    ok = ok && std::fflush(out.get()) == 0 && ::fsync(::fileno(out.get())) == 0;
+    in.reset();
+    ok = std::fclose(out.release()) == 0 && ok;
+    if (!ok || std::rename(newPath.c_str(), path.c_str()) != 0) {
+        std::remove(newPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string CCddb::GenerateFileName(int category) {
+    const std::string directory = CategoryDirectory(category);
+    std::string path;
+    if (UnixLayout()) {
+        path = directory + "/" + discIdText_;
+    } else {
+        // An existing range file keeps its own name (Linux file names are case-sensitive).
+        const std::string name = FindRangeFile(directory);
+        if (!name.empty()) {
+            QTRACE_BARE(Debug().local.load(), "Range found for current entry");
+            path = directory + "/" + name;
+        } else {
+            QTRACE_BARE(Debug().local.load(), "找不到文件，创建新的项目");
+            const std::string firstByte = discIdText_.substr(0, 2);
+            path = directory + "/" + firstByte + "TO" + firstByte;
+        }
+    }
+    QTRACE_BARE(Debug().local.load(), "Output of GenerateFileName :%s:", path.c_str());
+    return path;
+}

@@ -1,0 +1,421 @@
+// The remote CDDB client: one exchange (open, banner, hello, query, read) over CDDBP, a line
+// protocol on one TCP connection, or HTTP, one GET per command, optionally through a proxy.
+// Runs on the worker thread of the remote query; the chooser and message boxes it shows go
+// through the notifier from that thread.
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+
+#include "Cddb.h"
+#include "CddbCategories.h"
+#include "CddbServerList.h"
+#include "CddbStatus.h"
+#include "DebugLog.h"
+#include "DiscInfo.h"
+#include "InexactMatchList.h"
+#include "SettingStore.h"
+#include "UserNotifier.h"
+
+namespace {
+
+constexpr const char* kClientName = "tamsel";
+constexpr const char* kClientVersion = "1.0";
+// Texts here are UTF-8, so the exchange asks for protocol level 6.
+constexpr const char* kProtocolLevel = "6";
+constexpr const char* kAuthorizationHeader = "Proxy-Authorization:";
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The value of the first three characters, 0 when they are not three digits.
+int ReplyCode(const std::string& line) {
+    if (line.size() < 3 || !std::all_of(line.begin(), line.begin() + 3, [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        }))
+        return 0;
+    return std::stoi(line.substr(0, 3));
+}
+
+// A query value for a URL: blanks become '+', bytes outside the unreserved set become %XX.
+std::string FormEncode(std::string_view text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+    }
+    return out;
+}
+
+std::string Formatted(const char* format, int value) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+std::string CCddb::Base64Encode(std::string_view bytes) {
+    static const char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t group = 0;
+        for (size_t k = 0; k < 3; ++k)
+            group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k)
+            out += k <= n ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+bool CCddb::IsHttp() const {
+    return CddbServers().Active().Protocol == 1;
+}
+
+bool CCddb::ThroughProxy() const {
+    return IsHttp() && Settings().useProxy == 1;
+}
+
+int CCddb::QueryRemote() {
+    SetCddbStatusText("");
+    SetCddbStatusCaption("开始远程查询");
+    readDiscId_ = discIdText_;
+    if (!OpenConnection() || !ReadBanner() || !SendHello() || !SendQuery())
+        return 0;
+
+    SetCddbStatusCaption("Read String");
+    if (SendCommand("cddb read " + readCategory_ + " " + readDiscId_) != 0)
+        return 0;
+    std::string entry;
+    if (ReadEntryText(entry) != 0)
+        return 0;
+
+    ApplyReadCategory();
+    // A genre in the entry's EXTD overrides the category's.
+    ParseEntry(entry);
+    if (Settings().storeRemoteLocally)
+        WriteLocal();
+    CloseConnection();
+    return 1;
+}
+
+// Lines up to and including the first that begins with "." (each followed by "\n").
+int CCddb::ReadEntryText(std::string& text) {
+    std::string line;
+    do {
+        if (GetString(line) != 0)
+            return -1;
+        if (text.size() + line.size() + 1 > kMaxRemoteEntry) {
+            AppendCddbStatusText(Formatted("Entry longer than %d bytes, reading stopped\r\n",
+                                           static_cast<int>(kMaxRemoteEntry)));
+            return -1;
+        }
+        text += line + "\n";
+    } while (!StartsWith(line, "."));
+    return 0;
+}
+
+void CCddb::ApplyReadCategory() {
+    disc_.cddbCategory = kCddbCategoryRock;
+    const int category = FindCddbCategory(readCategory_);
+    if (category >= 0) {
+        disc_.cddbCategory = category;
+        disc_.genreIndex = static_cast<uint8_t>(CddbCategories(category).genre);
+    }
+}
+
+int CCddb::OpenConnection() {
+    SetCddbStatusCaption("打开连接");
+    SetCddbStatusText("正在连接...\r\n");
+    const CddbServer& server = CddbServers().Active();
+    std::string host = server.Address;
+    int port = server.Port;
+    if (IsHttp()) {
+        port = 80;
+        if (ThroughProxy()) {
+            host = Settings().proxyAddress;
+            port = Settings().proxyPort;
+        }
+    }
+    received_.clear();
+    receivedPos_ = 0;
+    QTRACE_BARE(Debug().remote.load(), "打开连接 =%s 端口=%d", host.c_str(), port);
+    const int error = socket_.Connect(host, port, std::max(Settings().timeOut, 1) * 1000);
+    if (error != 0) {
+        AppendCddbStatusText(Formatted("Connection Failed,socket error number:%d\r\n", error));
+        return 0;
+    }
+    return 1;
+}
+
+int CCddb::CloseConnection() {
+    if (socket_.IsOpen())
+        QTRACE_BARE(Debug().remote.load(), "关闭连接");
+    socket_.Close();
+    received_.clear();
+    receivedPos_ = 0;
+    return 1;
+}
+
+int CCddb::GetString(std::string& line) {
+    line.clear();
+    const int budget = std::max(Settings().timeOut, 0) * 1000;
+    int waited = 0;
+    for (;;) {
+        while (receivedPos_ < received_.size()) {
+            const char c = received_[receivedPos_++];
+            if (c == '\n') {
+                lastLine_ = line;
+                QTRACE_BARE(Debug().remote.load(), "GetString ::%s::", line.c_str());
+                return 0;
+            }
+            if (c == '\r')
+                continue;
+            if (line.size() >= kMaxReplyLine) {
+                AppendCddbStatusText(Formatted("Reply line longer than %d bytes\r\n",
+                                               static_cast<int>(kMaxReplyLine)));
+                return -1;
+            }
+            line += c;
+        }
+        received_.clear();
+        receivedPos_ = 0;
+        if (waited >= budget && budget > 0)
+            break;
+        // Only idle waiting for this line counts against the time-out.
+        char buffer[4096];
+        const int64_t before = NowMs();
+        const ssize_t n = socket_.Receive(buffer, sizeof buffer, budget - waited);
+        waited += static_cast<int>(std::min<int64_t>(NowMs() - before, budget));
+        if (n == CddbSocket::kTimedOut) {
+            waited = budget;
+            break;
+        }
+        if (n == CddbSocket::kClosed) {
+            AppendCddbStatusText("Connection closed by the server\r\n");
+            return -1;
+        }
+        if (n == CddbSocket::kError) {
+            AppendCddbStatusText(Formatted("Connection error,socket error number:%d\r\n", errno));
+            return -1;
+        }
+        received_.assign(buffer, static_cast<size_t>(n));
+    }
+    ShowMessage("远程服务器超时", MessageIcon::Warning);
+    return -1;
+}
+
+int CCddb::SendLine(const std::string& text) {
+    if (StartsWith(text, kAuthorizationHeader))
+        QTRACE_BARE(Debug().remote.load(), "Sending: %s Basic ********", kAuthorizationHeader);
+    else
+        QTRACE_BARE(Debug().remote.load(), "Sending: %s", text.c_str());
+    return socket_.SendAll(text + "\r\n") == 0 ? 0 : -1;
+}
+
+int CCddb::ReadBanner() {
+    if (IsHttp())
+        return 1;
+    std::string line;
+    if (GetString(line) != 0)
+        return 0;
+    return HandleResponse(line);
+}
+
+int CCddb::SendHello() {
+    SetCddbStatusCaption("Send Hello String");
+    const std::string& email = Settings().emailAddress;
+    const size_t at = email.find('@');
+    if (at == std::string::npos || at == 0) {
+        ShowMessage("无效的邮箱地址", MessageIcon::Warning);
+        return 0;
+    }
+    const std::string user = email.substr(0, at);
+    const std::string host = email.substr(at + 1);
+    if (IsHttp()) {
+        // The path, "?cmd=", the command, then the greeting; values are percent-encoded.
+        urlBeforeCommand_ = CddbServers().Active().Path + "?cmd=";
+        urlAfterCommand_ = std::string("&hello=") + FormEncode(user) + "+" + FormEncode(host) +
+                           "+" + kClientName + "+" + kClientVersion + "&proto=" + kProtocolLevel;
+        return 1;
+    }
+    if (SendCommand("cddb hello " + user + " " + host + " " + kClientName + " " + kClientVersion) !=
+        0)
+        return 0;
+    // A server that refuses level 6 still serves at its own level (texts are converted as they
+    // are parsed), so only a broken connection ends the exchange here.
+    std::string line;
+    if (SendLine(std::string("proto ") + kProtocolLevel) != 0 || GetString(line) != 0)
+        return 0;
+    HandleResponse(line);
+    return 1;
+}
+
+int CCddb::SendQuery() {
+    SetCddbStatusCaption("Send Query");
+    const int count = std::clamp(disc_.trackCount, 0, kMaxTocEntries - 1);
+    char head[32];
+    std::snprintf(head, sizeof head, "%08x %d", static_cast<unsigned>(disc_.discId), count);
+    std::string command = std::string("cddb query ") + head;
+    for (int i = 0; i < count; ++i)
+        command += " " + std::to_string(disc_.entries[static_cast<size_t>(i)].startSector + 150);
+    command += " " + std::to_string(disc_.totalSeconds);
+    if (SendCommand(command) != 0)
+        return 0;
+    if (inexactMatch_)
+        return 1;  // the chooser has set the read category and disc id
+
+    if (ReplyCode(lastLine_) == 210) {
+        // From protocol level 4 on, several exact matches come as a list like the inexact ones.
+        InexactMatchList list;
+        if (ReadMatchList(list) < 0)
+            return 0;
+        if (list.Count() == 1) {
+            readCategory_ = list.GetCategory(0);
+            readDiscId_ = list.GetDiscId(0);
+            return 1;
+        }
+        return ChooseMatch(list);
+    }
+    readCategory_ = lastLine_.size() > 4 ? lastLine_.substr(4) : "";
+    const size_t blank = readCategory_.find(' ');
+    if (blank != std::string::npos && blank >= 1)
+        readCategory_.resize(blank);
+    return 1;
+}
+
+int CCddb::SendCommand(const std::string& command) {
+    if (!IsHttp()) {
+        std::string line;
+        if (SendLine(command) != 0 || GetString(line) != 0)
+            return -1;
+        return HandleResponse(line) ? 0 : -1;
+    }
+
+    CloseConnection();
+    if (!OpenConnection())
+        return -1;
+    const std::string& address = CddbServers().Active().Address;
+    const std::string url = urlBeforeCommand_ + FormEncode(command) + urlAfterCommand_;
+    if (SendLine("GET http://" + address + url + " HTTP/1.0") != 0)
+        return -1;
+    // Servers behind virtual hosts need the name.
+    if (SendLine("Host: " + address) != 0)
+        return -1;
+    if (SendProxyAuthorization() != 0)
+        return -1;
+    if (SendLine("") != 0)
+        return -1;
+
+    std::string line;
+    if (GetString(line) != 0)
+        return -1;
+    if (!StartsWith(line, "HTTP/") ||
+        line.compare(std::min<size_t>(9, line.size()), 3, "200") != 0) {
+        AppendCddbStatusText(line + "\r\n");
+        return -1;
+    }
+    do {
+        if (GetString(line) != 0)
+            return -1;
+    } while (!line.empty());
+    if (GetString(line) != 0)
+        return -1;
+    return HandleResponse(line) ? 0 : -1;
+}
+
+int CCddb::SendProxyAuthorization() {
+    const SettingStore& settings = Settings();
+    // The credentials are the proxy's: they never go to a server reached directly.
+    if (!ThroughProxy() || settings.useAuthentication != 1 || settings.proxyUserName.empty() ||
+        settings.proxyPassword.empty())
+        return 0;
+    const std::string credentials =
+        Base64Encode(settings.proxyUserName + ":" + settings.proxyPassword);
+    return SendLine(std::string(kAuthorizationHeader) + " Basic " + credentials);
+}
+
+// Lines of a match list up to and including the "." line, each handed to `list`. Returns the
+// number of lines read, or -1 when reading failed.
+int CCddb::ReadMatchList(InexactMatchList& list) {
+    std::string line;
+    int lines = 0;
+    do {
+        if (GetString(line) != 0)
+            return -1;
+        list.AddLine(line);
+        ++lines;
+    } while (!StartsWith(line, "."));
+    return lines;
+}
+
+// Lets the person pick one match: 1 with the read category and disc id set, 0 when cancelled.
+int CCddb::ChooseMatch(const InexactMatchList& list) {
+    const int row =
+        Notifier().ChooseRow(InexactMatchList::Caption(), InexactMatchList::Columns(), list.Rows());
+    if (row < 0 || static_cast<size_t>(row) >= list.Count())
+        return 0;
+    readCategory_ = list.GetCategory(static_cast<size_t>(row));
+    readDiscId_ = list.GetDiscId(static_cast<size_t>(row));
+    return 1;
+}
+
+int CCddb::HandleResponse(const std::string& line) {
+    struct Case {
+        int code;
+        const char* text;
+        int result;
+    };
+    static const Case kCases[] = {
+        {200, "read/write allowed\r\n", 1},
+        {201, "OK, read only\r\n", 1},
+        {202, "没有找到匹配\r\n", 0},
+        {210, "OK Response\r\n", 1},
+        {401, "找不到指定的 CDDB 项目\r\n", 0},
+        {402, "Already shook hands\r\n", 0},
+        {403, "Database entry is corrupt\r\n", 0},
+        {409, "No handshake\r\n", 0},
+        {431, "Handshake not successful, closing connection\r\n", 0},
+        {432, "No connections allowed: permission denied\r\n", 0},
+        {433, "No connections allowed\r\n", 0},
+        {434, "No connections allowed: system load too high\r\n", 0},
+    };
+    const int code = ReplyCode(line);
+    if (code == 211) {
+        AppendCddbStatusText("找到模糊的匹配项，以下列表\r\n");
+        inexactMatch_ = 1;
+        InexactMatchList list;
+        const int lines = ReadMatchList(list);
+        if (lines < 0)
+            return 0;
+        // Only the "." line: nothing to choose; the read that follows fails at the server.
+        return lines > 1 ? ChooseMatch(list) : 1;
+    }
+    for (const Case& c : kCases) {
+        if (c.code == code) {
+            AppendCddbStatusText(c.text);
+            return c.result;
+        }
+    }
+    AppendCddbStatusText("连接服务器出错\r\n");
+    return 0;
+}

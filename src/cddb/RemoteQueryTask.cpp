@@ -1,0 +1,34 @@
+#include "RemoteQueryTask.h"
+
+#include "CddbStatus.h"
+
+void RemoteQueryTask::Start(std::function<int()> work) {
+    Wait();
+    ClearCddbStatus();
+    result_.store(0, std::memory_order_release);
+    finished_.store(0, std::memory_order_release);
+    shownText_.clear();
+    thread_ = std::thread([this, work = std::move(work)] {
+        const int result = work ? work() : 0;
+        result_.store(result, std::memory_order_release);
+        finished_.store(1, std::memory_order_release);
+    });
+}
+
+RemoteQueryTask::Tick RemoteQueryTask::Poll() {
+    Tick tick;
+    // The flag first: a result read after it is the worker's final one.
+    tick.finished = Finished();
+    tick.result = Result();
+    tick.caption = CddbStatusCaption();
+    tick.text = CddbStatusText();
+    tick.textChanged = tick.text != shownText_;
+    if (tick.textChanged)
+        shownText_ = tick.text;
+    return tick;
+}
+
+void RemoteQueryTask::Wait() {
+    if (thread_.joinable())
+        thread_.join();
+}

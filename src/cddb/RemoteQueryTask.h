@@ -1,0 +1,49 @@
+// The hand-over between the remote CDDB exchange and whoever watches it: the query dialog's
+// 200 ms timer in the GUI, the status printer of the CLI. The work runs on a worker thread; the
+// watcher polls the status texts, the finished flag and the result. The worker stores the result
+// before it sets the flag, and a watcher that sees the flag set also sees the result.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+class RemoteQueryTask {
+public:
+    RemoteQueryTask() = default;
+    ~RemoteQueryTask() { Wait(); }
+    RemoteQueryTask(const RemoteQueryTask&) = delete;
+    RemoteQueryTask& operator=(const RemoteQueryTask&) = delete;
+
+    // Clears both status texts, sets the result to 0 and starts `work` on the worker thread
+    // (after waiting for a previous one). `work` answers non-zero for success.
+    void Start(std::function<int()> work);
+
+    bool Finished() const { return finished_.load(std::memory_order_acquire); }
+    // The work's answer; 0 until Finished().
+    int Result() const { return result_.load(std::memory_order_acquire); }
+    bool Running() const { return thread_.joinable() && !Finished(); }
+
+    // What one timer tick shows: the caption, the status text, and whether that text differs
+    // from the one the previous tick returned.
+    struct Tick {
+        std::string caption;
+        std::string text;
+        bool textChanged = false;
+        bool finished = false;
+        int result = 0;
+    };
+    Tick Poll();
+    // The next Poll reports the text as changed again.
+    void ForgetShownText() { shownText_.clear(); }
+
+    // Blocks until the worker has ended (at once when none runs).
+    void Wait();
+
+private:
+    std::thread thread_;
+    std::atomic<int> finished_{0};
+    std::atomic<int> result_{0};
+    std::string shownText_;  // watcher's side only
+};

@@ -1,0 +1,92 @@
+// The UI-free half of the remote query: the hand-over between the exchange's worker thread and
+// its watcher, and the list behind the inexact-match chooser.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "CddbStatus.h"
+#include "InexactMatchList.h"
+#include "RemoteQueryTask.h"
+
+TEST(InexactMatchList, SplitsLinesAndKeepsAtMost25Matches) {
+    InexactMatchList list;
+    list.AddLine("rock 3a0b1c05 Eagles / Hell Freezes Over");
+    list.AddLine("malformed");
+    list.AddLine("misc 12345678");  // only one blank
+    list.AddLine("newage 0badf00d A  B / C ");
+    list.AddLine(".");
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list.GetCategory(0), "rock");
+    EXPECT_EQ(list.GetDiscId(0), "3a0b1c05");
+    EXPECT_EQ(list.At(0).title, "Eagles / Hell Freezes Over");
+    EXPECT_EQ(list.At(0).line, "rock 3a0b1c05 Eagles / Hell Freezes Over");
+    EXPECT_EQ(list.At(1).title, "A  B / C ");
+    EXPECT_EQ(list.Rows()[1], (std::vector<std::string>{"newage", "A  B / C ", "0badf00d"}));
+
+    InexactMatchList full;
+    for (int i = 0; i < 30; ++i)
+        full.AddLine("rock " + std::to_string(10000000 + i) + " Title " + std::to_string(i));
+    ASSERT_EQ(full.Count(), 25u);
+    EXPECT_EQ(full.At(24).title, "Title 24");
+}
+
+TEST(RemoteQueryTask, HandsTheResultOverOnceTheWorkHasEnded) {
+    SetCddbStatusText("left over");
+    std::atomic<bool> release{false};
+    RemoteQueryTask task;
+    task.Start([&] {
+        SetCddbStatusCaption("Send Query");
+        AppendCddbStatusText("line one\r\n");
+        while (!release)
+            std::this_thread::yield();
+        AppendCddbStatusText("line two\r\n");
+        return 7;
+    });
+    RemoteQueryTask::Tick tick;
+    do {
+        tick = task.Poll();
+    } while (tick.text.empty());
+    EXPECT_FALSE(tick.finished);
+    EXPECT_EQ(tick.result, 0);
+    EXPECT_EQ(tick.text, "line one\r\n");  // the old text was cleared at the start
+    EXPECT_TRUE(tick.textChanged);
+    EXPECT_FALSE(task.Poll().textChanged);
+    release = true;
+    task.Wait();
+    tick = task.Poll();
+    EXPECT_TRUE(tick.finished);
+    EXPECT_EQ(tick.result, 7);
+    EXPECT_EQ(tick.caption, "Send Query");
+    EXPECT_EQ(tick.text, "line one\r\nline two\r\n");
+    EXPECT_TRUE(tick.textChanged);
+    task.ForgetShownText();
+    EXPECT_TRUE(task.Poll().textChanged);
+
+    // A second run starts from a clean state.
+    task.Start([] { return 0; });
+    task.Wait();
+    EXPECT_TRUE(task.Finished());
+    EXPECT_EQ(task.Result(), 0);
+    EXPECT_EQ(CddbStatusText(), "");
+}
+
+TEST(CddbStatus, WritesAndCopiesDoNotTear) {
+    ClearCddbStatus();
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 2000; ++i) {
+            AppendCddbStatusText("0123456789\r\n");
+            SetCddbStatusCaption(i % 2 ? "打开连接" : "Send Hello String");
+        }
+        stop = true;
+    });
+    while (!stop) {
+        const std::string text = CddbStatusText();
+        ASSERT_EQ(text.size() % 12, 0u);
+        const std::string caption = CddbStatusCaption();
+        ASSERT_TRUE(caption.empty() || caption == "打开连接" || caption == "Send Hello String");
+    }
+    writer.join();
+    EXPECT_EQ(CddbStatusText().size(), 2000u * 12);
+}
