@@ -1,0 +1,250 @@
+#include "DllEncoder.h"
+
+#include <cstring>
+
+#include "EncodeTrace.h"
+#include "EncoderRegistry.h"
+#include "UserNotifier.h"
+
+namespace {
+
+constexpr int kId3HeaderBytes = 10;
+
+}  // namespace
+
+CDLLEncoder::CDLLEncoder() {
+    m_OnTheFlyEncoding = 1;
+    m_DllName = kLameLibrary;
+    m_Extension = "mp3";
+    m_ChunkSupport = 1;
+    m_RateRatio = 1.0;
+    m_Id3Support1 = 1;
+    m_Id3Support2 = 1;
+}
+
+CDLLEncoder::~CDLLEncoder() {
+    CloseLibraryStream();
+    m_Library.Unload();
+    m_OutFile.reset();
+}
+
+std::vector<std::string> CDLLEncoder::LibraryPaths() const {
+    return EncoderLibraryPaths(m_DllName, FindEncoderType(kEncoderMp3)->subFolder);
+}
+
+std::string CDLLEncoder::LibraryVersionText() const {
+    const SharedLibrary library = SharedLibrary::OpenFirst(LibraryPaths());
+    if (!library.IsLoaded()) {
+        return " (不可用)";
+    }
+    const auto version = library.Find<BEVERSION>("beVersion");
+    if (version == nullptr) {
+        return "";
+    }
+    BE_VERSION record{};
+    version(&record);
+    return FormatText("(版本 %d.%02d)", record.byDLLMajorVersion, record.byDLLMinorVersion);
+}
+
+int CDLLEncoder::InitEncoder(TrackRecordList& tracks) {
+    ENCODE_TRACE("Entering CDLLEncoder::InitEncoder");
+    CEncoder::InitEncoder(tracks);
+    const std::vector<std::string> paths = LibraryPaths();
+    ENCODE_TRACE("CDLLEncoder::InitEncoder Trying to load :%s:", paths.front().c_str());
+    m_Library = SharedLibrary::OpenFirst(paths);
+    if (!m_Library.IsLoaded()) {
+        ShowMessage(
+            FormatText("Could not load encoder: %s \r\nMake sure that you start the program "
+                       "where the DLLs are located\r\nIf you have created a short-cut, "
+                       "make sure the working directory \r\nis set correctly",
+                       paths.front().c_str()),
+            MessageIcon::Error);
+        ENCODE_TRACE("CDLLEncoder::InitEncoder Failed to load %s", paths.front().c_str());
+        return 1;
+    }
+    m_InitStream = m_Library.Find<BEINITSTREAM>("beInitStream");
+    m_EncodeChunkFn = m_Library.Find<BEENCODECHUNK>("beEncodeChunk");
+    m_DeinitStream = m_Library.Find<BEDEINITSTREAM>("beDeinitStream");
+    m_CloseStreamFn = m_Library.Find<BECLOSESTREAM>("beCloseStream");
+    m_VersionFn = m_Library.Find<BEVERSION>("beVersion");
+    m_WriteVbrHeader = m_Library.Find<BEWRITEVBRHEADER>("beWriteVBRHeader");
+    if (m_InitStream != nullptr && m_EncodeChunkFn != nullptr && m_DeinitStream != nullptr &&
+        m_CloseStreamFn != nullptr) {
+        ENCODE_TRACE("Leaving CDLLEncoder::InitEncoder OK");
+        return 0;
+    }
+    ENCODE_TRACE("Leaving CDLLEncoder::InitEncoder Failed");
+    return 1;
+}
+
+void CDLLEncoder::FillConfig(uint32_t rate) {
+    const int method = VbrMethod();
+    BE_CONFIG_LHV1& c = m_Config.format.LHV1;
+    m_Config.dwConfig = BE_CONFIG_LAME;
+    c.dwStructVersion = CURRENT_STRUCT_VERSION;
+    c.dwStructSize = CURRENT_STRUCT_SIZE;
+    c.dwSampleRate = rate;
+    c.dwReSampleRate = 0;
+    c.nMode = m_Mode;
+    c.dwBitrate = static_cast<uint32_t>(m_BitRate);
+    c.dwMaxBitrate = static_cast<uint32_t>(m_MaxBitRate);
+    c.nPreset = QualityPreset();
+    c.dwMpegVersion = rate >= 32000 ? MPEG1 : MPEG2;
+    c.dwPsyModel = 0;
+    c.dwEmphasis = 0;
+    c.bPrivate = m_Private;
+    c.bCRC = CrcFlag();
+    c.bCopyright = m_CopyRight;
+    c.bOriginal = m_Original;
+    c.bWriteVBRHeader = method != 0 ? 1 : 0;
+    c.bEnableVBR = c.bWriteVBRHeader;
+    c.nVBRQuality = method == 5 ? 0 : VbrQuality();
+    c.dwVbrAbr_bps = method == 5 ? static_cast<uint32_t>(m_User1 & 0xFFFF) * 1000 : 0;
+    c.nVbrMethod = method != 0 ? method - 1 : 0;
+}
+
+// An empty ID3v2.3 tag of exactly m_Id3V2PadSize bytes, so a tag can later be written in place.
+bool CDLLEncoder::WriteId3v2Padding() {
+    const auto size = static_cast<uint32_t>(m_Id3V2PadSize - kId3HeaderBytes);
+    const uint8_t header[kId3HeaderBytes] = {'I',
+                                             'D',
+                                             '3',
+                                             3,
+                                             0,
+                                             0,
+                                             static_cast<uint8_t>((size >> 21) & 0x7F),
+                                             static_cast<uint8_t>((size >> 14) & 0x7F),
+                                             static_cast<uint8_t>((size >> 7) & 0x7F),
+                                             static_cast<uint8_t>(size & 0x7F)};
+    const std::vector<uint8_t> zeros(size, 0);
+    return std::fwrite(header, 1, sizeof(header), m_OutFile.get()) == sizeof(header) &&
+           std::fwrite(zeros.data(), 1, zeros.size(), m_OutFile.get()) == zeros.size();
+}
+
+int CDLLEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16_t channels) {
+    const std::string path = name + "." + GetExtension();
+    ENCODE_TRACE("Entering CDLLEncoder::OpenStream, file name is: %s:", path.c_str());
+    m_StreamName = name;
+    std::memset(&m_Config, 0, sizeof(m_Config));
+    m_Channels = channels;
+    CloseLibraryStream();
+
+    uint32_t rate = sampleRate;
+    m_RateRatio = 1.0;
+    if (m_Version == 1 && rate >= 32000) {
+        m_RateRatio = 2.0;
+        rate /= 2;
+    }
+    m_Mode &= 0x0F;
+    m_DownMix = m_Mode == BE_MP3_MODE_MONO && channels == 2 ? 1 : 0;
+    m_UpMix = m_Mode != BE_MP3_MODE_MONO && channels == 1 ? 1 : 0;
+    FillConfig(rate);
+
+    m_OutFile.reset(std::fopen(path.c_str(), "wb+"));
+    const bool opened =
+        m_OutFile != nullptr && (m_Id3V2PadSize <= kId3HeaderBytes || WriteId3v2Padding());
+    if (!opened) {
+        m_OutFile.reset();
+        ShowMessage(
+            FormatText("无法打开/创建文件: %s，输出路径可能含有非法字符: \\/|*?:<>", path.c_str()),
+            MessageIcon::Error);
+        return 2;
+    }
+    // Any refusal counts, not only the code 1: no stream would exist to encode into.
+    if (m_InitStream == nullptr ||
+        m_InitStream(&m_Config, &m_InBufferSamples, &m_OutBufferSize, &m_Stream) != 0 ||
+        m_Stream == nullptr) {
+        m_Stream = nullptr;
+        ShowMessage("无效的输入流", MessageIcon::Error);
+        return 1;
+    }
+    if (m_RateRatio == 2.0) {
+        m_InBufferSamples *= 2;
+    }
+    if (m_DownMix) {
+        m_InBufferSamples *= 2;
+    }
+    m_OutBuffer = std::make_unique<uint8_t[]>(m_OutBufferSize);
+    m_UpMixBuffer.clear();
+    if (m_UpMix) {
+        // 2 × m_InBufferSamples bytes: room for the doubled samples of half a block.
+        m_UpMixBuffer.assign(m_InBufferSamples, 0);
+        m_InBufferSamples /= 2;
+    }
+    ENCODE_TRACE("Leaving CDLLEncoder::OpenStream");
+    return 0;
+}
+
+int CDLLEncoder::EncodeChunk(int16_t* samples, uint32_t count) {
+    if (m_Stream == nullptr || m_OutFile == nullptr) {
+        return 1;
+    }
+    const int16_t* data = samples;
+    if (m_RateRatio == 2.0) {
+        count = HalveRateByAveraging(samples, count, m_Channels);
+    }
+    if (m_DownMix) {
+        DownMix(samples, count);
+        count /= 2;
+    }
+    if (m_UpMix) {
+        if (!UpMixIntoBuffer(samples, count)) {
+            return 1;
+        }
+        data = m_UpMixBuffer.data();
+        count *= 2;
+    }
+    uint32_t bytes = 0;
+    if (m_EncodeChunkFn(m_Stream, count, data, m_OutBuffer.get(), &bytes) != BE_ERR_SUCCESSFUL) {
+        return 1;
+    }
+    if (bytes > 0 && std::fwrite(m_OutBuffer.get(), 1, bytes, m_OutFile.get()) != bytes) {
+        return 1;
+    }
+    return 0;
+}
+
+void CDLLEncoder::CloseLibraryStream() {
+    if (m_Stream != nullptr && m_CloseStreamFn != nullptr) {
+        m_CloseStreamFn(m_Stream);
+    }
+    m_Stream = nullptr;
+}
+
+int CDLLEncoder::CloseStream() {
+    ENCODE_TRACE("Entering CDLLEncoder::CloseStream");
+    bool failed = false;
+    if (m_OutBuffer != nullptr && m_Stream != nullptr) {
+        uint32_t bytes = 0;
+        if (m_DeinitStream(m_Stream, m_OutBuffer.get(), &bytes) != BE_ERR_SUCCESSFUL) {
+            failed = true;
+        } else if (bytes > 0 &&
+                   std::fwrite(m_OutBuffer.get(), 1, bytes, m_OutFile.get()) != bytes) {
+            failed = true;
+        }
+    }
+    CloseLibraryStream();
+    m_OutBuffer.reset();
+    m_UpMixBuffer.clear();
+    // A file that does not close cleanly has lost its last bytes.
+    if (m_OutFile != nullptr && std::fclose(m_OutFile.release()) != 0) {
+        failed = true;
+    }
+    ENCODE_TRACE("Leaving CDLLEncoder::CloseStream");
+    return failed ? 1 : 0;
+}
+
+int CDLLEncoder::DeInitEncoder() {
+    if (VbrMethod() != 0 && m_Version == 0 && m_WriteVbrHeader != nullptr) {
+        m_WriteVbrHeader((m_StreamName + "." + GetExtension()).c_str());
+    }
+    CloseLibraryStream();
+    m_Library.Unload();
+    m_InitStream = nullptr;
+    m_EncodeChunkFn = nullptr;
+    m_DeinitStream = nullptr;
+    m_CloseStreamFn = nullptr;
+    m_VersionFn = nullptr;
+    m_WriteVbrHeader = nullptr;
+    return 0;
+}

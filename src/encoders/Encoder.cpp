@@ -1,0 +1,111 @@
+#include "Encoder.h"
+
+#include "DebugLog.h"
+#include "EncodeTrace.h"
+#include "SettingStore.h"
+#include "TrackRecordList.h"
+
+CEncoder::CEncoder() {
+    RefreshSetupSwitch(Debug().encoder, "DebugEncoder");
+    ENCODE_TRACE("Entering CEncoder::CEncoder");
+    ENCODE_TRACE("Leaving CEncoder::CEncoder");
+}
+
+CEncoder::~CEncoder() {
+    ENCODE_TRACE("Entering ~CEncoder::~CEncoder");
+    m_SettingsPage.reset();
+    m_OutBuffer.reset();
+    m_UpMixBuffer.clear();
+    ENCODE_TRACE("Leaving CEncoder::~CEncoder");
+}
+
+int CEncoder::InitEncoder(TrackRecordList& tracks) {
+    m_TrackList = &tracks;
+    const int i = tracks.Current();
+    tracks.SetWorkPath(i, tracks.GetTargetDir(i) + tracks.FileName(i) + "." + GetExtension());
+    return 0;
+}
+
+std::string CEncoder::SettingsSection() const {
+    return FormatText("EncoderSetting_%02d", m_EncoderId);
+}
+
+void CEncoder::LoadSettings() {
+    const IniFile& ini = Settings().Ini();
+    const std::string section = SettingsSection();
+    m_Mode = ini.ReadInt(section, "Mode", m_Mode);
+    m_BitRate = ini.ReadInt(section, "BitRate", m_BitRate);
+    m_MaxBitRate = ini.ReadInt(section, "MaxBitRate", m_MaxBitRate);
+    m_MinBitRate = ini.ReadInt(section, "MinBitRate", m_MinBitRate);
+    m_Version = ini.ReadInt(section, "Version", m_Version);
+    m_OnTheFlyEncoding = ini.ReadInt(section, "OnTheFlyEncoding", m_OnTheFlyEncoding);
+    m_Private = ini.ReadInt(section, "Private", m_Private);
+    m_CRC = ini.ReadInt(section, "CRC", m_CRC);
+    m_CopyRight = ini.ReadInt(section, "CopyRight", m_CopyRight);
+    m_Original = ini.ReadInt(section, "Original", m_Original);
+    m_User1 = ini.ReadInt(section, "User1", m_User1);
+    m_User2 = ini.ReadInt(section, "User2", m_User2);
+    m_SampleRate = ini.ReadInt(section, "SampleRate", m_SampleRate);
+    m_Extension = ini.ReadString(section, "Extention", m_Extension);
+}
+
+void CEncoder::SaveSettings() {
+    IniFile& ini = Settings().Ini();
+    const std::string section = SettingsSection();
+    ini.WriteInt(section, "Mode", m_Mode);
+    ini.WriteInt(section, "BitRate", m_BitRate);
+    ini.WriteInt(section, "MaxBitRate", m_MaxBitRate);
+    ini.WriteInt(section, "MinBitRate", m_MinBitRate);
+    ini.WriteInt(section, "Version", m_Version);
+    ini.WriteInt(section, "OnTheFlyEncoding", m_OnTheFlyEncoding);
+    ini.WriteInt(section, "Private", m_Private);
+    ini.WriteInt(section, "CRC", m_CRC);
+    ini.WriteInt(section, "CopyRight", m_CopyRight);
+    ini.WriteInt(section, "Original", m_Original);
+    ini.WriteInt(section, "User1", m_User1);
+    ini.WriteInt(section, "User2", m_User2);
+    ini.WriteInt(section, "SampleRate", m_SampleRate);
+    ini.WriteString(section, "Extention", m_Extension);
+}
+
+void CEncoder::DownMix(int16_t* samples, uint32_t count) {
+    for (uint32_t i = 0; i < count / 2; ++i) {
+        samples[i] = static_cast<int16_t>(samples[2 * i] / 2 + samples[2 * i + 1] / 2);
+    }
+}
+
+void CEncoder::UpMix(const int16_t* samples, int16_t* target, uint32_t count) {
+    for (uint32_t i = count; i-- > 0;) {
+        const int16_t sample = samples[i];
+        target[2 * i] = sample;
+        target[2 * i + 1] = sample;
+    }
+}
+
+CEncoderPage* CEncoder::SettingsPageOnce() {
+    if (m_SettingsPage == nullptr) {
+        m_SettingsPage = CreateEncoderPage(m_EncoderId);
+    }
+    return m_SettingsPage.get();
+}
+
+bool CEncoder::UpMixIntoBuffer(const int16_t* samples, uint32_t count) {
+    if (std::size_t{count} * 2 > m_UpMixBuffer.size()) {
+        return false;
+    }
+    UpMix(samples, m_UpMixBuffer.data(), count);
+    return true;
+}
+
+uint32_t CEncoder::HalveRateByAveraging(int16_t* samples, uint32_t count, int channels) {
+    const auto step = static_cast<uint32_t>(channels);
+    const uint32_t frames = count / step / 2;
+    for (uint32_t i = 0; i < frames; ++i) {
+        for (uint32_t ch = 0; ch < step; ++ch) {
+            const int first = samples[2 * i * step + ch];
+            const int second = samples[(2 * i + 1) * step + ch];
+            samples[i * step + ch] = static_cast<int16_t>((first + second) / 2);
+        }
+    }
+    return frames * step;
+}

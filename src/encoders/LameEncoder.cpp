@@ -1,0 +1,17 @@
+#include "LameEncoder.h"
+
+#include "EncoderRegistry.h"
+
+CLameEncoder::CLameEncoder() {
+    const EncoderType& type = *FindEncoderType(kEncoderMp3);
+    m_DllName = type.dllName;
+    m_Extension = type.extension;
+    m_EncoderName = type.baseName;
+    m_EncoderId = type.id;
+    LoadSettings();
+    m_EncoderName += LibraryVersionText();
+}
+
+CEncoderPage* CLameEncoder::GetSettingsPage() {
+    return SettingsPageOnce();
+}

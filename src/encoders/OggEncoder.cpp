@@ -1,0 +1,258 @@
+#include "OggEncoder.h"
+
+#include <cstring>
+
+#include "EncodeTrace.h"
+#include "EncoderRegistry.h"
+#include "SettingStore.h"
+#include "TrackRecordList.h"
+#include "UserNotifier.h"
+
+namespace {
+
+constexpr int32_t kMonoChoice = 1;
+constexpr int32_t kStereoChoice = 2;
+
+}  // namespace
+
+OggTrackTag MakeOggTrackTag(const TrackRecord& track, const std::string& id3Comment,
+                            const std::string& extra, const std::tm& now) {
+    OggTrackTag tag;
+    tag.artist = track.artist;
+    tag.album = track.album;
+    tag.title = track.title;
+    tag.comment = id3Comment.empty() ? "音轨使用 Vorbis DLL 编码" : id3Comment;
+    tag.trackNumber = track.trackNumber;
+    tag.trackCount = track.trackCount;
+    tag.extra = extra;
+    tag.date = FormatText("%04d:%02d:%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+    return tag;
+}
+
+VB_TAG OggTagRecord(const OggTrackTag& tag) {
+    VB_TAG record{};
+    record.size = sizeof(VB_TAG);
+    record.fixed1 = 1;
+    record.fixed2 = 1;
+    record.fixed3 = 44;
+    record.fixed4 = 1;
+    record.artist = tag.artist.c_str();
+    record.album = tag.album.c_str();
+    record.title = tag.title.c_str();
+    record.comment = tag.comment.c_str();
+    record.trackNumber = tag.trackNumber;
+    record.trackCount = tag.trackCount;
+    record.reserved = 0;
+    record.extra = tag.extra.c_str();
+    record.date = tag.date.c_str();
+    return record;
+}
+
+COggEncoder::COggEncoder() {
+    const EncoderType& type = *FindEncoderType(kEncoderOgg);
+    m_OnTheFlyEncoding = 1;
+    m_DllName = type.dllName;
+    m_EncoderName = type.baseName;
+    m_Extension = type.extension;
+    m_ChunkSupport = 1;
+    m_RateRatio = 1.0;
+    m_EncoderId = type.id;
+    m_MinBitRate = 0;
+    m_BitRate = 0;
+    m_MaxBitRate = 0;
+    LoadSettings();
+    m_EncoderName += LibraryVersionText();
+}
+
+COggEncoder::~COggEncoder() {
+    CloseLibraryStream();
+    m_Library.Unload();
+    m_OutFile.reset();
+}
+
+CEncoderPage* COggEncoder::GetSettingsPage() {
+    return SettingsPageOnce();
+}
+
+std::vector<std::string> COggEncoder::LibraryPaths() const {
+    return EncoderLibraryPaths(m_DllName, FindEncoderType(kEncoderOgg)->subFolder);
+}
+
+std::string COggEncoder::LibraryVersionText() const {
+    const SharedLibrary library = SharedLibrary::OpenFirst(LibraryPaths());
+    if (!library.IsLoaded()) {
+        return " (不可用)";
+    }
+    const auto version = library.Find<VBVERSION>("vbVersion");
+    VB_VERSION record{};
+    if (version == nullptr || version(&record) != VB_ERR_SUCCESSFUL) {
+        return "";
+    }
+    return FormatText("(版本 %d.%02d)", record.major, record.minor);
+}
+
+int COggEncoder::InitEncoder(TrackRecordList& tracks) {
+    CEncoder::InitEncoder(tracks);
+    const std::vector<std::string> paths = LibraryPaths();
+    ENCODE_TRACE("Entering COggEncoder::InitEncoder");
+    ENCODE_TRACE("COggEncoder::InitEncoder Trying to load :%s:", paths.front().c_str());
+    m_Library = SharedLibrary::OpenFirst(paths);
+    if (!m_Library.IsLoaded()) {
+        ShowMessage(FormatText("无法加载编码器: %s \r\n请确认启动程序的目录中有 DLL 文件。\r\n"
+                               "如果您创建了一个快捷方式，请确认运行目录已设置正确。",
+                               paths.front().c_str()),
+                    MessageIcon::Error);
+        ENCODE_TRACE("COggEncoder::InitEncoder Failed to load %s", paths.front().c_str());
+        return 1;
+    }
+    m_EncOpen = m_Library.Find<VBENCOPEN>("vbEncOpen");
+    m_EncWrite = m_Library.Find<VBENCWRITE>("vbEncWrite");
+    m_EncClose = m_Library.Find<VBENCCLOSE>("vbEncClose");
+    m_VersionFn = m_Library.Find<VBVERSION>("vbVersion");
+    if (m_EncOpen != nullptr && m_EncWrite != nullptr && m_EncClose != nullptr) {
+        ENCODE_TRACE("Leaving COggEncoder::InitEncoder OK");
+        return 0;
+    }
+    ENCODE_TRACE("Leaving COggEncoder::InitEncoder Failed");
+    return 1;
+}
+
+void COggEncoder::FillTag() {
+    m_Tag = OggTrackTag{};
+    std::memset(&m_TagRecord, 0, sizeof(m_TagRecord));
+    if (m_TrackList == nullptr) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const TrackRecordList& tracks = *m_TrackList;
+    m_Tag = MakeOggTrackTag(tracks.Record(tracks.Current()), Settings().id3Comment,
+                            Settings().extraTagText, local);
+    m_TagRecord = OggTagRecord(m_Tag);
+}
+
+int COggEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16_t channels) {
+    const std::string path = name + "." + GetExtension();
+    ENCODE_TRACE("Entering COggEncoder::OpenStream, file name is: %s:", path.c_str());
+    CloseLibraryStream();
+    FillTag();
+
+    // The library reads the outer fields as minimum and maximum; the maximum goes into both,
+    // which leaves the stream without a floor.
+    m_Config.channels = ChannelChoice() == kMonoChoice ? 1 : 2;
+    m_Config.sampleRate = sampleRate;
+    m_Config.minBitRate = static_cast<uint32_t>(m_MaxBitRate) * 1000;
+    m_Config.bitRate = static_cast<uint32_t>(m_BitRate) * 1000;
+    m_Config.maxBitRate = static_cast<uint32_t>(m_MaxBitRate) * 1000;
+    m_Config.qualityMode = QualityMode();
+
+    m_Channels = channels;
+    m_RateRatio = 1.0;
+    if (m_Version == 1 && sampleRate >= 32000) {
+        m_RateRatio = 2.0;
+        m_Config.sampleRate = sampleRate / 2;
+    }
+    m_DownMix = ChannelChoice() == kMonoChoice && channels == 2 ? 1 : 0;
+    m_UpMix = ChannelChoice() == kStereoChoice && channels == 1 ? 1 : 0;
+
+    m_OutFile.reset(std::fopen(path.c_str(), "wb+"));
+    if (m_OutFile == nullptr) {
+        ShowMessage(FormatText("无法打开/创建文件: %s", path.c_str()), MessageIcon::Error);
+        return 2;
+    }
+    // Any refusal counts, not only the code 1: no stream would exist to encode into.
+    if (m_EncOpen == nullptr ||
+        m_EncOpen(&m_Config, &m_TagRecord, &m_InBufferSamples, &m_OutBufferSize, &m_Stream) !=
+            VB_ERR_SUCCESSFUL ||
+        m_Stream == nullptr) {
+        m_Stream = nullptr;
+        ShowMessage("无效的输入流", MessageIcon::Error);
+        return 1;
+    }
+    if (m_RateRatio == 2.0) {
+        m_InBufferSamples *= 2;
+    }
+    if (m_DownMix) {
+        m_InBufferSamples *= 2;
+    }
+    m_OutBuffer = std::make_unique<uint8_t[]>(m_OutBufferSize);
+    m_UpMixBuffer.clear();
+    if (m_UpMix) {
+        m_UpMixBuffer.assign(m_InBufferSamples, 0);
+        m_InBufferSamples /= 2;
+    }
+    ENCODE_TRACE("Leaving COggEncoder::OpenStream");
+    return 0;
+}
+
+int COggEncoder::EncodeChunk(int16_t* samples, uint32_t count) {
+    if (m_Stream == nullptr || m_OutFile == nullptr) {
+        return 1;
+    }
+    const int16_t* data = samples;
+    if (m_RateRatio == 2.0) {
+        count = HalveRateByAveraging(samples, count, m_Channels);
+    }
+    if (m_DownMix) {
+        DownMix(samples, count);
+        count /= 2;
+    }
+    if (m_UpMix) {
+        if (!UpMixIntoBuffer(samples, count)) {
+            return 1;
+        }
+        data = m_UpMixBuffer.data();
+        count *= 2;
+    }
+    uint32_t bytes = 0;
+    if (m_EncWrite(m_Stream, count, data, m_OutBuffer.get(), &bytes) != VB_ERR_SUCCESSFUL) {
+        return 1;
+    }
+    if (bytes > 0 && std::fwrite(m_OutBuffer.get(), 1, bytes, m_OutFile.get()) != bytes) {
+        return 1;
+    }
+    return 0;
+}
+
+void COggEncoder::CloseLibraryStream() {
+    if (m_Stream != nullptr && m_EncClose != nullptr && m_OutBuffer != nullptr) {
+        uint32_t bytes = 0;
+        m_EncClose(m_Stream, m_OutBuffer.get(), &bytes);
+    }
+    m_Stream = nullptr;
+}
+
+int COggEncoder::CloseStream() {
+    ENCODE_TRACE("Entering COggEncoder::CloseStream");
+    bool failed = false;
+    if (m_Stream != nullptr) {
+        uint32_t bytes = 0;
+        // The library ends the stream whatever it answers.
+        const VB_ERR result = m_EncClose(m_Stream, m_OutBuffer.get(), &bytes);
+        m_Stream = nullptr;
+        if (result != VB_ERR_SUCCESSFUL) {
+            failed = true;
+        } else if (bytes > 0 &&
+                   std::fwrite(m_OutBuffer.get(), 1, bytes, m_OutFile.get()) != bytes) {
+            failed = true;
+        }
+    }
+    m_OutBuffer.reset();
+    m_UpMixBuffer.clear();
+    if (m_OutFile != nullptr && std::fclose(m_OutFile.release()) != 0) {
+        failed = true;
+    }
+    ENCODE_TRACE("Leaving COggEncoder::CloseStream");
+    return failed ? 1 : 0;
+}
+
+int COggEncoder::DeInitEncoder() {
+    CloseLibraryStream();
+    m_Library.Unload();
+    m_EncOpen = nullptr;
+    m_EncWrite = nullptr;
+    m_EncClose = nullptr;
+    m_VersionFn = nullptr;
+    return 0;
+}
