@@ -10,7 +10,7 @@ packages=(
   libmp3lame-dev libvorbis-dev libogg-dev libsndfile1-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   portaudio19-dev
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev libcddb2-dev
   ffmpeg
   fonts-noto-cjk
   xvfb xauth

@@ -1,0 +1,119 @@
+#include "BuildName.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "TextEncoding.h"
+#include "TrackRecord.h"
+
+namespace {
+
+// Characters a tag value may not bring into a path.
+std::string CleanValue(std::string value) {
+    for (char& c : value) {
+        switch (c) {
+            case '\\':
+            case '/':
+            case '?':
+            case ':':
+            case '"':
+            case '|':
+                c = ' ';
+                break;
+            case '<':
+                c = '(';
+                break;
+            case '>':
+                c = ')';
+                break;
+            default:
+                break;
+        }
+    }
+    return value;
+}
+
+void ReplaceAll(std::string& text, std::string_view token, std::string_view value) {
+    size_t pos = 0;
+    while ((pos = text.find(token, pos)) != std::string::npos) {
+        text.replace(pos, token.size(), value);
+        pos += value.size();
+    }
+}
+
+bool OnlyDots(std::string_view component) {
+    return !component.empty() && component.find_first_not_of('.') == std::string_view::npos;
+}
+
+// One path component that stays where it is put and fits the file system.
+std::string SafeComponent(std::string_view component) {
+    std::string safe = CutUtf8(component, kMaxNameBytes);
+    return OnlyDots(safe) ? std::string("_") : safe;
+}
+
+// Control characters become blanks, then each '/'-separated component is made safe.
+std::string SafePath(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    }
+    std::string result;
+    size_t start = 0;
+    while (true) {
+        size_t slash = text.find('/', start);
+        std::string_view component = std::string_view(text).substr(
+            start, slash == std::string::npos ? std::string::npos : slash - start);
+        result += SafeComponent(component);
+        if (slash == std::string::npos)
+            break;
+        result += '/';
+        start = slash + 1;
+    }
+    return result;
+}
+
+}  // namespace
+
+void BuildName(const TrackRecord& record, std::string& name, std::string& dir) {
+    name.clear();
+    dir.clear();
+
+    const std::string artist = CleanValue(record.artist);
+    const std::string album = CleanValue(record.album);
+    const std::string title = CleanValue(record.title);
+    const std::string year = CleanValue(record.year);
+    char trackNumber[16];
+    std::snprintf(trackNumber, sizeof trackNumber, "%02d", record.trackNumber);
+
+    std::string result = record.nameFormat;
+    for (char& c : result) {
+        if (c == '\\')
+            c = '/';
+    }
+    ReplaceAll(result, "<Artist>", artist);
+    ReplaceAll(result, "<artist>", artist);
+    ReplaceAll(result, "<Album>", album);
+    ReplaceAll(result, "<album>", album);
+    ReplaceAll(result, "<Year>", year);
+    ReplaceAll(result, "<year>", year);
+    ReplaceAll(result, "<Title>", title);
+    ReplaceAll(result, "<title>", title);
+    ReplaceAll(result, "<Tracknum>", trackNumber);
+    ReplaceAll(result, "<tracknum>", trackNumber);
+    ReplaceAll(result, "<Genre>", record.genre);
+    ReplaceAll(result, "<genre>", record.genre);
+
+    result = SafePath(std::move(result));
+    size_t slash = result.find_last_of('/');
+    if (slash == std::string::npos) {
+        name = result;
+    } else {
+        dir = result.substr(0, slash + 1);
+        name = result.substr(slash + 1);
+    }
+}
+
+std::string FitFileName(std::string_view name, std::string_view ext) {
+    size_t room = kMaxNameBytes > ext.size() + 1 ? kMaxNameBytes - ext.size() - 1 : 0;
+    return CutUtf8(name, room);
+}

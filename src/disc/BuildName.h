@@ -1,0 +1,31 @@
+// Output file naming: a record's naming template ("<artist>/<album>/<title>" by default) expanded
+// with its tags into a file name and a directory relative to the output base directory.
+//
+// Tokens, each in two spellings and replaced case-sensitively in this order: <Artist>/<artist>,
+// <Album>/<album>, <Year>/<year>, <Title>/<title>, <Tracknum>/<tracknum> ("%02d"),
+// <Genre>/<genre>; other text stays, also a token in another case such as <ARTIST>. The template
+// takes both '\' and '/' as directory separators.
+//
+// Disc data never leads out of the output directory or to a name a file system cannot hold:
+// in artist, album, title and year  \ / ? : " |  become a blank, < becomes ( and > becomes );
+// then in the whole expansion every control character (below 0x20) becomes a blank, every path
+// component made only of dots becomes "_", and every component longer than 255 bytes is
+// shortened at a character boundary. The asterisk and every other character stay.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct TrackRecord;
+
+// Longest file or directory name the file systems we write to hold, in bytes.
+constexpr size_t kMaxNameBytes = 255;
+
+// Expands `record.nameFormat` with the record's artist, album, title, year, genre and track
+// number. `dir` is the expansion up to and including its last '/' ("" when it has none), `name`
+// the rest. Changes nothing in the record.
+void BuildName(const TrackRecord& record, std::string& name, std::string& dir);
+
+// `name` shortened at a character boundary so that name + "." + ext fits in kMaxNameBytes.
+std::string FitFileName(std::string_view name, std::string_view ext);

@@ -1,0 +1,225 @@
+#include "DiscInfo.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "DiscLookup.h"
+#include "MCI_CD.h"
+#include "SettingStore.h"
+
+namespace {
+
+constexpr uint32_t kLeadInSectors = 150;
+constexpr uint32_t kSectorsPerSecond = 75;
+constexpr uint32_t kSectorsPerMinute = 4500;
+
+uint32_t DigitSum(uint32_t value) {
+    uint32_t sum = 0;
+    for (; value > 0; value /= 10)
+        sum += value % 10;
+    return sum;
+}
+
+std::string Formatted(const char* format, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+int CurrentYear() {
+    time_t now = ::time(nullptr);
+    struct tm local {};
+    ::localtime_r(&now, &local);
+    return local.tm_year + 1900;
+}
+
+// Shows the wait cursor for as long as it lives, when the GUI installed one.
+class BusyScope {
+public:
+    BusyScope() {
+        if (LookupHooks().showBusy)
+            LookupHooks().showBusy(true);
+    }
+    ~BusyScope() {
+        if (LookupHooks().showBusy)
+            LookupHooks().showBusy(false);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+
+}  // namespace
+
+const char* TitleSourceName(TitleSource source) {
+    switch (source) {
+        case TitleSource::Local:
+            return "local";
+        case TitleSource::Remote:
+            return "remote";
+        case TitleSource::CdPlayer:
+            return "cdplayer";
+        case TitleSource::Defaults:
+            break;
+    }
+    return "defaults";
+}
+
+DiscLookupHooks& LookupHooks() {
+    static DiscLookupHooks hooks;
+    return hooks;
+}
+
+int DiscInfo::ReadToc(CdRipLibrary& library) {
+    const int status = library.ReadToc();
+    // Entries 0 .. n must fit the table; a CD holds at most 99 tracks.
+    const int n = std::clamp(library.GetNumTocEntries(), 0, kMaxTocEntries - 1);
+    std::array<uint32_t, kMaxTocEntries> starts{};
+    for (TrackEntry& entry : entries) {
+        entry.flags = 0;
+        entry.trackNumber = 0;
+        entry.startSector = 0;
+    }
+    for (int i = 0; i <= n; ++i) {
+        const CdRipTocEntry entry = library.GetTocEntry(i);
+        entries[i].reserved1 = 0;
+        entries[i].flags = entry.flags;
+        entries[i].trackNumber = entry.trackNumber;
+        entries[i].reserved2 = 0;
+        entries[i].startSector = entry.startSector;
+        starts[i] = entry.startSector;
+    }
+    trackCount = n;
+    volumeId = 0;
+
+    MciToc drive;
+    if (GetMCIToc(starts.data(), n, n > 0 ? DrivePaths(library) : std::vector<std::string>{},
+                  drive)) {
+        for (int i = 0; i <= drive.trackCount; ++i)
+            entries[i].startSector = drive.startSectors[i];
+        trackCount = drive.trackCount;
+        volumeId = drive.identity;
+    }
+    UpdateVolumeIdText();
+    return status;
+}
+
+uint32_t DiscInfo::ComputeDiscId() {
+    uint32_t sum = 0;
+    uint32_t total = 0;
+    totalSeconds = 0;
+    const int tracks = std::clamp(trackCount, 0, kMaxTocEntries - 1);
+    for (int i = 0; i < tracks; ++i) {
+        uint32_t s = (entries[i].startSector + kLeadInSectors) / kSectorsPerSecond;
+        sum += DigitSum(s);
+        total += (entries[i + 1].startSector + kLeadInSectors) / kSectorsPerSecond - s;
+    }
+    totalSeconds = (LastSector(trackCount) + static_cast<int>(kLeadInSectors)) /
+                   static_cast<int>(kSectorsPerSecond);
+    return ((sum % 255) << 24) | (total << 8) | static_cast<uint32_t>(trackCount);
+}
+
+const TrackEntry* DiscInfo::FindTrack(int t) const {
+    for (int i = 0; i < trackCount && i < kMaxTocEntries; ++i) {
+        if (entries[i].trackNumber == t)
+            return &entries[i];
+    }
+    return nullptr;
+}
+
+bool DiscInfo::IsAudioTrack(int t) const {
+    const TrackEntry* entry = FindTrack(t);
+    return entry && (entry->flags & TocFlags::kDataTrack) == 0;
+}
+
+int DiscInfo::StartSector(int t) const {
+    const TrackEntry* entry = FindTrack(t);
+    return entry ? static_cast<int>(entry->startSector) : -1;
+}
+
+int DiscInfo::LastSector(int t) const {
+    for (int i = 0; i < trackCount && i + 1 < kMaxTocEntries; ++i) {
+        if (entries[i].trackNumber == kLeadOutTrackNumber)
+            break;
+        if (entries[i].trackNumber == t)
+            return static_cast<int>(entries[i + 1].startSector) - 1;
+    }
+    return -1;
+}
+
+std::string DiscInfo::LengthText(int t) const {
+    unsigned d = static_cast<unsigned>(LastSector(t) - StartSector(t));
+    char text[64];
+    std::snprintf(text, sizeof text, "%u:%02u.%02u", d / kSectorsPerMinute,
+                  (d % kSectorsPerMinute) / kSectorsPerSecond, d % kSectorsPerSecond);
+    return text;
+}
+
+int DiscInfo::LengthSeconds(int t) const {
+    int x = LastSector(t) - StartSector(t) + 1;
+    int perMinute = static_cast<int>(kSectorsPerMinute);
+    int perSecond = static_cast<int>(kSectorsPerSecond);
+    return (x / perMinute) * 60 + (x % perMinute) / perSecond;
+}
+
+void DiscInfo::SetDefaults() {
+    artist = "unknow artist";
+    title = "unknow title";
+    extendedInfo.clear();
+    genreIndex = 17;
+    cddbCategory = -1;
+    year = Formatted("%d", CurrentYear());
+    for (int i = 0; i < kMaxTocEntries; ++i) {
+        entries[i].title = Formatted("音轨 %02d", i + 1);
+        entries[i].extendedInfo.clear();
+    }
+    for (int k = 1; k <= trackCount && k <= kMaxTocEntries; ++k) {
+        entries[k - 1].title = Formatted(IsAudioTrack(k) ? "音轨 %02d" : "DataTrack %02d", k);
+        entries[k - 1].extendedInfo.clear();
+    }
+    revision = 1;
+    submittedVia = "(CDDB) 1.0";
+    titleSource = TitleSource::Defaults;
+}
+
+void DiscInfo::LookUpTitles() {
+    discId = ComputeDiscId();
+    SetDefaults();
+    if (!FindInDatabases())
+        ReadCdPlayerIni();
+}
+
+bool DiscInfo::FindInDatabases() {
+    BusyScope busy;
+    SetDefaults();
+    if (LookupHooks().readLocal && LookupHooks().readLocal(*this)) {
+        titleSource = TitleSource::Local;
+        return true;
+    }
+    if (Settings().autoConnect != 1)
+        return false;
+    auto work = [this] { return RemoteLookup(); };
+    if (LookupHooks().runRemoteQuery)
+        LookupHooks().runRemoteQuery(work);
+    else
+        work();
+    return true;
+}
+
+int DiscInfo::RemoteLookup() {
+    int result = LookupHooks().queryRemote ? LookupHooks().queryRemote(*this) : 0;
+    if (result == 1)
+        titleSource = TitleSource::Remote;
+    return result;
+}
+
+std::string DiscInfo::GetTrackTitle(int i) const {
+    return (i >= 0 && i < kMaxTocEntries) ? entries[i].title : std::string();
+}
+
+void DiscInfo::UpdateVolumeIdText() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(volumeId));
+    volumeIdText = text;
+}

@@ -1,0 +1,116 @@
+// What the program knows about the disc in the drive: its table of contents with the CDDB disc id
+// and the disc identity that keys Cdplayer.ini, and the titles (disc artist and title, year,
+// genre, CDDB bookkeeping, a title and extended text per track).
+//
+// One instance lives in the document (CMyQuillowDoc) for the whole run. The TOC is rewritten by
+// every ReadToc, the texts are reset by SetDefaults at every lookup and then filled by one source:
+// the local CDDB store, the remote server (only with autoConnect), Cdplayer.ini, or the defaults.
+// The CDDB layer reads and fills the public fields directly. UI thread only.
+//
+// Disc positions are logical block addresses (75 sectors per second, without the 150-sector
+// lead-in offset the disc id adds). Track numbers count from 1; entries from 0.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "CdRipLibrary.h"
+
+// Tracks 1 .. 99 and the lead-out.
+constexpr int kMaxTocEntries = 100;
+
+// One TOC entry and the texts of its track. The first four members follow the layout of a TOC
+// track descriptor.
+struct TrackEntry {
+    uint8_t reserved1 = 0;
+    uint8_t flags = 0;        // TocFlags; TocFlags::kDataTrack set = data track
+    uint8_t trackNumber = 0;  // as the TOC gives it; kLeadOutTrackNumber marks the lead-out
+    uint8_t reserved2 = 0;
+    uint32_t startSector = 0;  // first sector, LBA
+    std::string title;         // xmcd TTITLE
+    std::string extendedInfo;  // xmcd EXTT
+};
+
+// Where the titles of the last LookUpTitles came from.
+enum class TitleSource { Defaults, Local, Remote, CdPlayer };
+
+// "local", "remote", "cdplayer" or "defaults".
+const char* TitleSourceName(TitleSource source);
+
+class DiscInfo {
+public:
+    DiscInfo() = default;
+
+    // --- the disc model; the order of these members is part of the record's layout ---
+    int trackCount = 0;  // entries 0 .. trackCount-1 are tracks, entry trackCount the lead-out
+    std::array<TrackEntry, kMaxTocEntries> entries{};
+    std::string artist;
+    std::string title;  // the album title
+    std::string extendedInfo;
+    uint8_t genreIndex = 17;  // ID3v1 genre number
+    uint32_t volumeId = 0;    // identity of the disc from the per-drive TOC; 0 when none matched
+    uint32_t discId = 0;      // CDDB disc id
+    std::string year;         // decimal digits
+    int totalSeconds = 0;     // disc length in seconds as CDDB entries carry it
+    int revision = 1;         // xmcd revision
+    std::string submittedVia;
+    int cddbCategory = -1;     // index into the CDDB categories; -1 = none
+    std::string volumeIdText;  // volumeId as "%X": the Cdplayer.ini section name
+
+    // Which source supplied the titles at the last LookUpTitles.
+    TitleSource titleSource = TitleSource::Defaults;
+
+    // --- table of contents ---
+
+    // Reads the TOC from the library (entries 0 .. n, the last being the lead-out), then lets the
+    // per-drive TOC cross-check (GetMCIToc) replace the start sectors and supply the identity.
+    // Returns the library's ReadToc status unchanged; the entries are filled even when it fails.
+    int ReadToc(CdRipLibrary& library);
+
+    // The CDDB disc id of the TOC; also sets totalSeconds. Data tracks count like audio tracks.
+    uint32_t ComputeDiscId();
+
+    // t is a track number as the TOC gives it.
+    bool IsAudioTrack(int t) const;
+    // startSector of the first track entry numbered t; -1 when there is none.
+    int StartSector(int t) const;
+    // Start of the entry after the one numbered t, minus 1 (inclusive); -1 when not found.
+    int LastSector(int t) const;
+    // "%u:%02u.%02u" (minutes, seconds, sectors) of LastSector(t) - StartSector(t).
+    std::string LengthText(int t) const;
+    // Whole seconds of LastSector(t) - StartSector(t) + 1 sectors.
+    int LengthSeconds(int t) const;
+
+    // --- titles ---
+
+    // "unknow artist" / "unknow title", genre 17, the current year, "音轨 %02d" per track
+    // ("DataTrack %02d" for data tracks), revision 1.
+    void SetDefaults();
+    // After every ReadToc: disc id, defaults, then the databases, then Cdplayer.ini.
+    void LookUpTitles();
+    // The local CDDB store, then (with autoConnect) the remote query; false when neither ran
+    // successfully (with autoConnect on the answer is true whatever the remote outcome).
+    bool FindInDatabases();
+    // The remote CDDB client's query and read into this disc; its result (1 read, 0 not).
+    int RemoteLookup();
+    // The section volumeIdText of Cdplayer.ini in the configuration directory. True when its
+    // "Artist" key gave a non-empty value; empty or missing values never clear a default.
+    bool ReadCdPlayerIni();
+
+    std::string GetArtist() const { return artist; }
+    std::string GetTitle() const { return title; }
+    std::string GetYear() const { return year; }
+    // Title of entry i ("" outside 0 .. 99).
+    std::string GetTrackTitle(int i) const;
+
+    // Sets volumeIdText from volumeId.
+    void UpdateVolumeIdText();
+
+private:
+    const TrackEntry* FindTrack(int t) const;
+};
+
+// Full path of the Windows CD player database this program reads: Cdplayer.ini in the per-user
+// configuration directory.
+std::string CdPlayerIniPath();

@@ -1,0 +1,44 @@
+// The title sources that live above the disc model, reached through hooks that the higher layers
+// install at start-up. DiscInfo::FindInDatabases and DiscInfo::RemoteLookup call only these; the
+// disc layer never links the CDDB code or a window.
+//
+//   readLocal      installed by the CDDB layer: look the disc up in the local CDDB store and, when
+//                  an entry matches, parse it into the DiscInfo (store its category in
+//                  cddbCategory) and answer true. Unset: nothing is found.
+//   queryRemote    installed by the CDDB layer: query the remote server and read the disc into
+//                  the DiscInfo; 1 when an entry was read, 0 otherwise. Unset: 0.
+//   runRemoteQuery installed by the GUI: show the remote query dialog, run `work` on its worker
+//                  thread (work calls DiscInfo::RemoteLookup) and return once the dialog has
+//                  closed. Unset: `work` runs on the calling thread.
+//   showBusy       installed by the GUI: show (true) or restore (false) the wait cursor around
+//                  a lookup. Unset: nothing is shown.
+//
+// Install and read them on the UI thread only (start-up, tests). The CLI installs the CDDB hooks
+// and leaves the two GUI hooks unset.
+#pragma once
+
+#include <functional>
+
+class DiscInfo;
+
+struct DiscLookupHooks {
+    std::function<bool(DiscInfo&)> readLocal;
+    std::function<int(DiscInfo&)> queryRemote;
+    std::function<void(const std::function<int()>& work)> runRemoteQuery;
+    std::function<void(bool busy)> showBusy;
+};
+
+// The process-wide hooks; assign a member to install it.
+DiscLookupHooks& LookupHooks();
+
+// Puts the hooks back as they were when it was built (tests install their own for one scope).
+class ScopedLookupHooks {
+public:
+    ScopedLookupHooks() : saved_(LookupHooks()) {}
+    ~ScopedLookupHooks() { LookupHooks() = saved_; }
+    ScopedLookupHooks(const ScopedLookupHooks&) = delete;
+    ScopedLookupHooks& operator=(const ScopedLookupHooks&) = delete;
+
+private:
+    DiscLookupHooks saved_;
+};

@@ -1,0 +1,32 @@
+// The document: owns the disc information of the disc in the drive for as long as the program
+// runs, and reads a disc when the view asks. The window framework's document wraps it.
+// UI thread only.
+#pragma once
+
+#include "DiscInfo.h"
+
+class CdRipLibrary;
+
+class CMyQuillowDoc {
+public:
+    // `library` is the CD ripping library the disc is read through; it must outlive the document.
+    explicit CMyQuillowDoc(CdRipLibrary& library) : library_(library) {}
+
+    // Start-up records here whether the library's InitLibrary succeeded; until then, and after
+    // a failed start, no disc is ever read.
+    void SetLibraryStarted(bool started) { libraryStarted_ = started; }
+    bool LibraryStarted() const { return libraryStarted_; }
+
+    // ReadToc, then LookUpTitles, when the library started; otherwise nothing. Returns the
+    // library's ReadToc status, or -1 when nothing was read.
+    int ReadDisc();
+
+    DiscInfo& Disc() { return disc_; }
+    const DiscInfo& Disc() const { return disc_; }
+    CdRipLibrary& Library() { return library_; }
+
+private:
+    CdRipLibrary& library_;
+    bool libraryStarted_ = false;
+    DiscInfo disc_;
+};

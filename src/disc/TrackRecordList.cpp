@@ -1,0 +1,163 @@
+#include "TrackRecordList.h"
+
+#include "BuildName.h"
+#include "DiscInfo.h"
+#include "Paths.h"
+#include "TextEncoding.h"
+
+namespace {
+
+const TrackRecord& EmptyRecord() {
+    static const TrackRecord empty;
+    return empty;
+}
+
+// The view's title column holds at most 255 bytes.
+constexpr size_t kMaxRowTitleBytes = 255;
+
+}  // namespace
+
+int TrackRecordList::Append() {
+    records_.emplace_back();
+    return Count() - 1;
+}
+
+void TrackRecordList::Clear() {
+    records_.clear();
+    current_ = 0;
+}
+
+TrackRecord& TrackRecordList::Record(int i) {
+    return records_.at(static_cast<size_t>(i));
+}
+
+const TrackRecord& TrackRecordList::Record(int i) const {
+    if (i < 0 || i >= Count())
+        return EmptyRecord();
+    return records_[static_cast<size_t>(i)];
+}
+
+void TrackRecordList::SetBaseDir(int i, const std::string& dir) {
+    if (i >= 0 && i < Count())
+        records_[static_cast<size_t>(i)].baseDir = dir;
+}
+
+void TrackRecordList::SetWorkPath(int i, const std::string& path) {
+    if (i >= 0 && i < Count())
+        records_[static_cast<size_t>(i)].workPath = path;
+}
+
+std::string TrackRecordList::OutputDirectoryOf(int i) const {
+    return DirectoryPartOf(GetOutputPath(i));
+}
+
+std::string TrackRecordList::FileName(int i) const {
+    return FileNamePartOf(GetOutputPath(i));
+}
+
+std::string TrackRecordList::Extension(int i) const {
+    return ExtensionOf(GetOutputPath(i));
+}
+
+std::string TrackRecordList::PathWithoutExtension(int i) const {
+    return WithoutExtension(GetOutputPath(i));
+}
+
+void TrackRecordList::SetExtension(int i, const std::string& ext) {
+    if (i >= 0 && i < Count())
+        Record(i).outputPath = WithExtension(Record(i).outputPath, ext);
+}
+
+std::string TrackRecordList::WorkPathWithoutExtension(int i) const {
+    return WithoutExtension(GetWorkPath(i));
+}
+
+std::string TrackRecordList::WorkPathExtension(int i) const {
+    return ExtensionOf(GetWorkPath(i));
+}
+
+void TrackRecordList::BuildName(int i, std::string& name, std::string& dir) const {
+    ::BuildName(Record(i), name, dir);
+}
+
+std::string TrackRecordList::ComposeName(int i, const std::string& ext) const {
+    std::string name, dir;
+    BuildName(i, name, dir);
+    return FitFileName(name, ext) + "." + ext;
+}
+
+void TrackRecordList::ComposeForFill(int i, const std::string& outputDirectory,
+                                     const std::string& fileExt) {
+    if (i < 0 || i >= Count())
+        return;
+    std::string name, dir;
+    BuildName(i, name, dir);
+    TrackRecord& record = Record(i);
+    record.baseDir = outputDirectory;
+    record.targetDir = outputDirectory + dir;
+    record.outputPath = record.targetDir + FitFileName(name, fileExt) + "." + fileExt;
+}
+
+void TrackRecordList::ComposeForDirectory(int i, const std::string& directory) {
+    if (i < 0 || i >= Count())
+        return;
+    std::string name, dir;
+    BuildName(i, name, dir);
+    const std::string ext = Extension(i);
+    TrackRecord& record = Record(i);
+    record.baseDir = WithTrailingSeparator(directory);
+    record.targetDir = record.baseDir + dir;
+    record.outputPath = record.targetDir + FitFileName(name, ext) + "." + ext;
+}
+
+void TrackRecordList::ComposeForNameFormat(int i, const std::string& nameFormat) {
+    if (i < 0 || i >= Count())
+        return;
+    Record(i).nameFormat = nameFormat;
+    std::string name, dir;
+    BuildName(i, name, dir);
+    const std::string ext = Extension(i);
+    TrackRecord& record = Record(i);
+    record.targetDir = record.baseDir + dir;
+    record.outputPath = record.targetDir + FitFileName(name, ext) + "." + ext;
+}
+
+void TrackRecordList::ComposeForTitle(int i, const std::string& title) {
+    if (i < 0 || i >= Count())
+        return;
+    Record(i).title = title;
+    Record(i).outputPath = Record(i).targetDir + ComposeName(i, Extension(i));
+}
+
+void TrackRecordList::ComposeForFormat(int i, const std::string& fileExt) {
+    if (i < 0 || i >= Count())
+        return;
+    Record(i).outputPath = Record(i).targetDir + ComposeName(i, fileExt);
+}
+
+void BuildRecords(DiscInfo& disc, const RecordSettings& settings, TrackRecordList& records,
+                  const std::vector<std::string>* rowTitles) {
+    records.Clear();
+    const int n = disc.trackCount;
+    const uint32_t discId = disc.ComputeDiscId();
+    for (int i = 0; i < n && i < kMaxTocEntries; ++i) {
+        const int t = disc.entries[i].trackNumber;
+        TrackRecord& record = records.Record(records.Append());
+        record.lengthSeconds = disc.LengthSeconds(t);
+        record.startSector = disc.StartSector(t);
+        record.endSector = disc.LastSector(t);
+        const bool haveRow = rowTitles && i < static_cast<int>(rowTitles->size());
+        record.title =
+            CutUtf8(haveRow ? (*rowTitles)[i] : disc.entries[i].title, kMaxRowTitleBytes);
+        record.artist = settings.artist;
+        record.album = settings.album;
+        record.year = std::to_string(settings.year);
+        record.genre = settings.genreName;
+        record.trackNumber = t;
+        record.trackCount = n;
+        record.discId = discId;
+        record.volumeId = disc.volumeId;
+        record.nameFormat = settings.nameFormat;
+        records.ComposeForFill(records.Count() - 1, settings.outputDirectory, settings.fileExt);
+    }
+}
