@@ -1,0 +1,179 @@
+#include "AsyncEncoder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "DebugLog.h"
+#include "Encoder.h"
+
+namespace {
+
+constexpr auto kPollPeriod = std::chrono::milliseconds(50);
+
+int TraceLevel() {
+    return Debug().asyncEncoder.load();
+}
+
+}  // namespace
+
+bool CFifoBuffer::Init(int samplesPerSlot, int slots) {
+    QTRACE(TraceLevel(), "Entering CFifoBuffer::Init samples per slot %d slots %d", samplesPerSlot,
+           slots);
+    samplesPerSlot_ = std::max(samplesPerSlot, 0);
+    slotCount_ = std::max(slots, 1);
+    storage_.assign(static_cast<size_t>(samplesPerSlot_) * static_cast<size_t>(slotCount_), 0);
+    lengths_.assign(static_cast<size_t>(slotCount_), 0);
+    readIndex_ = writeIndex_ = 0;
+    freeSlots_ = slotCount_;
+    mostUsed_ = 0;
+    QTRACE(TraceLevel(), "Leaving CFifoBuffer::Init");
+    return true;
+}
+
+void CFifoBuffer::DeInit() {
+    if (storage_.empty() && lengths_.empty())
+        return;
+    QTRACE(TraceLevel(), "Entering CFifoBuffer::DeInit");
+    std::vector<int16_t>().swap(storage_);
+    std::vector<int>().swap(lengths_);
+    QTRACE(TraceLevel(), "Leaving CFifoBuffer::DeInit");
+}
+
+int CFifoBuffer::BuffersAvailable() const {
+    const int available = freeSlots_.load();
+    QTRACE(TraceLevel() == 3, "CFifoBuffer::BuffersAvailable %d", available);
+    return available;
+}
+
+int CFifoBuffer::Write(const int16_t* samples, int n) {
+    QTRACE(TraceLevel() == 2, "Entering CFifoBuffer::Write %d samples", n);
+    if (freeSlots_.load() <= 0 || lengths_.empty())
+        return 0;
+    n = std::clamp(n, 0, samplesPerSlot_);
+    int16_t* slot = storage_.data() + static_cast<size_t>(writeIndex_) * samplesPerSlot_;
+    std::memcpy(slot, samples, static_cast<size_t>(n) * sizeof(int16_t));
+    lengths_[static_cast<size_t>(writeIndex_)] = n;
+    writeIndex_ = (writeIndex_ + 1) % slotCount_;
+    const int used = slotCount_ - --freeSlots_;
+    mostUsed_ = std::max(mostUsed_, used);
+    QTRACE(TraceLevel() == 2, "Leaving CFifoBuffer::Write");
+    return n;
+}
+
+int CFifoBuffer::Read(int16_t* destination) {
+    QTRACE(TraceLevel() == 2, "Entering CFifoBuffer::Read");
+    if (freeSlots_.load() >= slotCount_ || lengths_.empty())
+        return 0;
+    const int n = lengths_[static_cast<size_t>(readIndex_)];
+    const int16_t* slot = storage_.data() + static_cast<size_t>(readIndex_) * samplesPerSlot_;
+    std::memcpy(destination, slot, static_cast<size_t>(n) * sizeof(int16_t));
+    readIndex_ = (readIndex_ + 1) % slotCount_;
+    ++freeSlots_;
+    QTRACE(TraceLevel() == 2, "Leaving CFifoBuffer::Read %d samples", n);
+    return n;
+}
+
+CAsyncEncoder::CAsyncEncoder(CEncoder* encoder, const std::atomic<int>* abort, int samplesPerSlot,
+                             int slots, int finishTimeoutMs)
+    : abort_(abort),
+      encoder_(encoder),
+      samplesPerSlot_(samplesPerSlot),
+      slotCount_(slots),
+      finishTimeoutMs_(finishTimeoutMs) {
+    RefreshSetupSwitch(Debug().asyncEncoder, "DebugAsynEncoder");
+    ring_.Init(samplesPerSlot_, slotCount_);
+    slotCount_ = ring_.SlotCount();
+    thread_ = std::thread(&CAsyncEncoder::ThreadProc, this);
+    std::this_thread::yield();
+}
+
+CAsyncEncoder::~CAsyncEncoder() {
+    // Normally the thread has ended (drained, stopped or failed); make sure it cannot wait for
+    // blocks that will never come.
+    forceStop_ = true;
+    blockQueued_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+    ring_.DeInit();
+}
+
+bool CAsyncEncoder::Stopping() const {
+    return forceStop_.load() || (abort_ && abort_->load() != 0);
+}
+
+bool CAsyncEncoder::WriterMayGo() const {
+    return !running_.load() || Stopping() || ring_.BuffersAvailable() >= slotCount_ / 2;
+}
+
+int CAsyncEncoder::Write(const int16_t* samples, int n) {
+    if (!running_.load() || Stopping())
+        return lastResult_.load();
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!WriterMayGo())
+            slotFreed_.wait_for(lock, kPollPeriod);
+        if (!running_.load() || Stopping())
+            return lastResult_.load();
+        if (n > 0)
+            ring_.Write(samples, n);
+    }
+    blockQueued_.notify_one();
+    return lastResult_.load();
+}
+
+void CAsyncEncoder::ThreadProc() {
+    QTRACE(TraceLevel(), "Entering CAsyncEncoder::ThreadProc");
+    std::vector<int16_t> block(static_cast<size_t>(std::max(samplesPerSlot_, 1)));
+    while (!Stopping()) {
+        int n = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (ring_.BuffersAvailable() >= slotCount_) {
+                if (finishRequested_.load())
+                    break;
+                blockQueued_.wait_for(lock, kPollPeriod);
+                continue;
+            }
+            n = ring_.Read(block.data());
+        }
+        slotFreed_.notify_one();
+        if (n > 0) {
+            const int result = encoder_->EncodeChunk(block.data(), static_cast<uint32_t>(n));
+            lastResult_ = result;
+            if (result != 0)
+                break;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_ = false;
+    }
+    slotFreed_.notify_all();
+    QTRACE(TraceLevel(), "Leaving CAsyncEncoder::ThreadProc");
+}
+
+void CAsyncEncoder::WaitForFinished() {
+    QTRACE(TraceLevel(), "Entering CAsyncEncoder::WaitForFinished");
+    finishRequested_ = true;
+    blockQueued_.notify_all();
+    bool ended;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ended = slotFreed_.wait_for(lock, std::chrono::milliseconds(finishTimeoutMs_),
+                                    [this] { return !running_.load(); });
+    }
+    if (!ended) {
+        QTRACE(TraceLevel(), "CAsyncEncoder TimeOut !");
+        forceStop_ = true;
+        blockQueued_.notify_all();
+        int expected = 0;
+        lastResult_.compare_exchange_strong(expected, 1);
+    }
+    QTRACE(TraceLevel(), "Leaving CAsyncEncoder::WaitForFinished");
+}
+
+int CAsyncEncoder::MostSlotsUsed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ring_.MostSlotsUsed();
+}

@@ -1,0 +1,103 @@
+// On-the-fly encoding: the rip worker puts blocks of samples into a ring of fixed-size slots and
+// an encoder thread takes them out and feeds them to the encoder. The writer always keeps at
+// least half of the slots free, so the disc may run ahead of a slow encoder by up to half the
+// ring (plus one block) and the ring is never full (equal indices always mean empty).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class CEncoder;
+
+// The ring. Write and Read run with the owner's mutex held; BuffersAvailable may be read without.
+// Slot storage is allocated once by Init; nothing is allocated per block.
+class CFifoBuffer {
+public:
+    ~CFifoBuffer() { DeInit(); }
+
+    // Allocates and zeroes `slots` slots of `samplesPerSlot` samples; all slots free.
+    bool Init(int samplesPerSlot, int slots);
+    void DeInit();
+    // Free slots.
+    int BuffersAvailable() const;
+    // Copies n samples (at most a slot's worth) into the next slot; returns the count stored,
+    // 0 when no slot is free.
+    int Write(const int16_t* samples, int n);
+    // Copies the oldest slot into `destination` (room for a slot); returns its sample count, 0
+    // when the ring is empty.
+    int Read(int16_t* destination);
+
+    int SlotCount() const { return slotCount_; }
+    int SamplesPerSlot() const { return samplesPerSlot_; }
+    // The most slots that were ever in use at once since Init.
+    int MostSlotsUsed() const { return mostUsed_; }
+
+private:
+    // The order of these members follows the ring's record.
+    std::vector<int16_t> storage_;
+    std::vector<int> lengths_;
+    int readIndex_ = 0;
+    int writeIndex_ = 0;
+    int slotCount_ = 0;
+    int samplesPerSlot_ = 0;
+    std::atomic<int> freeSlots_{0};
+    int mostUsed_ = 0;
+};
+
+// The ring and its encoder thread. Only the rip worker calls Write, WaitForFinished and the
+// destructor; the encoder thread is the only caller of the encoder until it has ended.
+class CAsyncEncoder {
+public:
+    static constexpr int kSlots = 256;
+    // How long WaitForFinished lets the encoder thread drain the ring.
+    static constexpr int kFinishTimeoutMs = 100000;
+
+    // Starts the encoder thread; the object counts as running from here on, so blocks written
+    // before the thread is scheduled are kept. `abort` is the job's stop flag.
+    CAsyncEncoder(CEncoder* encoder, const std::atomic<int>* abort, int samplesPerSlot,
+                  int slots = kSlots, int finishTimeoutMs = kFinishTimeoutMs);
+    ~CAsyncEncoder();
+    CAsyncEncoder(const CAsyncEncoder&) = delete;
+    CAsyncEncoder& operator=(const CAsyncEncoder&) = delete;
+
+    // Queues one block of n samples (at most a slot's worth). Waits while fewer than half of the
+    // slots are free. Returns the encoder's last result (0 = fine); after an encoder error, a stop
+    // or the thread's end nothing more is queued.
+    int Write(const int16_t* samples, int n);
+    // Lets the thread encode what is queued and end. When it has not ended after the time-out,
+    // it is told to stop at its next block and the last result becomes an error, since the
+    // output then lacks audio.
+    void WaitForFinished();
+    // The encoder's last result; non-zero also after a time-out.
+    int LastResult() const { return lastResult_; }
+
+    int MostSlotsUsed();
+
+private:
+    void ThreadProc();
+    bool Stopping() const;
+    bool WriterMayGo() const;
+
+    // The order of these members follows the encoder's record.
+    CFifoBuffer ring_;
+    std::mutex mutex_;
+    std::atomic<int> lastResult_{0};
+    const std::atomic<int>* abort_;
+    std::atomic<bool> finishRequested_{false};
+    std::atomic<bool> running_{true};
+    CEncoder* encoder_;
+    std::thread thread_;
+    int samplesPerSlot_;
+    int slotCount_;
+
+    // The two sides wake each other instead of sleeping out their poll period; both still wake
+    // every 50 ms to see the stop flag, which the job sets from another thread.
+    std::condition_variable blockQueued_;
+    std::condition_variable slotFreed_;
+    std::atomic<bool> forceStop_{false};
+    int finishTimeoutMs_;
+};

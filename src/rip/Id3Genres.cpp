@@ -1,0 +1,308 @@
+#include "Id3Genres.h"
+
+namespace {
+
+const char* const kNames[kId3GenreNameCount] = {
+    "Blues",              // 0
+    "Classic Rock",       // 1
+    "Country",            // 2
+    "Dance",              // 3
+    "Disco",              // 4
+    "Funk",               // 5
+    "Grunge",             // 6
+    "Hip-Hop",            // 7
+    "Jazz",               // 8
+    "Metal",              // 9
+    "New Age",            // 10
+    "Oldies",             // 11
+    "Other",              // 12
+    "Pop",                // 13
+    "R&B",                // 14
+    "Rap",                // 15
+    "Reggae",             // 16
+    "Rock",               // 17
+    "Techno",             // 18
+    "Industrial",         // 19
+    "Alternative",        // 20
+    "Ska",                // 21
+    "Death Metal",        // 22
+    "Pranks",             // 23
+    "Soundtrack",         // 24
+    "Euro-Techno",        // 25
+    "Ambient",            // 26
+    "Trip-Hop",           // 27
+    "Vocal",              // 28
+    "Jazz+Funk",          // 29
+    "Fusion",             // 30
+    "Trance",             // 31
+    "Classical",          // 32
+    "Instrumental",       // 33
+    "Acid",               // 34
+    "House",              // 35
+    "Game",               // 36
+    "Sound Clip",         // 37
+    "Gospel",             // 38
+    "Noise",              // 39
+    "AlternRock",         // 40
+    "Bass",               // 41
+    "Soul",               // 42
+    "Punk",               // 43
+    "Space",              // 44
+    "Meditative",         // 45
+    "Instrumental Pop",   // 46
+    "Instrumental Rock",  // 47
+    "Ethnic",             // 48
+    "Gothic",             // 49
+    "Darkwave",           // 50
+    "Techno-Industrial",  // 51
+    "Electronic",         // 52
+    "Pop-Folk",           // 53
+    "Eurodance",          // 54
+    "Dream",              // 55
+    "Southern Rock",      // 56
+    "Comedy",             // 57
+    "Cult",               // 58
+    "Gangsta",            // 59
+    "Top 40",             // 60
+    "Christian Rap",      // 61
+    "Pop/Funk",           // 62
+    "Jungle",             // 63
+    "Native American",    // 64
+    "Cabaret",            // 65
+    "New Wave",           // 66
+    "Psychadelic",        // 67
+    "Rave",               // 68
+    "Showtunes",          // 69
+    "Trailer",            // 70
+    "Lo-Fi",              // 71
+    "Tribal",             // 72
+    "Acid Punk",          // 73
+    "Acid Jazz",          // 74
+    "Polka",              // 75
+    "Retro",              // 76
+    "Musical",            // 77
+    "Rock & Roll",        // 78
+    "Hard Rock",          // 79
+    "Folk",               // 80
+    "Folk/Rock",          // 81
+    "National Folk",      // 82
+    "Swing",              // 83
+    "Fast-Fusion",        // 84
+    "Bebob",              // 85
+    "Latin",              // 86
+    "Revival",            // 87
+    "Celtic",             // 88
+    "Bluegrass",          // 89
+    "Avantgarde",         // 90
+    "Gothic Rock",        // 91
+    "Progressive Rock",   // 92
+    "Psychedelic Rock",   // 93
+    "Symphonic Rock",     // 94
+    "Slow Rock",          // 95
+    "Big Band",           // 96
+    "Chorus",             // 97
+    "Easy Listening",     // 98
+    "Acoustic",           // 99
+    "Humour",             // 100
+    "Speech",             // 101
+    "Chanson",            // 102
+    "Opera",              // 103
+    "Chamber Music",      // 104
+    "Sonata",             // 105
+    "Symphony",           // 106
+    "Booty Bass",         // 107
+    "Primus",             // 108
+    "Porn Groove",        // 109
+    "Satire",             // 110
+    "Slow Jam",           // 111
+    "Club",               // 112
+    "Tango",              // 113
+    "Samba",              // 114
+    "Folklore",           // 115
+    "Ballad",             // 116
+    "Power Ballad",       // 117
+    "Rhythmic Soul",      // 118
+    "Freestyle",          // 119
+    "Duet",               // 120
+    "Punk Rock",          // 121
+    "Drum Solo",          // 122
+    "A capella",          // 123
+    "Euro-House",         // 124
+    "Dance Hall",         // 125
+    "Goa",                // 126
+    "Drum & Bass",        // 127
+    "Club House",         // 128
+    "Hardcore",           // 129
+    "Terror",             // 130
+    "Indie",              // 131
+    "BritPop",            // 132
+    "NegerPunk",          // 133
+    "Polsk Punk",         // 134
+    "Beat",               // 135
+    "Christian Gangsta",  // 136
+    "Heavy Metal",        // 137
+    "Black Metal",        // 138
+    "Crossover",          // 139
+    "Contemporary C",     // 140
+    "Christian Rock",     // 141
+    "Merengue",           // 142
+    "Salsa",              // 143
+    "Thrash Metal",       // 144
+    "Anime",              // 145
+    "JPop",               // 146
+    "SynthPop",           // 147
+};
+
+// Sorted by name; the lookup does not depend on the order.
+const Id3GenreEntry kTable[kId3GenreTableSize] = {
+    {123, "A capella"},
+    {34, "Acid"},
+    {74, "Acid Jazz"},
+    {73, "Acid Punk"},
+    {99, "Acoustic"},
+    {40, "AlternRock"},
+    {20, "Alternative"},
+    {26, "Ambient"},
+    {90, "Avantgarde"},
+    {116, "Ballad"},
+    {41, "Bass"},
+    {85, "Bebob"},
+    {96, "Big Band"},
+    {89, "Bluegrass"},
+    {0, "Blues"},
+    {107, "Booty Bass"},
+    {65, "Cabaret"},
+    {88, "Celtic"},
+    {104, "Chamber Music"},
+    {102, "Chanson"},
+    {97, "Chorus"},
+    {61, "Christian Rap"},
+    {1, "Classic Rock"},
+    {32, "Classical"},
+    {112, "Club"},
+    {57, "Comedy"},
+    {2, "Country"},
+    {58, "Cult"},
+    {3, "Dance"},
+    {125, "Dance Hall"},
+    {50, "Darkwave"},
+    {22, "Death Metal"},
+    {4, "Disco"},
+    {55, "Dream"},
+    {122, "Drum Solo"},
+    {120, "Duet"},
+    {98, "Easy Listening"},
+    {52, "Electronic"},
+    {48, "Ethnic"},
+    {124, "Euro-House"},
+    {25, "Euro-Techno"},
+    {54, "Eurodance"},
+    {84, "Fast-Fusion"},
+    {80, "Folk"},
+    {81, "Folk/Rock"},
+    {115, "Folklore"},
+    {119, "Freestyle"},
+    {5, "Funk"},
+    {30, "Fusion"},
+    {36, "Game"},
+    {59, "Gangsta"},
+    {38, "Gospel"},
+    {49, "Gothic"},
+    {91, "Gothic Rock"},
+    {6, "Grunge"},
+    {79, "Hard Rock"},
+    {7, "Hip-Hop"},
+    {35, "House"},
+    {100, "Humour"},
+    {19, "Industrial"},
+    {33, "Instrumental"},
+    {46, "Instrumental Pop"},
+    {47, "Instrumental Rock"},
+    {8, "Jazz"},
+    {29, "Jazz+Funk"},
+    {63, "Jungle"},
+    {86, "Latin"},
+    {71, "Lo-Fi"},
+    {45, "Meditative"},
+    {9, "Metal"},
+    {77, "Musical"},
+    {82, "National Folk"},
+    {64, "Native American"},
+    {10, "New Age"},
+    {66, "New Wave"},
+    {39, "Noise"},
+    {11, "Oldies"},
+    {103, "Opera"},
+    {12, "Other"},
+    {75, "Polka"},
+    {13, "Pop"},
+    {53, "Pop-Folk"},
+    {62, "Pop/Funk"},
+    {109, "Porn Groove"},
+    {117, "Power Ballad"},
+    {23, "Pranks"},
+    {108, "Primus"},
+    {92, "Progressive Rock"},
+    {67, "Psychadelic"},
+    {93, "Psychedelic Rock"},
+    {43, "Punk"},
+    {121, "Punk Rock"},
+    {14, "R&B"},
+    {15, "Rap"},
+    {68, "Rave"},
+    {16, "Reggae"},
+    {76, "Retro"},
+    {87, "Revival"},
+    {118, "Rhythmic Soul"},
+    {17, "Rock"},
+    {78, "Rock & Roll"},
+    {114, "Samba"},
+    {110, "Satire"},
+    {69, "Showtunes"},
+    {21, "Ska"},
+    {111, "Slow Jam"},
+    {95, "Slow Rock"},
+    {105, "Sonata"},
+    {42, "Soul"},
+    {37, "Sound Clip"},
+    {24, "Soundtrack"},
+    {56, "Southern Rock"},
+    {44, "Space"},
+    {101, "Speech"},
+    {83, "Swing"},
+    {94, "Symphonic Rock"},
+    {106, "Symphony"},
+    {113, "Tango"},
+    {18, "Techno"},
+    {51, "Techno-Industrial"},
+    {60, "Top 40"},
+    {70, "Trailer"},
+    {31, "Trance"},
+    {72, "Tribal"},
+    {27, "Trip-Hop"},
+    {28, "Vocal"},
+};
+
+}  // namespace
+
+std::string Id3GenreName(int number) {
+    if (number < 0 || number >= kId3GenreNameCount)
+        return {};
+    return kNames[number];
+}
+
+const char* const* Id3GenreNames() {
+    return kNames;
+}
+
+const Id3GenreEntry* Id3GenreTable() {
+    return kTable;
+}
+
+int FindId3GenreIndex(const std::string& name) {
+    for (int i = 0; i < kId3GenreTableSize; ++i) {
+        if (name == kTable[i].name)
+            return i;
+    }
+    return 0;
+}

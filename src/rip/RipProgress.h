@@ -1,0 +1,69 @@
+// What the rip's progress display shows, built from the job's shared values: a caption, three
+// texts, the step bar, the overall bar and the time line. The GUI dialog and the CLI only draw
+// these snapshots.
+#pragma once
+
+#include <string>
+
+#include "TimeEstimate.h"
+
+struct TrackRecord;
+
+// What the display describes.
+enum RipStatusKind { kStatusIdle = 0, kStatusExtracting = 1, kStatusConverting = 2 };
+
+struct RipDisplay {
+    std::string caption;
+    std::string statusText;  // top line ("正在提取音轨 3 到:")
+    std::string fileText;    // the file being written
+    std::string timeText;    // "已用时间 ... ; 剩余时间 ... ; 估计时间 ..."
+    int stepPercent = 0;     // the current step's bar
+    int overallPercent = 0;  // the whole job's bar
+
+    // The same figures as numbers, for displays that lay them out themselves.
+    int statusKind = kStatusIdle;
+    int trackNumber = 0;
+    int fileIndex = 0;  // 1-based position of the track in the job
+    int fileCount = 0;
+    unsigned elapsedSeconds = 0;
+    unsigned remainingSeconds = 0;
+    unsigned estimatedSeconds = 0;
+};
+
+// The shared values the display reads, gathered at one moment.
+struct RipProgressState {
+    int statusKind = kStatusIdle;
+    int percentCompleted = 0;
+    int overallPercentBase = 0;
+    int currentIndex = 0;  // index of the current track in the job
+    int trackCount = 0;
+    int totalSeconds = 0;
+    const TrackRecord* track = nullptr;  // the current track; null when there is none
+};
+
+// One display update: updates `estimate` with the step's percentage and rewrites `display`.
+// With kind 0 both bars go to 0 and the time line is cleared; the two upper texts keep what the
+// last status change put there.
+void UpdateRipDisplay(const RipProgressState& state, CTimeEstimate& estimate, RipDisplay& display);
+
+// "mm:ss" with whole minutes (not limited to two digits).
+std::string MinutesSeconds(unsigned seconds);
+
+// The time line of the display.
+std::string TimeLine(const CTimeEstimate& estimate);
+
+// A file text longer than 65 characters: its characters up to and including the one after its
+// first ':' (the first two without a ':'), " ... ", then its last 60 characters. Characters are
+// UTF-8 code points, so a name is never cut inside one.
+std::string ShortenFileText(const std::string& text);
+
+// The texts a status change puts into the top two lines until the next display update.
+std::string StatusChangeText(int kind, int trackNumber, int fileIndex, int fileCount);
+
+// The caption the display starts with.
+std::string InitialRipCaption();
+
+// The overall bar while extracting: the finished share plus the current track's share of its
+// progress, integer arithmetic with the division last.
+int OverallPercent(int overallPercentBase, int lengthSeconds, int percentCompleted,
+                   int totalSeconds);

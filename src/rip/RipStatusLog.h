@@ -1,0 +1,43 @@
+// The per-disc rip status report: one text file per disc id in the temporary directory, with a
+// few lines per extracted track (start, uncorrected jitter errors, completed or aborted). Ripping
+// a track again replaces that track's lines. Nothing in the program reads it back; a file that
+// cannot be written loses its lines silently. Used by the rip worker thread only.
+#pragma once
+
+#include <string>
+
+class RipStatusLog {
+public:
+    // A line holds at most this many characters, its line end included.
+    static constexpr size_t kMaxLine = 1023;
+
+    // The file becomes <temporary directory>/<discIdText>.txt; nothing is created yet.
+    void Open(const std::string& discIdText);
+    // Removes every line of `trackNumber` from the file (a missing file stays missing).
+    void RemoveTrack(int trackNumber);
+    // The track number written into the following lines.
+    void SetTrack(int trackNumber) { track_ = trackNumber; }
+
+    void WriteInfo(const std::string& text);
+    void WriteCompleted(const std::string& text);
+    void WriteAborted(const std::string& text);
+    void WriteJitter(int firstSector, int lastSector);
+    // Informational line about a failure ("[E]"), for read errors that end a track.
+    void WriteError(const std::string& text);
+
+    const std::string& Path() const { return path_; }
+
+private:
+    void AppendLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    int track_ = -1;
+    std::string path_;
+};
+
+// The disc id as the status log's name: eight upper-case hexadecimal digits.
+std::string DiscIdText(unsigned int discId);
+
+// The local date and time as the log lines show it ("%A, %B %d, %Y %H:%M:%S").
+std::string LogDateTime();
+// A duration in seconds as "%H:%M:%S".
+std::string LogDuration(long seconds);

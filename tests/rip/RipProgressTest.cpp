@@ -1,0 +1,164 @@
+#include "RipProgress.h"
+
+#include <gtest/gtest.h>
+
+#include "TimeEstimate.h"
+#include "TrackRecord.h"
+
+namespace {
+
+constexpr uint32_t kSecond = 1000;
+
+TEST(TimeEstimateTest, EstimateMovesInStepsOfThreePoints) {
+    CTimeEstimate e;
+    const uint32_t start = 5000;
+    e.Reset(start);
+    e.Update(10, start + 30 * kSecond);
+    EXPECT_EQ(e.ElapsedSeconds(), 30u);
+    EXPECT_EQ(e.EstimatedSeconds(), 300u);
+    EXPECT_EQ(e.RemainingSeconds(), 270u);
+    EXPECT_EQ(MinutesSeconds(e.EstimatedSeconds()), "05:00");
+    EXPECT_EQ(MinutesSeconds(e.RemainingSeconds()), "04:30");
+
+    e.Update(11, start + 33 * kSecond);
+    e.Update(12, start + 36 * kSecond);
+    EXPECT_EQ(e.EstimatedSeconds(), 300u);
+    EXPECT_EQ(e.RemainingSeconds(), 264u);
+
+    e.Update(13, start + 39 * kSecond);
+    EXPECT_EQ(e.EstimatedSeconds(), 300u);  // 39 * 100 / 13
+    e.Update(20, start + 80 * kSecond);
+    EXPECT_EQ(e.EstimatedSeconds(), 400u);
+    EXPECT_EQ(e.RemainingSeconds(), 320u);
+}
+
+TEST(TimeEstimateTest, NoProgressNoEstimate) {
+    CTimeEstimate e;
+    e.Reset(0);
+    e.Update(0, 600 * kSecond);
+    EXPECT_EQ(e.ElapsedSeconds(), 600u);
+    EXPECT_EQ(e.EstimatedSeconds(), 0u);
+    EXPECT_EQ(e.RemainingSeconds(), 0u);
+}
+
+TEST(TimeEstimateTest, TickCounterWrapsAround) {
+    CTimeEstimate e;
+    e.Reset(0xFFFFFFFFu - 999);  // one second before the wrap
+    e.Update(50, 2000);
+    EXPECT_EQ(e.ElapsedSeconds(), 3u);
+    EXPECT_EQ(e.EstimatedSeconds(), 6u);
+}
+
+TEST(TimeEstimateTest, ElapsedPastEstimateLeavesNothingRemaining) {
+    CTimeEstimate e;
+    e.Reset(0);
+    e.Update(50, 10 * kSecond);
+    e.Update(51, 30 * kSecond);  // estimate stays 20 s
+    EXPECT_EQ(e.RemainingSeconds(), 0u);
+}
+
+TEST(RipProgressTest, MinutesAreNotLimited) {
+    EXPECT_EQ(MinutesSeconds(6000), "100:00");
+    EXPECT_EQ(MinutesSeconds(61), "01:01");
+}
+
+struct OverallCase {
+    int base, length, percent, total, expected;
+};
+
+TEST(RipProgressTest, OverallBar) {
+    const OverallCase cases[] = {
+        {25, 300, 50, 400, 62},  // second of two tracks (100 s and 300 s), halfway
+        {0, 100, 100, 400, 25},
+        {25, 300, 0, 400, 25},
+        {0, 0, 50, 0, 0},  // a job of no length divides by nothing
+    };
+    for (const OverallCase& c : cases)
+        EXPECT_EQ(OverallPercent(c.base, c.length, c.percent, c.total), c.expected);
+}
+
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        track.trackNumber = 7;
+        track.lengthSeconds = 300;
+        track.outputPath = "/music/a/07 Song.mp3";
+        track.workPath = "/music/a/07 Song.ogg";
+        state.track = &track;
+        state.currentIndex = 1;
+        state.trackCount = 2;
+        state.totalSeconds = 400;
+        state.overallPercentBase = 25;
+        state.percentCompleted = 50;
+    }
+    TrackRecord track;
+    RipProgressState state;
+    CTimeEstimate estimate;
+    RipDisplay display;
+};
+
+TEST_F(DisplayTest, ExtractingShowsTrackFileAndBothBars) {
+    state.statusKind = kStatusExtracting;
+    UpdateRipDisplay(state, estimate, display);
+    EXPECT_EQ(display.caption, "正在提取音轨 7 (文件 2/2)");
+    EXPECT_EQ(display.statusText, "正在提取音轨 7 到:");
+    EXPECT_EQ(display.fileText, "/music/a/07 Song.mp3");
+    EXPECT_EQ(display.stepPercent, 50);
+    EXPECT_EQ(display.overallPercent, 62);
+    EXPECT_EQ(display.timeText.rfind("已用时间 00:00 ; 剩余时间 ", 0), 0u) << display.timeText;
+    EXPECT_NE(display.timeText.find(" ; 估计时间 "), std::string::npos);
+}
+
+TEST_F(DisplayTest, ConvertingShowsTheEncodedFileAndNoOverallProgress) {
+    state.statusKind = kStatusConverting;
+    UpdateRipDisplay(state, estimate, display);
+    EXPECT_EQ(display.caption, "正在从临时文件转换");
+    EXPECT_EQ(display.statusText, "正在从临时文件转换到");
+    EXPECT_EQ(display.fileText, "/music/a/07 Song.ogg");
+    EXPECT_EQ(display.overallPercent, 0);
+    // The next track's extraction brings the overall value back.
+    state.statusKind = kStatusExtracting;
+    UpdateRipDisplay(state, estimate, display);
+    EXPECT_EQ(display.overallPercent, 62);
+}
+
+TEST_F(DisplayTest, IdleClearsBarsCaptionAndTimeButKeepsTheTexts) {
+    state.statusKind = kStatusExtracting;
+    UpdateRipDisplay(state, estimate, display);
+    state.statusKind = kStatusIdle;
+    UpdateRipDisplay(state, estimate, display);
+    EXPECT_EQ(display.caption, "");
+    EXPECT_EQ(display.timeText, "");
+    EXPECT_EQ(display.stepPercent, 0);
+    EXPECT_EQ(display.overallPercent, 0);
+    EXPECT_EQ(display.statusText, "正在提取音轨 7 到:");
+}
+
+TEST(ShortenFileTextTest, LongTextsKeepHeadAndTail) {
+    const std::string drive = "C:\\" + std::string(97, 'x');
+    const std::string shortened = ShortenFileText(drive);
+    EXPECT_EQ(shortened.size(), 68u);
+    EXPECT_EQ(shortened, "C:\\ ... " + std::string(60, 'x'));
+
+    const std::string plain = "ab" + std::string(98, 'y');
+    EXPECT_EQ(ShortenFileText(plain), "ab ... " + std::string(60, 'y'));
+
+    EXPECT_EQ(ShortenFileText(std::string(65, 'z')), std::string(65, 'z'));
+}
+
+TEST(ShortenFileTextTest, CountsCharactersNotBytes) {
+    std::string name;
+    for (int i = 0; i < 70; ++i)
+        name += "音";  // 70 characters, 210 bytes
+    const std::string shortened = ShortenFileText(name);
+    std::string tail;
+    for (int i = 0; i < 60; ++i)
+        tail += "音";
+    EXPECT_EQ(shortened, "音音 ... " + tail);
+    std::string sixtyFive;
+    for (int i = 0; i < 65; ++i)
+        sixtyFive += "音";
+    EXPECT_EQ(ShortenFileText(sixtyFive), sixtyFive);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "TestEncoder.h"
+
+#include <chrono>
+#include <thread>
+
+TestEncoder::TestEncoder(TestEncoderFaults faults, std::shared_ptr<TestEncoderLog> log)
+    : faults_(std::move(faults)), log_(std::move(log)) {
+    m_ChunkSupport = faults_.chunkSupport ? 1 : 0;
+    m_Extension = faults_.extension;
+    m_EncoderId = 9;
+}
+
+TestEncoder::~TestEncoder() {
+    if (file_)
+        std::fclose(file_);
+}
+
+int TestEncoder::InitEncoder(TrackRecordList& tracks) {
+    CEncoder::InitEncoder(tracks);
+    return faults_.failInit ? 1 : 0;
+}
+
+int TestEncoder::OpenStream(const std::string& name, uint32_t, uint16_t channels) {
+    if (faults_.failOpen != 0)
+        return faults_.failOpen;
+    const std::string path = name + "." + m_Extension;
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_)
+        return 2;
+    m_Channels = channels;
+    m_InBufferSamples = faults_.blockSamples;
+    std::lock_guard<std::mutex> lock(log_->mutex);
+    log_->opened.push_back(path);
+    return 0;
+}
+
+int TestEncoder::EncodeChunk(int16_t* samples, uint32_t count) {
+    if (faults_.blockDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(faults_.blockDelayMs));
+    const int index = blocks_++;
+    if (faults_.failFromBlock >= 0 && index >= faults_.failFromBlock)
+        return 1;
+    {
+        std::lock_guard<std::mutex> lock(log_->mutex);
+        log_->blockSizes.push_back(count);
+    }
+    if (!file_ || std::fwrite(samples, sizeof(int16_t), count, file_) != count)
+        return 1;
+    return 0;
+}
+
+int TestEncoder::CloseStream() {
+    if (!file_)
+        return 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return closed && !faults_.failClose ? 0 : 1;
+}

@@ -1,0 +1,51 @@
+// A fault-injecting encoder double for the rip job's tests. It writes every sample it is given,
+// unchanged, as raw 16-bit PCM to name + ".pcm", and records the size of each block. It injects,
+// when told to: a failing InitEncoder or OpenStream, a failing EncodeChunk from a chosen block
+// on, a delay in every EncodeChunk (a slow encoder), and a failing CloseStream.
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Encoder.h"
+
+struct TestEncoderFaults {
+    bool failInit = false;
+    int failOpen = 0;        // OpenStream result (0 = works)
+    int failFromBlock = -1;  // EncodeChunk fails from this block index on (-1 never)
+    int blockDelayMs = 0;    // sleep in every EncodeChunk
+    bool failClose = false;
+    uint32_t blockSamples = 1152 * 2;
+    bool chunkSupport = true;
+    std::string extension = "pcm";
+};
+
+// What every TestEncoder of a test did, shared between the job's encoder objects.
+struct TestEncoderLog {
+    std::mutex mutex;
+    std::vector<uint32_t> blockSizes;
+    std::vector<std::string> opened;  // files opened, in order
+};
+
+class TestEncoder : public CEncoder {
+public:
+    TestEncoder(TestEncoderFaults faults, std::shared_ptr<TestEncoderLog> log);
+    ~TestEncoder() override;
+
+    CEncoderPage* GetSettingsPage() override { return nullptr; }
+    int InitEncoder(TrackRecordList& tracks) override;
+    int OpenStream(const std::string& name, uint32_t sampleRate, uint16_t channels) override;
+    int EncodeChunk(int16_t* samples, uint32_t count) override;
+    int CloseStream() override;
+    int DeInitEncoder() override { return 0; }
+
+private:
+    TestEncoderFaults faults_;
+    std::shared_ptr<TestEncoderLog> log_;
+    std::FILE* file_ = nullptr;
+    int blocks_ = 0;
+};
