@@ -34,6 +34,7 @@ void CCddbServerList::Remove(size_t index, IniFile& ini) {
     if (index >= servers_.size())
         return;
     servers_.erase(servers_.begin() + static_cast<long>(index));
+    IniBatch batch(ini);
     Save(ini);
 }
 
@@ -73,6 +74,45 @@ void CCddbServerList::Save(IniFile& ini) const {
         ini.WriteInt(kSection, Key("Protocol", i), s.Protocol);
         ini.WriteInt(kSection, Key("Editable", i), s.Editable);
     }
+}
+
+void CCddbServerList::AddServer(const std::string& address, const std::string& location,
+                                const std::string& path, int port) {
+    Add(address, location, path, port, port == 80 ? 1 : 0, 0);
+}
+
+bool CCddbServerList::EditServer(size_t index, const std::string& address,
+                                 const std::string& location, const std::string& path, int port) {
+    if (index >= servers_.size())
+        return false;
+    CddbServer& s = servers_[index];
+    s.Address = address;
+    s.Location = location;
+    s.Path = path;
+    s.Port = port;
+    ActiveSite = static_cast<uint16_t>(index);
+    return true;
+}
+
+bool CCddbServerList::DeleteServer(size_t index) {
+    if (servers_.size() < 2 || index >= servers_.size())
+        return false;
+    // Set first, so the list that Remove saves names a server that exists.
+    ActiveSite = 0;
+    Remove(index);
+    return true;
+}
+
+void CCddbServerList::RestoreDefaults() {
+    Clear();
+    SetDefaults();
+}
+
+bool CCddbServerList::SelectActive(size_t index) {
+    if (index >= servers_.size())
+        return false;
+    ActiveSite = static_cast<uint16_t>(index);
+    return true;
 }
 
 const CddbServer& CCddbServerList::Active() const {

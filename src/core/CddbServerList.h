@@ -33,6 +33,22 @@ public:
     // Remove() saves through the settings' file.
     void Remove(size_t index, IniFile& ini);
 
+    // ---- what the CDDB page of the settings sheet does ----
+    // Appends a server: HTTP when `port` is 80, CDDBP for any other port; Editable 0.
+    void AddServer(const std::string& address, const std::string& location, const std::string& path,
+                   int port);
+    // Replaces address, location, path and port of server `index`; its protocol and Editable
+    // stay, and it becomes the active server. False when there is no such server.
+    bool EditServer(size_t index, const std::string& address, const std::string& location,
+                    const std::string& path, int port);
+    // Removes server `index` (saving the list) and makes server 0 active. Refused (false) while
+    // fewer than two servers exist, so the list never becomes empty.
+    bool DeleteServer(size_t index);
+    // The two default servers, the first one active.
+    void RestoreDefaults();
+    // OK on the page: server `index` becomes the active one. False when there is no such server.
+    bool SelectActive(size_t index);
+
     size_t Count() const { return servers_.size(); }
     const CddbServer& At(size_t index) const { return servers_.at(index); }
     CddbServer& At(size_t index) { return servers_.at(index); }
