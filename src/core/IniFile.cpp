@@ -44,10 +44,16 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-struct Lines {
+}  // namespace
+
+struct IniFile::Content {
     std::vector<std::string> lines;  // without line ends
     std::string eol = "\n";
 };
+
+namespace {
+
+using Lines = IniFile::Content;
 
 Lines ReadLines(const std::string& path) {
     Lines result;
@@ -109,9 +115,8 @@ std::string CutAtCharacter(std::string_view text, size_t limit) {
     return std::string(text.substr(0, cut));
 }
 
-bool FindValue(const std::string& path, std::string_view section, std::string_view key,
+bool FindValue(const Lines& file, std::string_view section, std::string_view key,
                std::string& value) {
-    Lines file = ReadLines(path);
     bool inSection = false;
     for (const std::string& line : file.lines) {
         std::string_view name;
@@ -163,7 +168,9 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content) {
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view def) const {
     std::string value;
-    if (!FindValue(path_, section, key, value))
+    const bool found = batch_ ? FindValue(*batch_, section, key, value)
+                              : FindValue(ReadLines(path_), section, key, value);
+    if (!found)
         return CutAtCharacter(def, kMaxValueBytes);
     return CutAtCharacter(value, kMaxValueBytes);
 }
@@ -181,16 +188,14 @@ int IniFile::ReadInt(std::string_view section, std::string_view key, int def) co
     return static_cast<int>(value);
 }
 
-bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    if (path_.empty())
-        return false;
-    std::lock_guard<std::mutex> lock(WriteMutex());
-    Lines file = ReadLines(path_);
-    std::string newLine = std::string(key) + "=" + std::string(value);
+namespace {
 
+// Sets one key in `file`; false when the value was already the same.
+bool SetValue(Lines& file, std::string_view section, std::string_view key, std::string_view value) {
+    const std::string newLine = std::string(key) + "=" + std::string(value);
     bool inSection = false;
-    long sectionStart = -1;  // index of the section line
-    long lastKeyLine = -1;   // last "key=value" line of the section
+    long sectionLine = -1;  // the section's "[name]" line
+    long lastKeyLine = -1;  // its last "key=value" line
     for (size_t i = 0; i < file.lines.size(); ++i) {
         std::string_view name;
         if (SectionName(file.lines[i], name)) {
@@ -198,32 +203,66 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
                 break;  // the section has ended
             inSection = EqualsNoCase(name, section);
             if (inSection)
-                sectionStart = static_cast<long>(i), lastKeyLine = static_cast<long>(i);
+                sectionLine = lastKeyLine = static_cast<long>(i);
             continue;
         }
-        if (!inSection)
-            continue;
         std::string_view k, v;
-        if (KeyValue(file.lines[i], k, v)) {
-            if (EqualsNoCase(k, key)) {
-                file.lines[i] = newLine;
-                sectionStart = -2;  // replaced in place
-                break;
-            }
-            lastKeyLine = static_cast<long>(i);
+        if (!inSection || !KeyValue(file.lines[i], k, v))
+            continue;
+        if (EqualsNoCase(k, key)) {
+            if (v == Trim(value))
+                return false;
+            file.lines[i] = newLine;
+            return true;
         }
+        lastKeyLine = static_cast<long>(i);
     }
-    if (sectionStart >= 0) {
+    if (sectionLine >= 0) {
         file.lines.insert(file.lines.begin() + lastKeyLine + 1, newLine);
-    } else if (sectionStart == -1) {
+    } else {
         file.lines.push_back("[" + std::string(section) + "]");
         file.lines.push_back(newLine);
     }
+    return true;
+}
 
+bool Store(const std::string& path, const Lines& file) {
     std::string content;
     for (const std::string& line : file.lines)
         content += line + file.eol;
-    return ReplaceFileAtomically(path_, content);
+    return ReplaceFileAtomically(path, content);
+}
+
+}  // namespace
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    if (path_.empty())
+        return false;
+    if (batch_) {
+        batchChanged_ |= SetValue(*batch_, section, key, value);
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(WriteMutex());
+    Lines file = ReadLines(path_);
+    // An unchanged value leaves the file alone: saves rewrite every key.
+    return !SetValue(file, section, key, value) || Store(path_, file);
+}
+
+void IniFile::BeginBatch() {
+    if (batchDepth_++ == 0) {
+        batch_ = std::make_shared<Content>(ReadLines(path_));
+        batchChanged_ = false;
+    }
+}
+
+bool IniFile::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0)
+        return true;
+    std::shared_ptr<Content> file = std::move(batch_);
+    if (!batchChanged_ || path_.empty())
+        return true;
+    std::lock_guard<std::mutex> lock(WriteMutex());
+    return Store(path_, *file);
 }
 
 bool IniFile::WriteInt(std::string_view section, std::string_view key, int value) {

@@ -9,6 +9,7 @@
 // Readers accept LF and CR LF line ends; the writer keeps the line end the file already uses.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,8 +33,31 @@ public:
 
     static constexpr size_t kMaxValueBytes = 1023;
 
+    // Between BeginBatch and EndBatch writes are collected and reads see them; EndBatch puts
+    // them on disk in one atomic replace, so a save of many keys is all-or-nothing. Batches nest.
+    void BeginBatch();
+    bool EndBatch();
+
+    // The file's lines, without line ends, and the line end it uses.
+    struct Content;
+
 private:
     std::string path_;
+    std::shared_ptr<Content> batch_;
+    int batchDepth_ = 0;
+    bool batchChanged_ = false;
+};
+
+// Opens a batch on construction and ends it on destruction.
+class IniBatch {
+public:
+    explicit IniBatch(IniFile& ini) : ini_(ini) { ini_.BeginBatch(); }
+    ~IniBatch() { ini_.EndBatch(); }
+    IniBatch(const IniBatch&) = delete;
+    IniBatch& operator=(const IniBatch&) = delete;
+
+private:
+    IniFile& ini_;
 };
 
 // Atomically replaces `path` with `content` (temporary file in the same directory, flushed,

@@ -57,6 +57,7 @@ std::string SettingStore::LocalCddbPath() const {
 }
 
 void SettingStore::Load() {
+    IniBatch batch(ini_);  // one read of the file
     antiCrackle = ini_.ReadInt(kGeneral, "Anti Crackle", antiCrackle);
     fileExt = ini_.ReadString(kGeneral, "FileExt", fileExt);
     artist = ini_.ReadString(kGeneral, "Artist", artist);
@@ -99,6 +100,7 @@ void SettingStore::Load() {
 }
 
 void SettingStore::Save() {
+    IniBatch batch(ini_);  // one atomic write: the settings are saved whole or not at all
     ini_.WriteInt(kGeneral, "Anti Crackle", antiCrackle);
     ini_.WriteString(kGeneral, "FileExt", fileExt);
     ini_.WriteString(kGeneral, "Artist", artist);

@@ -90,4 +90,19 @@ TEST_F(IniFileTest, FailedWriteLeavesNothingBehind) {
     EXPECT_EQ(files, 1) << "temporary files must be renamed or removed";
 }
 
+TEST_F(IniFileTest, BatchesReachTheDiskWholeAtTheirEnd) {
+    ASSERT_TRUE(ini.WriteString("S", "kept", "old"));
+    {
+        IniBatch outer(ini);
+        ini.WriteString("S", "kept", "new");
+        {
+            IniBatch inner(ini);
+            ini.WriteInt("T", "n", 5);
+        }
+        EXPECT_EQ(ini.ReadString("S", "kept", ""), "new") << "reads see the batch";
+        EXPECT_EQ(ReadWholeFile(path), "[S]\nkept=old\n") << "nothing written before the end";
+    }
+    EXPECT_EQ(ReadWholeFile(path), "[S]\nkept=new\n[T]\nn=5\n");
+}
+
 }  // namespace

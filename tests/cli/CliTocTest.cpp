@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "CliRunner.h"
+#include "TempHome.h"
+#include "TestDisc.h"
+
+namespace {
+
+TEST(CliTocTest, JsonListsTracksDataFlagsAndLeadOut) {
+    TempHome home;
+    testdisc::Layout layout{{1500, 900, 3000}, testdisc::DataTrack::kLast};
+    ASSERT_TRUE(testdisc::WriteTestDisc(home.File("disc"), layout));
+    CliResult r = RunCli({"toc", "-d", home.File("disc.cue"), "--json"}, home.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("{\"number\": 1, \"start\": 0, \"audio\": true"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("{\"number\": 2, \"start\": 1500, \"audio\": true"), std::string::npos);
+    EXPECT_NE(r.out.find("{\"number\": 3, \"start\": 2400, \"audio\": false"), std::string::npos);
+    EXPECT_NE(r.out.find("\"leadout\": 5400"), std::string::npos);
+}
+
+}  // namespace

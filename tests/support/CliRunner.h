@@ -1,0 +1,17 @@
+// Runs the real quillow-cli binary for end-to-end tests and collects what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CliResult {
+    int status = -1;  // exit status; 128 + signal number when killed
+    std::string out;
+    std::string err;
+};
+
+// Runs quillow-cli with `args`, QUILLOW_HOME = `home` and stdin from /dev/null.
+CliResult RunCli(const std::vector<std::string>& args, const std::string& home);
+
+// Path of the quillow-cli binary under test.
+std::string CliPath();
