@@ -287,10 +287,11 @@ private:
         return true;
     }
 
-    // The encoder takes whole frames only: the last one is completed with silence.
+    // The encoder takes whole frames only: the last one is completed with silence. One more
+    // frame of silence follows, because a frame's second half only comes out with the next one.
     bool EncodeRest() {
         const int rest = av_audio_fifo_size(fifo_.get());
-        return rest == 0 || EncodeFromFifo(rest);
+        return (rest == 0 || EncodeFromFifo(rest)) && (nextPts_ == 0 || EncodeFromFifo(0));
     }
 
     bool EncodeFromFifo(int frames) {
