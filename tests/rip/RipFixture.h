@@ -1,0 +1,57 @@
+// Shared set-up of the rip job's tests: a fresh home whose temporary directory (where the rip
+// status log goes) lies inside it, a recording notifier in place of message boxes, a generated
+// disc image opened through a CD library, and job records for its tracks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CopyDlg.h"
+#include "TempHome.h"
+#include "TestDisc.h"
+#include "TrackRecord.h"
+#include "UserNotifier.h"
+
+class CdRipLibrary;
+
+class RipFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the image of `layout` as home/disc.{bin,cue}.
+    void WriteDisc(const testdisc::Layout& layout);
+    // The job record of track `number` of the image: named "NN Track", written to home/out/.
+    TrackRecord Record(int number, const std::string& ext) const;
+    // Adds the records of `numbers` to `job`.
+    void AddTracks(CRipJob& job, const std::vector<int>& numbers, const std::string& ext) const;
+    // Starts the job, waits for the worker and ends the job as the owner does.
+    void Run(CRipJob& job);
+
+    std::string OutDir() const { return home.File("out/"); }
+    std::string StatusLog() const;
+    std::vector<std::string> Messages() const;
+    // The PCM of a WAV file, as interleaved samples.
+    static std::vector<int16_t> ReadWav(const std::string& path);
+    std::vector<int16_t> ExpectedTrackPcm(int number) const;
+    // Every file below the output directory, relative to it.
+    std::vector<std::string> OutputFiles() const;
+
+    TempHome home;
+    RecordingNotifier notifier;
+    testdisc::Layout layout;
+    uint32_t discId = 0x5A0C1D03;
+
+private:
+    std::string oldTmp_;
+    bool hadTmp_ = false;
+    UserNotifier* previousNotifier_ = nullptr;
+};
+
+// Runs a shell command and returns its standard output.
+std::string RunCommand(const std::string& command);
+// Samples per channel of a file as ffmpeg decodes it; -1 when it cannot decode it.
+long DecodedFrames(const std::string& path);

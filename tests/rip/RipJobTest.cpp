@@ -1,0 +1,176 @@
+// The rip job on a generated disc image read through the real CD library and the real encoders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CdioRipLibrary.h"
+#include "CopyDlg.h"
+#include "EncoderRegistry.h"
+#include "RipFixture.h"
+#include "SettingStore.h"
+#include "TestEncoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RipJobTest : public RipFixture {
+protected:
+    void SetUp() override {
+        RipFixture::SetUp();
+        testdisc::Layout l;
+        l.trackSectors = {301, 452, 377};  // lengths that are no multiple of any block
+        WriteDisc(l);
+        ASSERT_EQ(cd.InitLibrary(Settings().IniPath()), 0);
+        const int drive = cd.AddImage(testdisc::CuePath(home.File("disc")));
+        ASSERT_GE(drive, 0);
+        cd.SetActiveDrive(drive);
+        ASSERT_EQ(cd.ReadToc(), 0);
+    }
+
+    // A job over tracks 1 to 3 with the encoder type and mode given.
+    std::unique_ptr<CRipJob> MakeJob(int encoderType, bool onTheFly, const std::string& ext) {
+        Settings().encoderType = encoderType;
+        auto job = std::make_unique<CRipJob>(cd);
+        job->SetOnTheFlyAllowed(onTheFly);
+        AddTracks(*job, {1, 2, 3}, ext);
+        return job;
+    }
+
+    CdioRipLibrary cd;
+};
+
+class RipModeTest : public RipJobTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RipModeTest, WavFilesEqualTheDiscBitForBit) {
+    auto job = MakeJob(kEncoderSndFile, GetParam(), "wav");
+    Run(*job);
+    EXPECT_EQ(OutputFiles(),
+              (std::vector<std::string>{"01 Track.wav", "02 Track.wav", "03 Track.wav"}));
+    for (int t = 1; t <= 3; ++t) {
+        EXPECT_EQ(job->Outcome(t - 1), TrackOutcome::kOk);
+        const std::vector<int16_t> pcm = ReadWav(OutDir() + (t == 1   ? "01 Track.wav"
+                                                             : t == 2 ? "02 Track.wav"
+                                                                      : "03 Track.wav"));
+        const std::vector<int16_t> expected = ExpectedTrackPcm(t);
+        ASSERT_EQ(pcm.size(), expected.size()) << t;
+        EXPECT_TRUE(pcm == expected) << "track " << t << " differs";
+    }
+    // Shares rounded down: 4*100/15, 6*100/15, 5*100/15.
+    EXPECT_EQ(job->overallPercentBase.load(), 26 + 40 + 33);
+    EXPECT_TRUE(Messages().empty());
+    const std::string log = StatusLog();
+    for (const char* line : {"[001][I]", "[001][C]", "[002][I]", "[002][C]", "[003][C]"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(log.find("[J]"), std::string::npos);
+}
+
+TEST_P(RipModeTest, CompressedFilesDecodeToTheTrackLength) {
+    struct Case {
+        int type;
+        const char* ext;
+        long frame;  // samples per channel in one encoder frame
+        long delay;  // MP3 decodes with LAME's 576-sample encoder and 529-sample decoder delay
+    } cases[] = {{kEncoderMp3, "mp3", 1152, 576 + 529}, {kEncoderOgg, "ogg", 2048, 0}};
+    for (const Case& c : cases) {
+        auto job = MakeJob(c.type, GetParam(), c.ext);
+        Run(*job);
+        for (int t = 1; t <= 3; ++t) {
+            ASSERT_EQ(job->Outcome(t - 1), TrackOutcome::kOk) << c.ext << t;
+            const long expected = static_cast<long>(ExpectedTrackPcm(t).size() / 2);
+            const long decoded = DecodedFrames(job->ResultPath(t - 1));
+            EXPECT_NEAR(decoded, expected + c.delay, c.frame) << job->ResultPath(t - 1);
+        }
+        EXPECT_EQ(OutputFiles().size(), 3u) << "no temporary file stays";
+        fs::remove_all(OutDir());
+    }
+}
+
+// The encoder cannot create its output (a directory stands in the way): on the fly the step
+// fails before any output and nothing is deleted; in two passes the encoding step fails and the
+// temporary WAV file goes. Either way the job ends after track 1.
+TEST_P(RipModeTest, EncoderThatCannotCreateItsFileEndsTheJob) {
+    fs::create_directories(OutDir() + "01 Track.mp3");
+    WriteWholeFile(OutDir() + "01 Track.mp3/keep", "x");
+    auto job = MakeJob(kEncoderMp3, GetParam(), "mp3");
+    Run(*job);
+    EXPECT_EQ(job->Outcome(0), TrackOutcome::kFailed);
+    EXPECT_EQ(job->Outcome(1), TrackOutcome::kSkipped);
+    EXPECT_EQ(job->Outcome(2), TrackOutcome::kSkipped);
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"01 Track.mp3", "01 Track.mp3/keep"}));
+    EXPECT_FALSE(Messages().empty());
+}
+
+// A fault-injecting encoder fails on its fourth block of track 1: the partial file goes, and
+// so does the temporary WAV file of a two-pass rip.
+TEST_P(RipModeTest, EncoderFailureDeletesThePartialOutput) {
+    auto log = std::make_shared<TestEncoderLog>();
+    TestEncoderFaults faults;
+    faults.failFromBlock = 3;
+    auto job = MakeJob(kEncoderMp3, GetParam(), "mp3");
+    job->SetEncoderFactory([&] { return std::make_unique<TestEncoder>(faults, log); });
+    Run(*job);
+    EXPECT_EQ(job->Outcome(0), TrackOutcome::kFailed);
+    EXPECT_EQ(job->Outcome(1), TrackOutcome::kSkipped);
+    ASSERT_EQ(log->opened.size(), 1u);
+    EXPECT_EQ(log->opened[0], OutDir() + "01 Track.pcm");
+    EXPECT_TRUE(OutputFiles().empty());
+}
+
+// Stop while track 2 is being read: track 1 stays, track 2's file goes, track 3 never starts.
+// The sound-file encoder writes AIFF here, so the file written is not named as outputPath says.
+TEST_P(RipModeTest, StopInTheSecondTrackKeepsTheFirst) {
+    Settings().Ini().WriteInt("EncoderSetting_02", "User2", 1);  // AIFF
+    auto job = MakeJob(kEncoderSndFile, GetParam(), "wav");
+    CRipJob* j = job.get();
+    // On the fly the stop comes as track 2 starts reading, in two passes as it starts encoding.
+    const int stopAt = GetParam() ? kStatusExtracting : kStatusConverting;
+    job->onStatusChanged = [j, stopAt] {
+        if (j->wCurrentTrack.load() == 1 && j->UpdateDisplay().statusKind == stopAt)
+            j->RequestStop();
+    };
+    Run(*job);
+    EXPECT_EQ(job->Outcome(0), TrackOutcome::kOk);
+    EXPECT_EQ(job->Outcome(1), TrackOutcome::kAborted);
+    EXPECT_EQ(job->Outcome(2), TrackOutcome::kSkipped);
+    EXPECT_EQ(job->ResultPath(1), OutDir() + "02 Track.aiff");
+    EXPECT_EQ(OutputFiles(), std::vector<std::string>{"01 Track.aiff"});
+    // Extraction of track 2 ends aborted on the fly; in two passes it had completed.
+    EXPECT_NE(StatusLog().find(GetParam() ? "[002][A]" : "[002][C]"), std::string::npos)
+        << StatusLog();
+    EXPECT_EQ(StatusLog().find("[003]"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RipModeTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OnTheFly" : "TwoPass"; });
+
+TEST_F(RipJobTest, Id3TagReadsBackWithFfprobe) {
+    for (int version : {1, 2}) {
+        Settings().id3Version = version;
+        Settings().id3Comment = "quillow test";
+        Settings().encoderType = kEncoderMp3;
+        CRipJob job(cd);
+        TrackRecord r = Record(2, "mp3");
+        r.title = "标题 Title";
+        r.genre = "Jazz";
+        job.AddTrack(r);
+        Run(job);
+        ASSERT_EQ(job.Outcome(0), TrackOutcome::kOk);
+        const std::string tags =
+            RunCommand("ffprobe -v error -show_entries format_tags -of default=nw=1 '" +
+                       job.ResultPath(0) + "'");
+        for (const char* tag :
+             {"TAG:title=标题 Title", "TAG:artist=Test Artist", "TAG:album=Test Album",
+              "TAG:date=2003", "TAG:comment=quillow test", "TAG:genre=Jazz"})
+            EXPECT_NE(tags.find(tag), std::string::npos) << version << " " << tag << "\n" << tags;
+        fs::remove_all(OutDir());
+    }
+}
+
+TEST_F(RipJobTest, NoTrackNoJob) {
+    CRipJob job(cd);
+    EXPECT_FALSE(job.Start());
+    EXPECT_EQ(job.Cancel().caption, "");
+}
+
+}  // namespace
