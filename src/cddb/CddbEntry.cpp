@@ -179,6 +179,16 @@ void ApplyDiscTitle(DiscInfo& disc, const std::string& raw) {
     disc.title = CutUtf8(std::string_view(text).substr(separator + 3), kTitleLimit);
 }
 
+// True when the file is not empty and its last byte is not a LF (an entry appended there would
+// otherwise continue its last line).
+bool EndsInsideALine(std::FILE* file) {
+    if (std::fseek(file, -1, SEEK_END) != 0)
+        return false;
+    const bool inside = std::fgetc(file) != '\n';
+    std::fseek(file, 0, SEEK_END);  // a write may follow a read only after a seek
+    return inside;
+}
+
 bool StartsWith(const std::string& text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -235,9 +245,11 @@ int CCddb::WriteEntry(const std::string& path) {
                       disc_.entries[static_cast<size_t>(i)].extendedInfo, end);
     text.append("PLAYORDER=").append(end);
 
-    FilePtr file(std::fopen(path.c_str(), windows ? "ab" : "wb"));
+    FilePtr file(std::fopen(path.c_str(), windows ? "ab+" : "wb"));
     if (!file)
         return 0;
+    if (windows && EndsInsideALine(file.get()))
+        text.insert(0, end);
     const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
     const bool closed = std::fclose(file.release()) == 0;
     QTRACE_BARE(Debug().local.load(), "Entry written");

@@ -370,6 +370,8 @@ int CCddb::ReadMatchList(InexactMatchList& list) {
 
 // Lets the person pick one match: 1 with the read category and disc id set, 0 when cancelled.
 int CCddb::ChooseMatch(const InexactMatchList& list) {
+    if (list.Count() == 0)
+        return 0;  // only malformed lines: nothing the person could pick
     const int row =
         Notifier().ChooseRow(InexactMatchList::Caption(), InexactMatchList::Columns(), list.Rows());
     if (row < 0 || static_cast<size_t>(row) >= list.Count())

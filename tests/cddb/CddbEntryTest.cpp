@@ -316,6 +316,15 @@ TEST_F(CddbEntryTest, WritesTheLayoutsLineByLine) {
     EXPECT_EQ(withoutCr, "kept\n#FILENAME=" + std::string(id) + "\n" + unixText);
 }
 
+TEST_F(CddbEntryTest, AnEntryAppendedToAFileWithoutAFinalLineEndStartsItsOwnLine) {
+    Settings().localCddbType = 0;
+    DiscInfo disc = FilledDisc();
+    const std::string path = home.Path() + "/00TOff";
+    WriteWholeFile(path, "PLAYORDER=");
+    ASSERT_EQ(CCddb(disc).WriteEntry(path), 1);
+    EXPECT_EQ(ReadWholeFile(path).substr(0, 22), "PLAYORDER=\r\n#FILENAME=");
+}
+
 TEST_F(CddbEntryTest, WriteEntryFailsWhenTheFileCannotBeOpened) {
     DiscInfo disc = FilledDisc();
     EXPECT_EQ(CCddb(disc).WriteEntry(home.Path() + "/missing/dir/entry"), 0);

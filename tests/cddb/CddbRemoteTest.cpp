@@ -220,6 +220,14 @@ TEST_F(RemoteTest, InexactMatchCancelledEndsWithoutARead) {
     EXPECT_FALSE(StoredLocally());
 }
 
+TEST_F(RemoteTest, AListWithoutAUsableMatchEndsWithoutAChooser) {
+    LoopbackCddbServer& s = Cddbp();
+    s.On("cddb query", LinesReply({"211 Found inexact matches, list follows", "garbage", "."}));
+    EXPECT_EQ(Query(), 0);
+    EXPECT_EQ(home.Notifier().chooserCalls, 0);
+    EXPECT_FALSE(AnyStartsWith(s.Commands(), "cddb read"));
+}
+
 TEST_F(RemoteTest, SeveralExactMatchesAreOfferedLikeInexactOnes) {
     for (bool several : {false, true}) {
         SCOPED_TRACE(several);
