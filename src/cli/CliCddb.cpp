@@ -1,0 +1,67 @@
+#include "CliCddb.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "CddbLookup.h"
+#include "DiscInfo.h"
+#include "DiscLookup.h"
+#include "RemoteQueryTask.h"
+
+namespace {
+
+std::FILE* g_statusOut = stdout;
+int g_lastResult = -1;
+
+// Prints what `text` adds to `shown`, CR LF as LF. An HTTP exchange restarts the text for each
+// command; then the new text is printed whole.
+void PrintNewStatus(const std::string& text, std::string& shown) {
+    const bool continues = text.compare(0, shown.size(), shown) == 0;
+    std::string added = continues ? text.substr(shown.size()) : text;
+    shown = text;
+    std::string out;
+    for (char c : added) {
+        if (c != '\r')
+            out += c;
+    }
+    std::fputs(out.c_str(), g_statusOut);
+    std::fflush(g_statusOut);
+}
+
+int RunWithStatus(const std::function<int()>& work) {
+    RemoteQueryTask task;
+    std::string shown;
+    task.Start(work);
+    for (;;) {
+        const RemoteQueryTask::Tick tick = task.Poll();
+        if (tick.textChanged)
+            PrintNewStatus(tick.text, shown);
+        if (tick.finished)
+            return tick.result;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
+}  // namespace
+
+void InstallCliCddb(std::FILE* statusOut) {
+    g_statusOut = statusOut;
+    InstallCddbLookupHooks();
+    LookupHooks().runRemoteQuery = [](const std::function<int()>& work) {
+        g_lastResult = RunWithStatus(work) != 0 ? 1 : 0;
+        if (g_lastResult == 0)
+            std::fputs("quillow-cli: CDDB error has occured\n", stderr);
+    };
+}
+
+bool RunCliRemoteQuery(DiscInfo& disc) {
+    g_lastResult = RunWithStatus([&disc] { return disc.RemoteLookup(); }) != 0 ? 1 : 0;
+    if (g_lastResult == 0)
+        std::fputs("quillow-cli: CDDB error has occured\n", stderr);
+    return g_lastResult == 1;
+}
+
+int LastCliRemoteResult() {
+    return g_lastResult;
+}

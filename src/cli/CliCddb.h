@@ -1,0 +1,19 @@
+// The CDDB side of quillow-cli: the title look-up hooks (local store, then the remote query
+// with its progress printed as the query dialog shows it), and the explicit remote query of
+// `lookup --remote`.
+#pragma once
+
+#include <cstdio>
+
+class DiscInfo;
+
+// Installs the CDDB look-up hooks. The remote query runs on a worker thread while this thread
+// prints each new CddbStatusText line to `statusOut` every 200 ms.
+void InstallCliCddb(std::FILE* statusOut);
+
+// Runs the remote query on `disc` as above. True when an entry was read; false after printing
+// "CDDB error has occured" to stderr.
+bool RunCliRemoteQuery(DiscInfo& disc);
+
+// The result of the last remote query the look-up hooks ran (1 read, 0 failed), -1 when none ran.
+int LastCliRemoteResult();
