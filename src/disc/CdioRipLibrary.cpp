@@ -1,0 +1,348 @@
+#include "CdioRipLibrary.h"
+
+#define DO_NOT_WANT_PARANOIA_COMPATIBILITY
+#include <cdio/cdio.h>
+
+// These need the types cdio.h defines.
+#include <cdio/audio.h>
+#include <cdio/logging.h>
+#include <cdio/paranoia/paranoia.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "DebugLog.h"
+#include "IniFile.h"
+
+namespace {
+
+struct CdioCloser {
+    void operator()(CdIo_t* cdio) const { cdio_destroy(cdio); }
+};
+using CdioHandle = std::unique_ptr<CdIo_t, CdioCloser>;
+
+CdioHandle OpenCdio(const std::string& path, int driverId) {
+    return CdioHandle(cdio_open(path.c_str(), static_cast<driver_id_t>(driverId)));
+}
+
+// libcdio writes its messages to stderr unless told otherwise; the core library never prints.
+void LogToDiagnostics(cdio_log_level_t level, const char message[]) {
+    const int trace = CdRipTraceLevel().load();
+    if (trace >= 2 || (trace >= 1 && level >= CDIO_LOG_WARN))
+        QTRACE(trace, "libcdio: %s", message);
+}
+
+// The libcdio image driver for a file name, or -1 when the extension names none.
+int ImageDriver(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".cue")
+        return DRIVER_BINCUE;
+    if (ext == ".toc")
+        return DRIVER_CDRDAO;
+    if (ext == ".nrg")
+        return DRIVER_NRG;
+    return -1;
+}
+
+bool HasTracks(CdIo_t* cdio) {
+    const track_t count = cdio_get_num_tracks(cdio);
+    return count != CDIO_INVALID_TRACK && count > 0;
+}
+
+std::string Trimmed(const char* text) {
+    std::string s(text);
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "";
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// "VENDOR MODEL (/dev/sr0)", or the device path when the drive does not say what it is.
+std::string DeviceName(const std::string& device) {
+    CdioHandle cdio = OpenCdio(device, DRIVER_DEVICE);
+    cdio_hwinfo_t info{};
+    if (cdio == nullptr || !cdio_get_hwinfo(cdio.get(), &info))
+        return device;
+    std::string model = Trimmed(info.psz_vendor);
+    const std::string product = Trimmed(info.psz_model);
+    if (!product.empty())
+        model += (model.empty() ? "" : " ") + product;
+    return model.empty() ? device : model + " (" + device + ")";
+}
+
+// Copies `text` into `out` (capacity bytes, NUL included) without splitting a UTF-8 character.
+void CopyName(const std::string& text, char* out, size_t capacity) {
+    size_t length = std::min(text.size(), capacity - 1);
+    while (length > 0 && length < text.size() &&
+           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(out, text.data(), length);
+    out[length] = '\0';
+}
+
+uint8_t TrackFlags(CdIo_t* cdio, track_t track) {
+    uint8_t flags = 0;
+    if (cdio_get_track_format(cdio, track) != TRACK_FORMAT_AUDIO)
+        flags |= TocFlags::kDataTrack;
+    if (cdio_get_track_copy_permit(cdio, track) == CDIO_TRACK_FLAG_TRUE)
+        flags |= TocFlags::kCopyPermitted;
+    if (cdio_get_track_preemphasis(cdio, track) == CDIO_TRACK_FLAG_TRUE)
+        flags |= TocFlags::kPreEmphasis;
+    if ((flags & TocFlags::kDataTrack) == 0 && cdio_get_track_channels(cdio, track) == 4)
+        flags |= TocFlags::kFourChannel;
+    return flags;
+}
+
+}  // namespace
+
+CdioRipLibrary::CdioRipLibrary() {
+    cdio_log_set_handler(&LogToDiagnostics);
+}
+
+CdioRipLibrary::~CdioRipLibrary() = default;
+
+int CdioRipLibrary::ParanoiaFlags(int level) {
+    switch (level) {
+        case kParanoiaPlain:
+            return PARANOIA_MODE_DISABLE;
+        case kParanoiaOverlap:
+            return PARANOIA_MODE_OVERLAP;
+        default:
+            // Everything paranoia offers except never-skip: with it a sector that cannot be read
+            // is retried for ever and the rip can neither finish nor be stopped.
+            return PARANOIA_MODE_FULL & ~PARANOIA_MODE_NEVERSKIP;
+    }
+}
+
+void CdioRipLibrary::LoadSettings() {
+    if (iniPath_.empty())
+        return;
+    const IniFile ini(iniPath_);
+    const int level = ini.ReadInt(kSection, kParanoiaModeKey, kParanoiaFull);
+    paranoiaLevel_ = (level >= kParanoiaPlain && level <= kParanoiaFull) ? level : kParanoiaFull;
+    readOffset_ =
+        std::clamp(ini.ReadInt(kSection, kReadOffsetKey, 0), -kMaxReadOffset, kMaxReadOffset);
+    CdRipTraceLevel().store(ini.ReadInt(kSection, kTraceKey, 0));
+}
+
+int CdioRipLibrary::InitLibrary(const std::string& iniPath) {
+    iniPath_ = iniPath;
+    LoadSettings();
+    ScanDevicesOnce();
+    QTRACE(CdRipTraceLevel().load(), "CD library ready: %d drives, paranoia mode %d, offset %d",
+           GetNumDrives(), paranoiaLevel_, readOffset_);
+    return 0;
+}
+
+void CdioRipLibrary::ScanDevicesOnce() {
+    std::lock_guard lock(mutex_);
+    if (scanned_)
+        return;
+    scanned_ = true;
+    char** devices = cdio_get_devices(DRIVER_DEVICE);
+    std::vector<Drive> found;
+    for (char** d = devices; d != nullptr && *d != nullptr; ++d)
+        found.push_back({*d, DeviceName(*d), DRIVER_DEVICE, false});
+    cdio_free_device_list(devices);
+    // AddImage scans first, so the devices always head the list.
+    drives_.insert(drives_.begin(), found.begin(), found.end());
+}
+
+int CdioRipLibrary::GetNumDrives() {
+    ScanDevicesOnce();
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(drives_.size());
+}
+
+int CdioRipLibrary::GetActiveDrive() {
+    std::lock_guard lock(mutex_);
+    return active_;
+}
+
+void CdioRipLibrary::SetActiveDrive(int index) {
+    ScanDevicesOnce();
+    std::lock_guard lock(mutex_);
+    if (index >= 0 && index < static_cast<int>(drives_.size()) && index != active_) {
+        active_ = index;
+        toc_.clear();
+    }
+}
+
+bool CdioRipLibrary::ActiveDrive(Drive* drive) {
+    ScanDevicesOnce();
+    std::lock_guard lock(mutex_);
+    if (active_ < 0 || active_ >= static_cast<int>(drives_.size()))
+        return false;
+    *drive = drives_[active_];
+    return true;
+}
+
+void CdioRipLibrary::GetDriveParams(DriveParams* params) {
+    Drive drive;
+    if (params != nullptr && ActiveDrive(&drive))
+        CopyName(drive.name, params->name, sizeof params->name);
+}
+
+int CdioRipLibrary::IsUnitReady() {
+    Drive drive;
+    if (!ActiveDrive(&drive))
+        return 0;
+    CdioHandle cdio = OpenCdio(drive.path, drive.driverId);
+    return cdio != nullptr && HasTracks(cdio.get()) ? 1 : 0;
+}
+
+int CdioRipLibrary::SetTrayOpen(int open) {
+    Drive drive;
+    if (!ActiveDrive(&drive))
+        return 1;
+    if (drive.image)
+        return 0;
+    driver_return_code_t rc;
+    if (open != 0) {
+        rc = cdio_eject_media_drive(drive.path.c_str());
+    } else {
+        driver_id_t driver = DRIVER_DEVICE;
+        rc = cdio_close_tray(drive.path.c_str(), &driver);
+    }
+    QTRACE(CdRipTraceLevel().load(), "tray %s on %s: %d", open ? "open" : "close",
+           drive.path.c_str(), static_cast<int>(rc));
+    return rc == DRIVER_OP_SUCCESS ? 0 : 1;
+}
+
+void CdioRipLibrary::StopDisc() {
+    Drive drive;
+    if (!ActiveDrive(&drive) || drive.image)
+        return;
+    if (CdioHandle cdio = OpenCdio(drive.path, drive.driverId))
+        cdio_audio_stop(cdio.get());
+}
+
+int CdioRipLibrary::ReadToc() {
+    Drive drive;
+    std::vector<CdRipTocEntry> toc;
+    int status = 1;
+    if (ActiveDrive(&drive)) {
+        // A fresh handle each time: libcdio keeps the TOC of the disc it first saw.
+        CdioHandle cdio = OpenCdio(drive.path, drive.driverId);
+        if (cdio != nullptr && HasTracks(cdio.get())) {
+            const track_t first = cdio_get_first_track_num(cdio.get());
+            const track_t count = cdio_get_num_tracks(cdio.get());
+            for (track_t t = first; t < first + count; ++t) {
+                toc.push_back({static_cast<uint32_t>(cdio_get_track_lsn(cdio.get(), t)),
+                               TrackFlags(cdio.get(), t), static_cast<uint8_t>(t)});
+            }
+            const lsn_t leadOut = cdio_get_track_lsn(cdio.get(), CDIO_CDROM_LEADOUT_TRACK);
+            toc.push_back({static_cast<uint32_t>(leadOut), toc.back().flags, kLeadOutTrackNumber});
+            status = leadOut == CDIO_INVALID_LSN ? 1 : 0;
+        }
+    }
+    if (status != 0)
+        toc.clear();
+    std::lock_guard lock(mutex_);
+    toc_ = std::move(toc);
+    return status;
+}
+
+int CdioRipLibrary::GetNumTocEntries() {
+    std::lock_guard lock(mutex_);
+    return toc_.empty() ? 0 : static_cast<int>(toc_.size()) - 1;
+}
+
+CdRipTocEntry CdioRipLibrary::GetTocEntry(int index) {
+    std::lock_guard lock(mutex_);
+    if (index < 0 || index >= static_cast<int>(toc_.size()))
+        return {};
+    return toc_[index];
+}
+
+int CdioRipLibrary::OpenRipper(int* chunkBytes, uint32_t firstSector, uint32_t lastSector) {
+    ripper_.reset();
+    *chunkBytes = CdioRipper::kChunkSectors * CdioRipper::kSectorBytes;
+    LoadSettings();
+    Drive drive;
+    if (!ActiveDrive(&drive))
+        return 1;
+    CdioRipper::Options options;
+    options.paranoiaFlags = ParanoiaFlags(paranoiaLevel_);
+    options.readOffset = readOffset_;
+    options.faultFilter = faultFilter_;
+    std::string why;
+    ripper_ = CdioRipper::Open(drive.path, drive.driverId, firstSector, lastSector, options, &why);
+    if (ripper_ == nullptr) {
+        QTRACE(CdRipTraceLevel().load(), "OpenRipper %u..%u on %s failed: %s", firstSector,
+               lastSector, drive.path.c_str(), why.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int CdioRipLibrary::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort) {
+    if (ripper_ == nullptr) {
+        *bytes = 0;
+        return CdRip::kReadError;
+    }
+    return ripper_->RipChunk(buffer, bytes, abort);
+}
+
+void CdioRipLibrary::GetJitterErrorRange(uint32_t* firstSector, uint32_t* lastSector) {
+    *firstSector = ripper_ != nullptr ? ripper_->JitterFirst() : 0;
+    *lastSector = ripper_ != nullptr ? ripper_->JitterLast() : 0;
+}
+
+int CdioRipLibrary::GetPercentCompleted() {
+    return ripper_ != nullptr ? ripper_->PercentCompleted() : 0;
+}
+
+int CdioRipLibrary::GetPeakValue() {
+    return ripper_ != nullptr ? ripper_->PeakValue() : 0;
+}
+
+int CdioRipLibrary::GetNumJitterErrors() {
+    return ripper_ != nullptr ? ripper_->JitterErrorCount() : 0;
+}
+
+int CdioRipLibrary::GetRipCounter() {
+    return ripper_ != nullptr ? ripper_->ChunkCount() : 0;
+}
+
+void CdioRipLibrary::CloseRipper() {
+    ripper_.reset();
+}
+
+int CdioRipLibrary::AddImage(const std::string& path) {
+    const int driver = ImageDriver(path);
+    if (driver < 0)
+        return -1;
+    std::error_code ec;
+    const std::string full = std::filesystem::absolute(path, ec).lexically_normal().string();
+    if (ec)
+        return -1;
+    ScanDevicesOnce();
+    {
+        std::lock_guard lock(mutex_);
+        for (size_t i = 0; i < drives_.size(); ++i) {
+            if (drives_[i].image && drives_[i].path == full)
+                return static_cast<int>(i);
+        }
+    }
+    CdioHandle cdio = OpenCdio(full, driver);
+    if (cdio == nullptr || !HasTracks(cdio.get()))
+        return -1;
+    std::lock_guard lock(mutex_);
+    drives_.push_back({full, full, driver, true});
+    return static_cast<int>(drives_.size()) - 1;
+}
+
+std::string CdioRipLibrary::GetActiveDrivePath() {
+    Drive drive;
+    return ActiveDrive(&drive) ? drive.path : std::string();
+}
+
+void CdioRipLibrary::SetReadFaultFilter(CdioRipper::ReadFaultFilter filter) {
+    faultFilter_ = std::move(filter);
+}

@@ -1,0 +1,275 @@
+#include "CdioRipper.h"
+
+#define DO_NOT_WANT_PARANOIA_COMPATIBILITY
+#include <cdio/cdio.h>
+#include <cdio/paranoia/cdda.h>
+#include <cdio/paranoia/paranoia.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "CdRipLibrary.h"
+#include "DebugLog.h"
+
+namespace {
+
+// The ripper whose RipChunk runs on this thread. Paranoia's callbacks carry no user pointer.
+thread_local CdioRipper* t_activeRipper = nullptr;
+
+class ActiveRipperScope {
+public:
+    explicit ActiveRipperScope(CdioRipper* ripper) : previous_(t_activeRipper) {
+        t_activeRipper = ripper;
+    }
+    ~ActiveRipperScope() { t_activeRipper = previous_; }
+    ActiveRipperScope(const ActiveRipperScope&) = delete;
+    ActiveRipperScope& operator=(const ActiveRipperScope&) = delete;
+
+private:
+    CdioRipper* previous_;
+};
+
+void ParanoiaCallback(long wordPosition, paranoia_cb_mode_t mode) {
+    CdioRipper::OnParanoiaEvent(wordPosition, mode);
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+}  // namespace
+
+std::atomic<int>& CdRipTraceLevel() {
+    static std::atomic<int> level{0};
+    return level;
+}
+
+std::unique_ptr<CdioRipper> CdioRipper::Open(const std::string& source, int driverId,
+                                             uint32_t firstSector, uint32_t lastSector,
+                                             const Options& options, std::string* why) {
+    CdIo_t* cdio = cdio_open(source.c_str(), static_cast<driver_id_t>(driverId));
+    if (cdio == nullptr) {
+        *why = "cannot open " + source;
+        return nullptr;
+    }
+    cdrom_drive_t* drive = cdio_cddap_identify_cdio(cdio, CDDA_MESSAGE_FORGETIT, nullptr);
+    if (drive == nullptr) {
+        cdio_destroy(cdio);
+        *why = source + " is not a CD-DA drive";
+        return nullptr;
+    }
+    // MMC drives and disc images deliver little-endian samples. Saying so up front skips the
+    // guess from the audio itself, which unusual audio can fool into swapping every sample.
+    drive->bigendianp = 0;
+    if (cdio_cddap_open(drive) != 0) {
+        cdio_cddap_close(drive);
+        *why = "no audio disc in " + source;
+        return nullptr;
+    }
+    std::unique_ptr<CdioRipper> ripper(new CdioRipper(drive, firstSector, lastSector, options));
+    if (!ripper->PlanReading(why) || !ripper->StartParanoia(why))
+        return nullptr;
+    return ripper;
+}
+
+CdioRipper::CdioRipper(cdrom_drive_s* drive, uint32_t first, uint32_t last, const Options& options)
+    : drive_(drive), options_(options), first_(first), last_(last), next_(first) {}
+
+CdioRipper::~CdioRipper() {
+    if (paranoia_ != nullptr)
+        cdio_paranoia_free(paranoia_);
+    cdio_cddap_close(drive_);  // also destroys the CdIo handle
+}
+
+// Finds the run of audio tracks around the range: paranoia reads only inside it, and samples the
+// read offset reaches outside it come out as silence.
+bool CdioRipper::PlanReading(std::string* why) {
+    if (first_ > last_) {
+        *why = "empty sector range";
+        return false;
+    }
+    CdIo_t* cdio = drive_->p_cdio;
+    const track_t firstTrack = cdio_get_first_track_num(cdio);
+    const track_t lastTrack = cdio_get_last_track_num(cdio);
+    int from = cdio_cddap_sector_gettrack(drive_, static_cast<lsn_t>(first_));
+    const int to = cdio_cddap_sector_gettrack(drive_, static_cast<lsn_t>(last_));
+    if (from == CDIO_INVALID_TRACK || to == CDIO_INVALID_TRACK) {
+        *why = "sector range outside the disc";
+        return false;
+    }
+    if (from == 0)  // the pregap before the first track
+        from = firstTrack;
+    for (int t = from; t <= to; ++t) {
+        if (cdio_cddap_track_audiop(drive_, static_cast<track_t>(t)) != 1) {
+            *why = "sector range reaches into a data track";
+            return false;
+        }
+    }
+    int runFirst = from;
+    while (runFirst > firstTrack && cdio_cddap_track_audiop(drive_, runFirst - 1) == 1)
+        --runFirst;
+    int runLast = to;
+    while (runLast < lastTrack && cdio_cddap_track_audiop(drive_, runLast + 1) == 1)
+        ++runLast;
+    regionFirst_ = runFirst == firstTrack ? 0 : cdio_cddap_track_firstsector(drive_, runFirst);
+    regionLast_ = cdio_cddap_track_lastsector(drive_, static_cast<track_t>(runLast));
+
+    offsetSectors_ = FloorDiv(options_.readOffset, kSectorFrames);
+    offsetFrames_ = static_cast<int>(options_.readOffset - offsetSectors_ * kSectorFrames);
+    rawNext_ = first_ + offsetSectors_;
+    skipWords_ = static_cast<size_t>(offsetFrames_) * 2;
+    readFirst_ = std::max(rawNext_, regionFirst_);
+    return true;
+}
+
+bool CdioRipper::StartParanoia(std::string* why) {
+    paranoia_ = cdio_paranoia_init(drive_);
+    if (paranoia_ == nullptr) {
+        *why = "cannot start paranoia";
+        return false;
+    }
+    cdio_paranoia_modeset(paranoia_, options_.paranoiaFlags);
+    // Every read paranoia issues passes through ReadAudio, which lets an abort cut short its
+    // retries on a damaged sector.
+    libraryRead_ = drive_->read_audio;
+    drive_->read_audio = &CdioRipper::ReadAudio;
+    if (readFirst_ <= regionLast_ &&
+        cdio_paranoia_seek(paranoia_, static_cast<int32_t>(readFirst_), SEEK_SET) == -1) {
+        *why = "cannot seek to the range";
+        return false;
+    }
+    QTRACE(CdRipTraceLevel().load(), "ripper open: sectors %u to %u, mode %d, offset %d", first_,
+           last_, options_.paranoiaFlags, options_.readOffset);
+    return true;
+}
+
+int CdioRipper::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort) {
+    *bytes = 0;
+    if (next_ > last_)
+        return CdRip::kRangeFinished;
+    ActiveRipperScope scope(this);
+    abort_ = abort;
+    const uint32_t chunkFirst = next_;
+    int sectors = 0;
+    bool failed = false;
+    int16_t sector[kSectorWords];
+    while (sectors < kChunkSectors && next_ <= last_) {
+        if (abort != nullptr && abort->load() != 0)
+            break;
+        if (!NextSector(sector)) {
+            failed = true;
+            break;
+        }
+        for (int16_t s : sector)
+            peak_ = std::max(peak_, std::abs(static_cast<int>(s)));
+        std::memcpy(buffer + static_cast<size_t>(sectors) * kSectorBytes, sector, kSectorBytes);
+        ++sectors;
+        ++next_;
+    }
+    abort_ = nullptr;
+    *bytes = sectors * kSectorBytes;
+    if (failed && abort != nullptr && abort->load() != 0)
+        return CdRip::kChunkRead;  // cut short by the abort, not by the disc
+    if (failed) {
+        QTRACE(CdRipTraceLevel().load(), "read failed at sector %u", next_);
+        return CdRip::kReadError;
+    }
+    if (sectors == 0)
+        return CdRip::kChunkRead;
+    ++chunkCount_;
+    if (TakeErrors(chunkFirst, next_ - 1)) {
+        QTRACE(CdRipTraceLevel().load(), "uncorrected error in sectors %u to %u", jitterFirst_,
+               jitterLast_);
+        return CdRip::kJitterError;
+    }
+    return CdRip::kChunkRead;
+}
+
+int CdioRipper::PercentCompleted() const {
+    const uint64_t total = uint64_t{last_} - first_ + 1;
+    return static_cast<int>((uint64_t{next_} - first_) * 100 / total);
+}
+
+bool CdioRipper::NextSector(int16_t* out) {
+    while (pending_.size() - pendingPos_ < static_cast<size_t>(kSectorWords)) {
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(pendingPos_));
+        pendingPos_ = 0;
+        const size_t end = pending_.size();
+        pending_.resize(end + kSectorWords);
+        if (!ReadRawSector(rawNext_, pending_.data() + end)) {
+            pending_.resize(end);
+            return false;
+        }
+        ++rawNext_;
+        pendingPos_ += skipWords_;  // only the first sector read holds samples before the range
+        skipWords_ = 0;
+    }
+    std::memcpy(out, pending_.data() + pendingPos_, kSectorBytes);
+    pendingPos_ += kSectorWords;
+    return true;
+}
+
+bool CdioRipper::ReadRawSector(int64_t raw, int16_t* out) {
+    if (raw < readFirst_ || raw > regionLast_) {
+        std::memset(out, 0, kSectorBytes);
+        return true;
+    }
+    const int16_t* data = cdio_paranoia_read_limited(paranoia_, &ParanoiaCallback, kMaxRetries);
+    if (data == nullptr)
+        return false;
+    std::memcpy(out, data, kSectorBytes);
+    return true;
+}
+
+bool CdioRipper::TakeErrors(uint32_t first, uint32_t last) {
+    auto end = errors_.upper_bound(last);
+    if (end == errors_.begin())
+        return false;
+    jitterFirst_ = static_cast<uint32_t>(std::max<int64_t>(first, *errors_.begin()));
+    jitterLast_ = last;
+    errors_.erase(errors_.begin(), end);
+    ++jitterCount_;
+    return true;
+}
+
+void CdioRipper::NoteUncorrected(long wordPosition) {
+    const int64_t raw = wordPosition / kSectorWords;
+    // The drive sector feeds the output sector it shifts to and, with a partial-sector offset,
+    // the one before.
+    errors_.insert(raw - offsetSectors_ - (offsetFrames_ != 0 ? 1 : 0));
+}
+
+void CdioRipper::OnParanoiaEvent(long wordPosition, int mode) {
+    CdioRipper* ripper = t_activeRipper;
+    if (ripper == nullptr)
+        return;
+    // A skip means paranoia gave up on a sector and filled in what it had. Without
+    // verification nobody re-reads a failed sector, so a read error stays uncorrected too.
+    const bool verifying = (ripper->options_.paranoiaFlags & PARANOIA_MODE_VERIFY) != 0;
+    if (mode == PARANOIA_CB_SKIP || (mode == PARANOIA_CB_READERR && !verifying))
+        ripper->NoteUncorrected(wordPosition);
+}
+
+long CdioRipper::ReadAudio(cdrom_drive_s* drive, void* buffer, int32_t begin, long sectors) {
+    CdioRipper* ripper = t_activeRipper;
+    if (ripper == nullptr || ripper->drive_ != drive) {
+        errno = EIO;
+        return -1;
+    }
+    if (ripper->abort_ != nullptr && ripper->abort_->load() != 0) {
+        errno = ENOMEDIUM;  // makes paranoia give up at once instead of retrying
+        return -1;
+    }
+    long count = sectors;
+    if (ripper->options_.faultFilter)
+        count = std::clamp(ripper->options_.faultFilter(static_cast<uint32_t>(begin), sectors), 0L,
+                           sectors);
+    if (count == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return ripper->libraryRead_(drive, buffer, begin, count);
+}

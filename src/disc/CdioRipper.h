@@ -1,0 +1,98 @@
+// One extraction in progress: a range of audio sectors read through libcdio-paranoia, shifted by
+// the drive's read offset, delivered in chunks with the uncorrected errors that paranoia reports.
+// Used by CdioRipLibrary between OpenRipper and CloseRipper, on one thread at a time.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+struct cdrom_drive_s;
+struct cdrom_paranoia_s;
+
+// Level of the library's diagnostic trace ([CdRip] "Trace" in setup.ini); 0 is off.
+std::atomic<int>& CdRipTraceLevel();
+
+class CdioRipper {
+public:
+    static constexpr int kChunkSectors = 27;
+    static constexpr int kSectorBytes = 2352;
+    static constexpr int kSectorWords = kSectorBytes / 2;
+    static constexpr int kSectorFrames = kSectorBytes / 4;
+    // Re-reads of a sector before paranoia gives up on it and reports it as skipped.
+    static constexpr int kMaxRetries = 20;
+
+    // How many sectors from `firstSector` a low-level read of `sectors` sectors may return;
+    // fewer gives a short read, 0 a failed one. Lets tests damage a disc image.
+    using ReadFaultFilter = std::function<long(uint32_t firstSector, long sectors)>;
+
+    struct Options {
+        int paranoiaFlags = 0;  // paranoia_mode_t bits
+        int readOffset = 0;     // samples; output sample n is the drive's sample n + readOffset
+        ReadFaultFilter faultFilter;
+    };
+
+    // Opens `source` with libcdio driver `driverId` for sectors first .. last. Every sector of
+    // the range must lie in an audio track. nullptr (and *why) when that cannot be done.
+    static std::unique_ptr<CdioRipper> Open(const std::string& source, int driverId,
+                                            uint32_t firstSector, uint32_t lastSector,
+                                            const Options& options, std::string* why);
+    ~CdioRipper();
+    CdioRipper(const CdioRipper&) = delete;
+    CdioRipper& operator=(const CdioRipper&) = delete;
+
+    // See CdRipLibrary::RipChunk.
+    int RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort);
+
+    uint32_t JitterFirst() const { return jitterFirst_; }
+    uint32_t JitterLast() const { return jitterLast_; }
+    int PercentCompleted() const;
+    int PeakValue() const { return peak_; }
+    int JitterErrorCount() const { return jitterCount_; }
+    int ChunkCount() const { return chunkCount_; }
+
+    // Called by libcdio-paranoia on the thread inside RipChunk.
+    static void OnParanoiaEvent(long wordPosition, int mode);
+    static long ReadAudio(cdrom_drive_s* drive, void* buffer, int32_t begin, long sectors);
+
+private:
+    CdioRipper(cdrom_drive_s* drive, uint32_t first, uint32_t last, const Options& options);
+
+    bool PlanReading(std::string* why);
+    bool StartParanoia(std::string* why);
+    bool NextSector(int16_t* out);
+    bool ReadRawSector(int64_t raw, int16_t* out);
+    // Moves the errors noted up to `last` into the jitter range; false when there are none.
+    bool TakeErrors(uint32_t first, uint32_t last);
+    void NoteUncorrected(long wordPosition);
+
+    cdrom_drive_s* drive_;
+    cdrom_paranoia_s* paranoia_ = nullptr;
+    long (*libraryRead_)(cdrom_drive_s*, void*, int32_t, long) = nullptr;
+    Options options_;
+    const std::atomic<int>* abort_ = nullptr;  // of the RipChunk call in progress
+
+    uint32_t first_;
+    uint32_t last_;
+    uint32_t next_;              // next output sector
+    int64_t offsetSectors_ = 0;  // read offset = offsetSectors_ * 588 + offsetFrames_
+    int offsetFrames_ = 0;
+    int64_t regionFirst_ = 0;  // the audio run around the range: the sectors paranoia may read
+    int64_t regionLast_ = -1;
+    int64_t readFirst_ = 0;         // first sector paranoia reads
+    int64_t rawNext_ = 0;           // next drive sector the output needs
+    std::vector<int16_t> pending_;  // drive samples read but not yet delivered
+    size_t pendingPos_ = 0;
+    size_t skipWords_ = 0;  // words of the first drive sector that precede the range
+
+    std::set<int64_t> errors_;  // output sectors with uncorrected problems, not yet reported
+    uint32_t jitterFirst_ = 0;
+    uint32_t jitterLast_ = 0;
+    int jitterCount_ = 0;
+    int peak_ = 0;
+    int chunkCount_ = 0;
+};
