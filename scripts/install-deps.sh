@@ -14,6 +14,7 @@ packages=(
   ffmpeg
   fonts-noto-cjk
   xvfb xauth
+  lame vorbis-tools time  # command-line encoders the encoder benchmark compares with
 )
 
 missing=()
