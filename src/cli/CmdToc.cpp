@@ -1,4 +1,5 @@
-// quillow-cli toc: the table of contents as the CD library reports it.
+// quillow-cli toc: the disc's table of contents as the window reads it (the library's TOC checked
+// against the drives' own), with the CDDB disc id, the disc identity and each track's length.
 #include <getopt.h>
 
 #include <cstdio>
@@ -7,7 +8,65 @@
 #include "CdRipLibrary.h"
 #include "CliCommon.h"
 #include "Commands.h"
+#include "DiscInfo.h"
 #include "Json.h"
+
+namespace {
+
+std::string DiscIdText(uint32_t discId) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(discId));
+    return text;
+}
+
+void PrintJson(DiscInfo& disc, uint32_t discId) {
+    JsonWriter out;
+    out.BeginObject()
+        .Key("discid")
+        .Value(DiscIdText(discId))
+        .Key("totalSeconds")
+        .Value(disc.totalSeconds)
+        .Key("volumeIdText")
+        .Value(disc.volumeIdText)
+        .Key("tracks")
+        .BeginArray();
+    for (int i = 0; i < disc.trackCount; ++i) {
+        const TrackEntry& e = disc.entries[i];
+        const int t = e.trackNumber;
+        out.BeginObject()
+            .Key("number")
+            .Value(t)
+            .Key("start")
+            .Value(e.startSector)
+            .Key("audio")
+            .Value((e.flags & TocFlags::kDataTrack) == 0)
+            .Key("last")
+            .Value(disc.LastSector(t))
+            .Key("length")
+            .Value(disc.LengthText(t))
+            .Key("seconds")
+            .Value(disc.LengthSeconds(t))
+            .EndObject();
+    }
+    out.EndArray().Key("leadout").Value(disc.entries[disc.trackCount].startSector).EndObject();
+    std::printf("%s\n", out.Text().c_str());
+}
+
+void PrintText(DiscInfo& disc, uint32_t discId) {
+    std::printf("disc id %s  length %d s  identity %s\n", DiscIdText(discId).c_str(),
+                disc.totalSeconds, disc.volumeIdText.c_str());
+    std::printf("track  start    last  type   length    seconds\n");
+    for (int i = 0; i < disc.trackCount; ++i) {
+        const TrackEntry& e = disc.entries[i];
+        const int t = e.trackNumber;
+        std::printf("%5d %6u %7d  %-5s %9s %7d\n", t, e.startSector, disc.LastSector(t),
+                    (e.flags & TocFlags::kDataTrack) ? "data" : "audio", disc.LengthText(t).c_str(),
+                    disc.LengthSeconds(t));
+    }
+    std::printf("lead-out %u\n", disc.entries[disc.trackCount].startSector);
+}
+
+}  // namespace
 
 int CmdToc(int argc, char** argv) {
     std::string device;
@@ -30,35 +89,13 @@ int CmdToc(int argc, char** argv) {
     CdRipLibrary& cd = TheCdRipLibrary();
     if (!cd.IsUnitReady())
         return Fail("no disc in the drive");
-    if (cd.ReadToc() != 0)
+    DiscInfo disc;
+    if (disc.ReadToc(cd) != 0)
         return Fail("the table of contents cannot be read");
-    const int tracks = cd.GetNumTocEntries();
-    const CdRipTocEntry leadOut = cd.GetTocEntry(tracks);
-
-    if (json) {
-        JsonWriter out;
-        out.BeginObject().Key("tracks").BeginArray();
-        for (int i = 0; i < tracks; ++i) {
-            const CdRipTocEntry e = cd.GetTocEntry(i);
-            out.BeginObject()
-                .Key("number")
-                .Value(static_cast<int>(e.trackNumber))
-                .Key("start")
-                .Value(e.startSector)
-                .Key("audio")
-                .Value((e.flags & TocFlags::kDataTrack) == 0)
-                .EndObject();
-        }
-        out.EndArray().Key("leadout").Value(leadOut.startSector).EndObject();
-        std::printf("%s\n", out.Text().c_str());
-        return 0;
-    }
-    std::printf("track  start  type\n");
-    for (int i = 0; i < tracks; ++i) {
-        const CdRipTocEntry e = cd.GetTocEntry(i);
-        std::printf("%5d %6u  %s\n", e.trackNumber, e.startSector,
-                    (e.flags & TocFlags::kDataTrack) ? "data" : "audio");
-    }
-    std::printf("lead-out %u\n", leadOut.startSector);
+    const uint32_t discId = disc.ComputeDiscId();
+    if (json)
+        PrintJson(disc, discId);
+    else
+        PrintText(disc, discId);
     return 0;
 }

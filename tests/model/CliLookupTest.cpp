@@ -1,0 +1,116 @@
+// quillow-cli toc and lookup on generated disc images, end to end.
+#include <cddb/cddb.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CliRunner.h"
+#include "MCI_CD.h"
+#include "TempHome.h"
+#include "TestDisc.h"
+
+namespace {
+
+std::string Hex(const char* format, uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, static_cast<unsigned>(value));
+    return text;
+}
+
+// Track starts of `layout` followed by its lead-out.
+std::vector<uint32_t> Starts(const testdisc::Layout& layout) {
+    std::vector<uint32_t> starts;
+    for (int t = 1; t <= layout.TrackCount() + 1; ++t)
+        starts.push_back(layout.TrackStart(t));
+    return starts;
+}
+
+uint32_t LibcddbDiscId(const std::vector<uint32_t>& starts) {
+    std::unique_ptr<cddb_disc_t, void (*)(cddb_disc_t*)> disc(cddb_disc_new(), cddb_disc_destroy);
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        cddb_track_t* track = cddb_track_new();
+        cddb_track_set_frame_offset(track, static_cast<int>(starts[i] + 150));
+        cddb_disc_add_track(disc.get(), track);
+    }
+    cddb_disc_set_length(disc.get(), (starts.back() + 150) / 75);
+    cddb_disc_calc_discid(disc.get());
+    return cddb_disc_get_discid(disc.get());
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class CliLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testdisc::WriteTestDisc(home.File("disc"), layout));
+        std::filesystem::create_directories(home.Path() + "/config/quillow");
+        const std::vector<uint32_t> starts = Starts(layout);
+        identity = Hex("%X", CdPlayerDiscIdentity(starts.data(), layout.TrackCount()));
+        discId = Hex("%08x", LibcddbDiscId(starts));
+    }
+
+    CliResult Run(const std::string& command) {
+        return RunCli({command, "-d", home.File("disc.cue"), "--json"}, home.Path());
+    }
+
+    TempHome home;
+    testdisc::Layout layout{{1500, 900, 3000}, testdisc::DataTrack::kLast};
+    std::string identity;
+    std::string discId;
+};
+
+TEST_F(CliLookupTest, TocShowsDiscIdIdentityAndTrackLengths) {
+    CliResult r = Run("toc");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"discid\": \"" + discId + "\"")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\"totalSeconds\": 73")) << r.out;  // (5399 + 150) / 75
+    EXPECT_TRUE(Has(r.out, "\"volumeIdText\": \"" + identity + "\"")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\"last\": 1499, \"length\": \"0:19.74\", \"seconds\": 20")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\"number\": 3, \"start\": 2400, \"audio\": false")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\"leadout\": 5400")) << r.out;
+}
+
+TEST_F(CliLookupTest, WithoutAnySourceTheDefaultsShow) {
+    CliResult r = Run("lookup");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"discid\": \"" + discId + "\"")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\"artist\": \"unknow artist\", \"album\": \"unknow title\"")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\"genre\": 17, \"genreName\": \"Rock\", \"source\": \"defaults\""))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "{\"number\": 1, \"title\": \"音轨 01\", \"outputPath\": \"" +
+                               home.Path() + "/my music/unknow artist/unknow title/音轨 01.mp3\"}"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "\"title\": \"DataTrack 03\"")) << r.out;
+}
+
+TEST_F(CliLookupTest, AMatchingCdPlayerSectionSuppliesTheTitles) {
+    WriteWholeFile(home.Path() + "/config/quillow/Cdplayer.ini",
+                   "[" + identity + "]\nArtist=..\n标题=Live: 1991\nCategory=9\nYear=1992\n" +
+                       "0=Thunder\n1=../../etc/passwd\n");
+    CliResult r = Run("lookup");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out,
+                    "\"artist\": \"..\", \"album\": \"Live: 1991\", \"year\": \"1992\", "
+                    "\"genre\": 9, \"genreName\": \"Metal\", \"source\": \"cdplayer\""))
+        << r.out;
+    const std::string dir = home.Path() + "/my music/_/Live  1991/";
+    EXPECT_TRUE(Has(r.out, "\"title\": \"Thunder\", \"outputPath\": \"" + dir + "Thunder.mp3\""))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "\"outputPath\": \"" + dir + ".. .. etc passwd.mp3\"")) << r.out;
+}
+
+TEST_F(CliLookupTest, AnotherDiscsSectionIsNotUsed) {
+    WriteWholeFile(home.Path() + "/config/quillow/Cdplayer.ini",
+                   "[1" + identity + "]\nArtist=Someone Else\n");
+    CliResult r = Run("lookup");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"source\": \"defaults\"")) << r.out;
+}
+
+}  // namespace
