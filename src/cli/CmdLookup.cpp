@@ -1,0 +1,144 @@
+// quillow-cli lookup: reads the disc as the window does (TOC, disc id, titles from the first
+// source that knows the disc) and prints the titles with the output path each track would get
+// from the settings.
+#include <getopt.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "CdRipLibrary.h"
+#include "CliCddb.h"
+#include "CliCommon.h"
+#include "Commands.h"
+#include "Id3Genres.h"
+#include "Json.h"
+#include "MyQuillowDoc.h"
+#include "SettingStore.h"
+#include "TerminalNotifier.h"
+#include "TrackRecordList.h"
+
+namespace {
+
+std::string DiscIdText(uint32_t discId) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(discId));
+    return text;
+}
+
+// The track list's settings after a disc read: the disc's artist, album, year and genre, the
+// naming template, output directory and extension of setup.ini.
+RecordSettings SettingsAfterRead(const DiscInfo& disc) {
+    const SettingStore& settings = Settings();
+    RecordSettings values;
+    values.artist = disc.artist;
+    values.album = disc.title;
+    values.year = std::atoi(disc.year.c_str());
+    values.genreName = Id3GenreName(disc.genreIndex);
+    values.nameFormat = settings.fileFormat;
+    values.outputDirectory = settings.OutputDirectory();
+    values.fileExt = settings.fileExt;
+    return values;
+}
+
+void PrintJson(const DiscInfo& disc, const TrackRecordList& records) {
+    JsonWriter out;
+    out.BeginObject()
+        .Key("discid")
+        .Value(DiscIdText(disc.discId))
+        .Key("artist")
+        .Value(disc.artist)
+        .Key("album")
+        .Value(disc.title)
+        .Key("year")
+        .Value(disc.year)
+        .Key("genre")
+        .Value(static_cast<int>(disc.genreIndex))
+        .Key("genreName")
+        .Value(Id3GenreName(disc.genreIndex))
+        .Key("source")
+        .Value(TitleSourceName(disc.titleSource))
+        .Key("volumeIdText")
+        .Value(disc.volumeIdText)
+        .Key("tracks")
+        .BeginArray();
+    for (int i = 0; i < records.Count(); ++i) {
+        out.BeginObject()
+            .Key("number")
+            .Value(records.GetTrackNumber(i))
+            .Key("title")
+            .Value(records.GetTitle(i))
+            .Key("outputPath")
+            .Value(records.GetOutputPath(i))
+            .EndObject();
+    }
+    out.EndArray().EndObject();
+    std::printf("%s\n", out.Text().c_str());
+}
+
+void PrintText(const DiscInfo& disc, const TrackRecordList& records) {
+    std::printf("disc id  %s\n", DiscIdText(disc.discId).c_str());
+    std::printf("artist   %s\n", disc.artist.c_str());
+    std::printf("album    %s\n", disc.title.c_str());
+    std::printf("year     %s\n", disc.year.c_str());
+    std::printf("genre    %d %s\n", disc.genreIndex, Id3GenreName(disc.genreIndex).c_str());
+    std::printf("source   %s\n", TitleSourceName(disc.titleSource));
+    for (int i = 0; i < records.Count(); ++i) {
+        std::printf("%3d  %s\n     -> %s\n", records.GetTrackNumber(i), records.GetTitle(i).c_str(),
+                    records.GetOutputPath(i).c_str());
+    }
+}
+
+}  // namespace
+
+int CmdLookup(int argc, char** argv) {
+    std::string device;
+    bool json = false;
+    bool remote = false;
+    static const option kOptions[] = {{"device", required_argument, nullptr, 'd'},
+                                      {"json", no_argument, nullptr, 'j'},
+                                      {"remote", no_argument, nullptr, 'r'},
+                                      {"first-match", no_argument, nullptr, 'f'},
+                                      {nullptr, 0, nullptr, 0}};
+    optind = 1;
+    for (int c; (c = getopt_long(argc, argv, "d:", kOptions, nullptr)) != -1;) {
+        if (c == 'd')
+            device = optarg;
+        else if (c == 'j')
+            json = true;
+        else if (c == 'r')
+            remote = true;
+        else if (c == 'f')
+            CliNotifier().firstMatch = true;
+        else
+            return 2;
+    }
+    // The query's progress goes beside the titles, or to stderr when stdout carries JSON.
+    InstallCliCddb(json ? stderr : stdout);
+    if (!SelectDevice(device))
+        return 1;
+
+    CdRipLibrary& cd = TheCdRipLibrary();
+    if (!cd.IsUnitReady())
+        return Fail("no disc in the drive");
+    // StartUp succeeded, so the library did.
+    CMyQuillowDoc doc(cd);
+    doc.SetLibraryStarted(true);
+    if (doc.ReadDisc() != 0)
+        return Fail("the table of contents cannot be read");
+
+    DiscInfo& disc = doc.Disc();
+    // --remote asks the server as "get album information from CDDB" does, unless the look-up
+    // has just done so.
+    if (remote && LastCliRemoteResult() == 0)
+        return 1;
+    if (remote && LastCliRemoteResult() < 0 && !RunCliRemoteQuery(disc))
+        return 1;
+    TrackRecordList records;
+    BuildRecords(disc, SettingsAfterRead(disc), records);
+    if (json)
+        PrintJson(disc, records);
+    else
+        PrintText(disc, records);
+    return 0;
+}
