@@ -1,0 +1,23 @@
+// The window's string table: for every command the status-bar prompt and the short text of its
+// toolbar button and tool tip ("prompt\nshort"), and the few other texts the frame shows.
+#pragma once
+
+#include <QString>
+
+namespace text {
+inline constexpr const char* kAppName = "Quillow";  // main window title
+inline constexpr const char* kReady = "就绪";       // idle text of the message pane
+inline constexpr const char* kHelpMenu = "帮助(&H)";
+inline constexpr const char* kTipMenuItem = "每日提示(&P)...";
+inline constexpr const char* kDidYouKnow = "您知道吗...";
+inline constexpr const char* kNoTipsFile = "在指定的目录不存在提示文件";
+inline constexpr const char* kTipsReadFailed = "读取提示文件失败";
+inline constexpr int kPlaybackPaneBlanks = 48;  // initial width of the playback pane
+}  // namespace text
+
+// The whole string of command `id` ("prompt\nshort"); empty for an unknown id.
+QString CommandString(int id);
+// The part before "\n": the status-bar prompt while the command is highlighted.
+QString CommandPrompt(int id);
+// The part after the last "\n": the toolbar button's text and tool tip.
+QString CommandShortText(int id);

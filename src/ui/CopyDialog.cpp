@@ -1,0 +1,204 @@
+#include "CopyDialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "DebugLog.h"
+#include "ElidedLabel.h"
+
+namespace {
+
+constexpr int kDisplayMilliseconds = 800;
+constexpr int kWaitPollMilliseconds = 50;
+
+QProgressBar* MakeBar(QWidget* parent, const char* name) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(14);
+    return bar;
+}
+
+}  // namespace
+
+CCopyDialog::CCopyDialog(CdRipLibrary& cd, QWidget* mainWindow)
+    : QDialog(nullptr), job_(std::make_unique<CRipJob>(cd)), mainWindow_(mainWindow) {
+    // No widget parent: the main window is disabled while the job runs, and a child would be
+    // disabled with it. The window system still keeps the dialog above the main window.
+    setObjectName(QStringLiteral("copyDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromStdString(InitialRipCaption()));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    statusText_ = new QLabel(QStringLiteral("正在写入到:"), this);
+    statusText_->setObjectName(QStringLiteral("statusText"));
+    statusText_->setTextFormat(Qt::PlainText);
+    fileText_ = new CElidedLabel(this);
+    fileText_->setObjectName(QStringLiteral("fileText"));
+    stepBar_ = MakeBar(this, "stepProgress");
+    auto* overallLabel = new QLabel(QStringLiteral("总体进度"), this);
+    overallBar_ = MakeBar(this, "overallProgress");
+    timeText_ = new QLabel(this);
+    timeText_->setObjectName(QStringLiteral("timeText"));
+    timeText_->setAlignment(Qt::AlignCenter);
+    timeText_->setTextFormat(Qt::PlainText);
+    stopButton_ = new QPushButton(QStringLiteral("停止"), this);
+    stopButton_->setObjectName(QStringLiteral("stopButton"));
+    stopButton_->setDefault(true);
+    connect(stopButton_, &QPushButton::clicked, this, &CCopyDialog::OnCancel);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(stopButton_);
+    buttonRow->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 12);
+    layout->setSpacing(6);
+    layout->addWidget(statusText_);
+    layout->addWidget(fileText_);
+    layout->addWidget(stepBar_);
+    layout->addSpacing(4);
+    layout->addWidget(overallLabel);
+    layout->addWidget(overallBar_);
+    layout->addWidget(timeText_);
+    layout->addSpacing(4);
+    layout->addLayout(buttonRow);
+    setMinimumWidth(480);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(kDisplayMilliseconds);
+    connect(timer_, &QTimer::timeout, this, &CCopyDialog::UpdateDisplay);
+    waitTimer_ = new QTimer(this);
+    waitTimer_->setInterval(kWaitPollMilliseconds);
+    connect(waitTimer_, &QTimer::timeout, this, &CCopyDialog::WaitForWorker);
+
+    // The worker asks for a display update and reports its end through the event queue; both
+    // are dropped if the window is already gone (the job, and with it the worker, goes first).
+    job_->onStatusChanged = [this](int, int) {
+        QMetaObject::invokeMethod(this, &CCopyDialog::UpdateDisplay, Qt::QueuedConnection);
+    };
+    job_->onWorkerFinished = [this] {
+        QMetaObject::invokeMethod(this, &CCopyDialog::OnCancel, Qt::QueuedConnection);
+    };
+}
+
+CCopyDialog::~CCopyDialog() {
+    job_.reset();  // joins a worker that is still running
+    QTRACE_BARE(Debug().copyDlg, "!!%11s %4d: ", "CopyDlg", __LINE__);
+    QTRACE_BARE(Debug().copyDlg, "CCopyDialog::PostNcDestroy");
+}
+
+bool CCopyDialog::StartJob() {
+    if (mainWindow_) {
+        winId();
+        if (QWindow* window = windowHandle())
+            window->setTransientParent(mainWindow_->window()->windowHandle());
+    }
+    adjustSize();
+    if (mainWindow_) {
+        const QRect owner = mainWindow_->window()->frameGeometry();
+        move(owner.center() - rect().center());
+    }
+    show();
+    repaint();
+    if (!job_->Start()) {
+        Finish();
+        return false;
+    }
+    timer_->start();
+    return true;
+}
+
+void CCopyDialog::UpdateDisplay() {
+    if (finishing_)
+        return;
+    Render(job_->UpdateDisplay());
+}
+
+void CCopyDialog::Render(const RipDisplay& display) {
+    setWindowTitle(QString::fromStdString(display.caption));
+    statusText_->setText(QString::fromStdString(display.statusText));
+    fileText_->setText(QString::fromStdString(display.fileText));
+    stepBar_->setValue(display.stepPercent);
+    overallBar_->setValue(display.overallPercent);
+    timeText_->setText(QString::fromStdString(display.timeText));
+}
+
+void CCopyDialog::OnCancel() {
+    if (finishing_)
+        return;
+    job_->RequestStop();
+    if (!stopping_) {
+        stopping_ = true;
+        stopButton_->setEnabled(false);
+        stopButton_->setText(QStringLiteral("正在停止..."));
+    }
+    // The worker finishes its current track first; the event loop keeps running meanwhile.
+    if (job_->Finished())
+        Finish();
+    else if (!waitTimer_->isActive())
+        waitTimer_->start();
+}
+
+void CCopyDialog::WaitForWorker() {
+    if (job_->Finished())
+        Finish();
+}
+
+void CCopyDialog::Finish() {
+    if (finishing_)
+        return;
+    finishing_ = true;
+    waitTimer_->stop();
+    timer_->stop();
+    Render(job_->Cancel());
+    QApplication::beep();
+    QApplication::beep();
+    emit jobEnded();
+    close();
+    if (mainWindow_) {
+        mainWindow_->setEnabled(true);
+        mainWindow_->activateWindow();
+        mainWindow_->raise();
+    }
+}
+
+void CCopyDialog::closeEvent(QCloseEvent* event) {
+    if (finishing_) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    OnCancel();
+}
+
+void CCopyDialog::reject() {
+    OnCancel();
+}
+
+QString CCopyDialog::StatusText() const {
+    return statusText_->text();
+}
+QString CCopyDialog::FileText() const {
+    return fileText_->text();
+}
+QString CCopyDialog::TimeText() const {
+    return timeText_->text();
+}
+int CCopyDialog::StepPercent() const {
+    return stepBar_->value();
+}
+int CCopyDialog::OverallPercent() const {
+    return overallBar_->value();
+}

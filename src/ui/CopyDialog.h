@@ -1,0 +1,79 @@
+// The rip progress window: owns one rip job, starts its worker, draws the job's progress every
+// 800 ms and whenever the worker changes its status, and offers Stop.
+//
+// Stop, Esc and the close box ask the worker to finish its current track; the window keeps
+// running its event loop meanwhile (the worker's message boxes still appear and can be answered)
+// and closes itself once the worker has finished. A job that ends by itself passes the same way.
+// The main window stays disabled for the job's whole life and is enabled again at its end.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "CopyDlg.h"
+
+class CElidedLabel;
+class CdRipLibrary;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+class CCopyDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `mainWindow` is disabled by the caller while the job runs and enabled again at its end; the
+    // dialog stays above it.
+    CCopyDialog(CdRipLibrary& cd, QWidget* mainWindow);
+    ~CCopyDialog() override;
+
+    CRipJob& Job() { return *job_; }
+
+    // Shows the window centred on the main window, starts the worker and the 800 ms timer.
+    // False (and the window deletes itself) when the job could not start.
+    bool StartJob();
+
+    // Stop: asks the worker to stop and closes the window once it has finished. UI thread.
+    void OnCancel();
+
+    // True once the worker has finished and the window is on its way out.
+    bool Finishing() const { return finishing_; }
+
+    // The display as last drawn (tests read it).
+    QString StatusText() const;
+    QString FileText() const;
+    QString TimeText() const;
+    int StepPercent() const;
+    int OverallPercent() const;
+    QPushButton* StopButton() const { return stopButton_; }
+
+signals:
+    // The job is over; the view returns to the state it had before.
+    void jobEnded();
+
+public slots:
+    // One display update from the job's shared state.
+    void UpdateDisplay();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void Render(const RipDisplay& display);
+    void WaitForWorker();
+    void Finish();
+
+    std::unique_ptr<CRipJob> job_;
+    QWidget* mainWindow_ = nullptr;
+    QLabel* statusText_ = nullptr;        // 1027
+    CElidedLabel* fileText_ = nullptr;    // 1028
+    QProgressBar* stepBar_ = nullptr;     // 1021
+    QProgressBar* overallBar_ = nullptr;  // 1022
+    QLabel* timeText_ = nullptr;          // 1030
+    QPushButton* stopButton_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QTimer* waitTimer_ = nullptr;
+    bool stopping_ = false;
+    bool finishing_ = false;
+};

@@ -1,0 +1,26 @@
+// The dialogs that the window's commands open to ask the person something: file and folder
+// choosers, the naming template, the settings sheet and the audio settings dialog. The frame and
+// the view reach them only through this class, so tests can answer in their place.
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+class DialogProvider {
+public:
+    virtual ~DialogProvider() = default;
+
+    // The settings sheet; true when it was closed with OK.
+    virtual bool RunSettingsSheet(QWidget* parent);
+    // The audio settings dialog (encoder and its settings); true when closed with OK.
+    virtual bool RunAudioSettings(QWidget* parent);
+    // The folder browser; the chosen directory, "" when cancelled.
+    virtual std::string ChooseDirectory(QWidget* parent);
+    // The name format dialog, starting from `format`; false when cancelled.
+    virtual bool EditNameFormat(QWidget* parent, std::string& format);
+    // Where to save the playlists (default name `defaultName`); "" when cancelled.
+    virtual std::string ChoosePlaylistPath(QWidget* parent, const std::string& defaultName);
+    // A disc image to open; "" when cancelled.
+    virtual std::string ChooseDiscImage(QWidget* parent);
+};

@@ -1,0 +1,450 @@
+#include "MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <ctime>
+
+#include "BottomBar.h"
+#include "CommandIds.h"
+#include "CommandText.h"
+#include "DialogProvider.h"
+#include "Icons.h"
+
+namespace {
+
+constexpr int kClockMilliseconds = 1000;
+
+enum Pane { kMessagePane = 0, kPlaybackPane = 1, kDatePane = 2, kTimePane = 3 };
+
+// The current local time formatted with strftime in the C library's locale.
+QString LocalTimeText(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[128];
+    const size_t length = std::strftime(buffer, sizeof buffer, format, &local);
+    return QString::fromLocal8Bit(buffer, static_cast<qsizetype>(length));
+}
+
+void SetPaneText(QLabel* pane, const QString& text) {
+    pane->setText(text);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(text) + 8);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowTitle(QString::fromUtf8(text::kAppName));
+    setWindowIcon(ProgramIcon());
+    BuildActions();
+    BuildMenus();
+    BuildToolBar();
+    BuildBottomBar();
+    BuildStatusBar();
+    BuildContextMenu();
+    EnsureTipMenuItem();
+    resize(800, 520);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+// ---------------------------------------------------------------- actions and command routing
+
+QAction* CMainFrame::MakeAction(int id, const QString& label, bool primary) {
+    auto* action = new QAction(label, this);
+    action->setData(id);
+    action->setStatusTip(CommandPrompt(id));
+    const QString shortText = CommandShortText(id);
+    if (!shortText.trimmed().isEmpty()) {
+        action->setIconText(shortText);
+        action->setToolTip(shortText.trimmed());
+    }
+    const QIcon icon = CommandIcon(id);
+    if (!icon.isNull())
+        action->setIcon(icon);
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    actions_.insert(id, action);
+    if (primary && !primary_.contains(id))
+        primary_.insert(id, action);
+    return action;
+}
+
+void CMainFrame::BuildActions() {
+    struct Entry {
+        int id;
+        const char* label;
+        QKeySequence shortcut;
+        bool checkable;
+    };
+    const Entry entries[] = {
+        {cmd::kConvert, "转换(&C)", {}, false},
+        {cmd::kExportPlaylist, "导出播放列表(&E)...", {}, false},
+        {cmd::kCddbLookup, "从 CDDB 获取专辑信息...", {}, false},
+        {cmd::kAudioSettings, "音频设置...", {}, false},
+        {cmd::kSettings, "常规设置...\tCtrl+T", QKeySequence(Qt::CTRL | Qt::Key_T), false},
+        {cmd::kExit, "退出(&X)", {}, false},
+        {cmd::kSelectAll, "全部选择\tCtrl+A", QKeySequence(Qt::CTRL | Qt::Key_A), false},
+        {cmd::kCheckSelected, "选取选定(&S)", {}, false},
+        {cmd::kInvertChecks, "反向选取(&I)", {}, false},
+        {cmd::kEditTitle, "编辑标题\tF2", QKeySequence(Qt::Key_F2), false},
+        {cmd::kRefresh, "刷新\tF5", QKeySequence(Qt::Key_F5), false},
+        {cmd::kChangeDirectory, "更改目录(&R)...", {}, false},
+        {cmd::kEditNameFormat, "编辑名称格式(&N)...", {}, false},
+        {cmd::kViewToolBar, "工具栏(&T)", {}, true},
+        {cmd::kViewStatusBar, "状态栏(&S)", {}, true},
+        {cmd::kPlay, "播放(&P)", {}, false},
+        {cmd::kStop, "停止(&S)", {}, false},
+        {cmd::kPause, "暂停(&A)", {}, true},
+        {cmd::kEject, "弹出/关闭 CD", {}, false},
+        {cmd::kOpenDiscImage, "打开光盘映像...", {}, false},
+        {cmd::kHelpContents, "内容\tF1", QKeySequence(Qt::Key_F1), false},
+        {cmd::kHomePage, "主页(&H)", {}, false},
+        {cmd::kCheckNewVersion, "检查新版本(&N)", {}, false},
+        {cmd::kMailSupport, "邮件支持(&E)", {}, false},
+        {cmd::kFaq, "问题解答(&F)", {}, false},
+        {cmd::kAbout, "关于 Quillow(&A)...", {}, false},
+        {cmd::kTipOfTheDay, text::kTipMenuItem, {}, false},
+        {cmd::kAntiCrackle, "防止爆音", {}, true},
+    };
+    for (const Entry& entry : entries) {
+        QAction* action = MakeAction(entry.id, QString::fromUtf8(entry.label));
+        action->setCheckable(entry.checkable);
+        if (!entry.shortcut.isEmpty()) {
+            action->setShortcut(entry.shortcut);
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);  // the accelerators work with the menu bar hidden too
+        }
+    }
+}
+
+void CMainFrame::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, int id) { menu->addAction(Action(id)); };
+
+    QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
+    for (int id : {cmd::kConvert, cmd::kExportPlaylist, cmd::kCddbLookup, cmd::kAudioSettings,
+                   cmd::kSettings})
+        add(file, id);
+    file->addSeparator();
+    add(file, cmd::kExit);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("编辑(&E)"));
+    for (int id : {cmd::kSelectAll, cmd::kCheckSelected, cmd::kInvertChecks})
+        add(edit, id);
+    edit->addSeparator();
+    add(edit, cmd::kEditTitle);
+    add(edit, cmd::kRefresh);
+    edit->addSeparator();
+    add(edit, cmd::kChangeDirectory);
+    add(edit, cmd::kEditNameFormat);
+
+    QMenu* view = bar->addMenu(QStringLiteral("查看(&V)"));
+    add(view, cmd::kViewToolBar);
+    add(view, cmd::kViewStatusBar);
+
+    QMenu* play = bar->addMenu(QStringLiteral("播放(&P)"));
+    for (int id : {cmd::kPlay, cmd::kStop, cmd::kPause})
+        add(play, id);
+    play->addSeparator();
+    add(play, cmd::kEject);
+    add(play, cmd::kOpenDiscImage);
+
+    helpMenu_ = bar->addMenu(QString::fromUtf8(text::kHelpMenu));
+    add(helpMenu_, cmd::kHelpContents);
+    helpMenu_->addSeparator();
+    QMenu* site = helpMenu_->addMenu(QStringLiteral("官方网站"));
+    add(site, cmd::kHomePage);
+    add(site, cmd::kCheckNewVersion);
+    QMenu* support = helpMenu_->addMenu(QStringLiteral("技术支持"));
+    add(support, cmd::kMailSupport);
+    add(support, cmd::kFaq);
+    helpMenu_->addSeparator();
+    add(helpMenu_, cmd::kAbout);
+
+    for (QAction* top : bar->actions()) {
+        if (top->menu())
+            WatchMenu(top->menu());
+    }
+    connect(helpMenu_, &QMenu::aboutToShow, this, &CMainFrame::EnsureTipMenuItem);
+}
+
+void CMainFrame::BuildToolBar() {
+    toolBar_ = addToolBar(QStringLiteral("工具栏"));
+    toolBar_->setObjectName(QStringLiteral("mainToolBar"));
+    toolBar_->setProperty("controlId", cmd::kMainToolBar);
+    toolBar_->setIconSize(QSize(32, 32));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (int id : {cmd::kRefresh, cmd::kConvert, cmd::kCddbLookup, cmd::kExportPlaylist,
+                   cmd::kAntiCrackle}) {
+        toolBar_->addAction(Action(id));
+    }
+    toolBar_->addSeparator();
+    for (int id : {cmd::kAudioSettings, cmd::kSettings, cmd::kAbout, cmd::kHomePage})
+        toolBar_->addAction(Action(id));
+
+    // Every button as wide as the widest one.
+    int widest = 0;
+    const auto buttons = toolBar_->findChildren<QToolButton*>();
+    for (QToolButton* button : buttons)
+        widest = std::max(widest, button->sizeHint().width());
+    for (QToolButton* button : buttons)
+        button->setMinimumWidth(widest);
+}
+
+void CMainFrame::BuildBottomBar() {
+    CBottomBar::Buttons buttons;
+    buttons.eject = Action(cmd::kEject);
+    buttons.openImage = Action(cmd::kOpenDiscImage);
+    buttons.play = Action(cmd::kPlay);
+    buttons.stop = Action(cmd::kStop);
+    buttons.pause = Action(cmd::kPause);
+    bottomBar_ = new CBottomBar(buttons, this);
+    addToolBar(Qt::BottomToolBarArea, bottomBar_);
+}
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    bar->setProperty("controlId", cmd::kStatusBar);
+    auto* message = new QLabel(QString::fromUtf8(text::kReady), bar);
+    message->setObjectName(QStringLiteral("messagePane"));
+    bar->addWidget(message, 1);
+    panes_.push_back(message);
+
+    const struct {
+        int indicator;
+        const char* name;
+    } indicators[] = {{cmd::kIndicatorPlayback, "playbackPane"},
+                      {cmd::kIndicatorDate, "datePane"},
+                      {cmd::kIndicatorTime, "timePane"}};
+    for (const auto& indicator : indicators) {
+        auto* pane = new QLabel(bar);
+        pane->setObjectName(QString::fromLatin1(indicator.name));
+        pane->setProperty("indicator", indicator.indicator);
+        pane->setAlignment(Qt::AlignCenter);
+        bar->addPermanentWidget(pane);
+        panes_.push_back(pane);
+    }
+    SetPaneText(panes_[kPlaybackPane], QString(text::kPlaybackPaneBlanks, QLatin1Char(' ')));
+
+    clock_ = new QTimer(this);
+    clock_->setInterval(kClockMilliseconds);
+    connect(clock_, &QTimer::timeout, this, &CMainFrame::UpdateDateTime);
+    clock_->start();
+    UpdateDateTime();
+}
+
+void CMainFrame::BuildContextMenu() {
+    contextMenu_ = new QMenu(this);
+    contextMenu_->setObjectName(QStringLiteral("trackContextMenu"));
+    auto add = [this](int id) { contextMenu_->addAction(Action(id)); };
+    add(cmd::kPlay);
+    contextMenu_->addSeparator();
+    add(cmd::kSelectAll);
+    contextMenu_->addAction(MakeAction(cmd::kCheckSelected, QStringLiteral("选取选定"), false));
+    contextMenu_->addAction(MakeAction(cmd::kInvertChecks, QStringLiteral("反向选取"), false));
+    contextMenu_->addAction(MakeAction(cmd::kCheckAll, QStringLiteral("全部选取")));
+    contextMenu_->addAction(MakeAction(cmd::kUncheckAll, QStringLiteral("全部不选")));
+    contextMenu_->addSeparator();
+    add(cmd::kEditTitle);
+    add(cmd::kChangeDirectory);
+    add(cmd::kEditNameFormat);
+    contextMenu_->addSeparator();
+    const struct {
+        int id;
+        const char* label;
+    } formats[] = {{cmd::kFormatMp3, "转换为 &MP3(.mp3)"},
+                   {cmd::kFormatWma, "转换为 &WMA(.WMA)"},
+                   {cmd::kFormatWav, "转换为 &WAV(.wav)"},
+                   {cmd::kFormatOgg, "转换为 &Ogg(.Ogg)"}};
+    for (const auto& format : formats) {
+        QAction* action = MakeAction(format.id, QString::fromUtf8(format.label));
+        action->setCheckable(true);
+        contextMenu_->addAction(action);
+    }
+    contextMenu_->addSeparator();
+    add(cmd::kAudioSettings);
+    WatchMenu(contextMenu_);
+}
+
+QAction* CMainFrame::Action(int id) const {
+    return primary_.value(id, nullptr);
+}
+
+QList<QAction*> CMainFrame::Actions(int id) const {
+    return actions_.values(id);
+}
+
+void CMainFrame::SetView(QWidget* view, CommandTarget* target) {
+    view_ = view;
+    viewTarget_ = target;
+    setCentralWidget(view);
+    UpdateCommandUi();
+}
+
+bool CMainFrame::RunCommand(int id) {
+    bool handled = false;
+    for (CommandTarget* target : {viewTarget_, static_cast<CommandTarget*>(this), appTarget_}) {
+        if (target && target->OnCommand(id)) {
+            handled = true;
+            break;
+        }
+    }
+    UpdateCommandUi();
+    return handled;
+}
+
+void CMainFrame::UpdateCommandUi() {
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        CommandState state;
+        bool known = false;
+        for (CommandTarget* target : {viewTarget_, static_cast<CommandTarget*>(this), appTarget_}) {
+            if (target && target->OnUpdateCommand(it.key(), state)) {
+                known = true;
+                break;
+            }
+        }
+        QAction* action = it.value();
+        action->setEnabled(known && state.enabled);
+        if (action->isCheckable())
+            action->setChecked(state.checked);
+    }
+}
+
+bool CMainFrame::OnCommand(int id) {
+    switch (id) {
+        case cmd::kSettings:
+            RunSettings();
+            return true;
+        case cmd::kExit:
+            close();
+            return true;
+        case cmd::kViewToolBar:
+            toolBar_->setVisible(!toolBar_->isVisible());
+            return true;
+        case cmd::kViewStatusBar:
+            statusBar()->setVisible(!statusBar()->isVisible());
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
+    switch (id) {
+        case cmd::kSettings:
+        case cmd::kExit:
+            return true;
+        case cmd::kViewToolBar:
+            state.checked = !toolBar_->isHidden();
+            return true;
+        case cmd::kViewStatusBar:
+            state.checked = !statusBar()->isHidden();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CMainFrame::RunSettings() {
+    if (dialogs_ && dialogs_->RunSettingsSheet(this) && settingsApplied_)
+        settingsApplied_();
+}
+
+void CMainFrame::ShowContextMenu(const QPoint& globalPos) {
+    UpdateCommandUi();
+    contextMenu_->popup(globalPos);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A running rip keeps the main window disabled; it closes once the job is over.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    emit closing();
+    QMainWindow::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- status bar
+
+QLabel* CMainFrame::StatusPane(int index) const {
+    if (index < 0 || index >= static_cast<int>(panes_.size()))
+        return nullptr;
+    return panes_[index];
+}
+
+void CMainFrame::SetPlaybackText(const QString& text) {
+    SetPaneText(panes_[kPlaybackPane], text);
+}
+
+void CMainFrame::UpdateDateTime() {
+    SetPaneText(panes_[kDatePane], LocalTimeText("%x"));
+    SetPaneText(panes_[kTimePane], LocalTimeText("%X"));
+}
+
+void CMainFrame::WatchMenu(QMenu* menu) {
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::OnMenuShown);
+    connect(menu, &QMenu::aboutToHide, this, &CMainFrame::OnMenuHidden);
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+}
+
+void CMainFrame::OnMenuShown() {
+    menuActive_ = true;
+    if (savedPaneWidth_ != -1)
+        return;
+    // The menu help uses the whole bar: the other panes step aside until the menu closes.
+    savedPaneWidth_ = panes_[kMessagePane]->width();
+    for (size_t i = kPlaybackPane; i < panes_.size(); ++i)
+        panes_[i]->hide();
+}
+
+void CMainFrame::OnMenuHidden() {
+    // Moving from one menu of the bar to the next hides one and shows the other; restore only
+    // once no menu is open any more.
+    QTimer::singleShot(0, this, [this] {
+        if (QApplication::activePopupWidget() || savedPaneWidth_ == -1)
+            return;
+        for (size_t i = kPlaybackPane; i < panes_.size(); ++i)
+            panes_[i]->show();
+        savedPaneWidth_ = -1;
+        menuActive_ = false;
+    });
+}
+
+// ---------------------------------------------------------------- Help menu
+
+void CMainFrame::EnsureTipMenuItem() {
+    QMenuBar* bar = menuBar();
+    QMenu* found = nullptr;
+    for (QAction* top : bar->actions()) {
+        if (top->menu() && top->text() == QString::fromUtf8(text::kHelpMenu)) {
+            found = top->menu();
+            break;
+        }
+    }
+    if (found) {
+        helpMenu_ = found;
+        const QList<QAction*> items = found->actions();
+        if (items.isEmpty() || items.front()->text() != QString::fromUtf8(text::kTipMenuItem)) {
+            QAction* first = items.isEmpty() ? nullptr : items.front();
+            found->insertSeparator(first);
+            QAction* separator = found->actions().front();
+            found->insertAction(separator, Action(cmd::kTipOfTheDay));
+        }
+        return;
+    }
+    if (helpMenu_) {
+        helpMenu_->setTitle(QString::fromUtf8(text::kHelpMenu));
+        bar->addMenu(helpMenu_);
+    }
+}

@@ -1,0 +1,160 @@
+#include "MyQuillowApp.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <clocale>
+
+#include "AboutDlg.h"
+#include "CdRipLibrary.h"
+#include "CddbLookup.h"
+#include "CommandIds.h"
+#include "CommandText.h"
+#include "DialogProvider.h"
+#include "DiscLookup.h"
+#include "MainFrame.h"
+#include "MyQuillowDoc.h"
+#include "MyQuillowView.h"
+#include "Paths.h"
+#include "QtNotifier.h"
+#include "SettingStore.h"
+#include "Skin.h"
+#include "TipDlg.h"
+#include "UserNotifier.h"
+
+CMyQuillowApp::CMyQuillowApp() : CMyQuillowApp(Options{}) {}
+
+CMyQuillowApp::CMyQuillowApp(Options options)
+    : options_(options), dialogs_(std::make_unique<DialogProvider>()) {}
+
+CMyQuillowApp::~CMyQuillowApp() {
+    frame_.reset();
+    if (notifier_)
+        SetNotifier(nullptr);
+}
+
+void CMyQuillowApp::SetDialogs(std::unique_ptr<DialogProvider> dialogs) {
+    dialogs_ = std::move(dialogs);
+}
+
+std::string CMyQuillowApp::DeviceArgument(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-')))
+            return argument.toStdString();
+    }
+    return {};
+}
+
+bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
+    std::setlocale(LC_ALL, "");
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        skinLoaded_ = LoadSkin(*app);
+    QApplication::setApplicationName(QString::fromUtf8(text::kAppName));
+    if (options_.installNotifier) {
+        notifier_ = std::make_unique<CQtNotifier>();
+        SetNotifier(notifier_.get());
+    }
+    InstallLookupHooks();
+
+    // A library that does not start leaves the program running without reading discs.
+    SettingStore& settings = Settings();
+    CdRipLibrary& cd = TheCdRipLibrary();
+    libraryStarted_ = cd.InitLibrary(settings.IniPath()) == 0;
+    settings.Load();
+    settings.Save();
+
+    const std::string device = DeviceArgument(arguments);
+    const bool deviceSelected = device.empty() || SelectDevice(device);
+    OpenDemoDiscWithoutDrive();
+
+    doc_ = std::make_unique<CMyQuillowDoc>(cd);
+    doc_->SetLibraryStarted(libraryStarted_);
+    frame_ = std::make_unique<CMainFrame>();
+    frame_->SetApplicationTarget(this);
+    frame_->SetDialogs(dialogs_.get());
+    view_ = new CMyQuillowView(*doc_, *frame_, *dialogs_);
+    frame_->SetView(view_, view_);
+    frame_->SetSettingsAppliedHandler([this] { view_->OnSettingsApplied(); });
+    QObject::connect(view_, &CMyQuillowView::commandStateChanged, frame_.get(),
+                     &CMainFrame::UpdateCommandUi);
+    frame_->setWindowTitle(QString::fromUtf8(text::kAppName));
+    frame_->show();
+    view_->OnInitialUpdate();
+    frame_->UpdateCommandUi();
+    frame_->repaint();
+
+    if (!deviceSelected)
+        ShowMessage("无法打开光盘驱动器或光盘映像：" + device, MessageIcon::Warning);
+    if (options_.allowTipAtStartUp && CTipDlg::ShowAtStartUp())
+        OnTipOfTheDay();
+    return true;
+}
+
+int CMyQuillowApp::ExitInstance() {
+    Settings().Save();
+    return 0;
+}
+
+bool CMyQuillowApp::SelectDevice(const std::string& device) {
+    CdRipLibrary& cd = TheCdRipLibrary();
+    const int active = cd.GetActiveDrive();
+    for (int i = 0; i < cd.GetNumDrives(); ++i) {
+        cd.SetActiveDrive(i);
+        if (cd.GetActiveDrivePath() == device)
+            return true;
+    }
+    cd.SetActiveDrive(active);
+    const int added = cd.AddImage(device);
+    if (added < 0)
+        return false;
+    cd.SetActiveDrive(added);
+    return true;
+}
+
+void CMyQuillowApp::OpenDemoDiscWithoutDrive() {
+    CdRipLibrary& cd = TheCdRipLibrary();
+    if (cd.GetNumDrives() != 0)
+        return;
+    const std::string demo = FindResource("demo/demo.cue");
+    if (demo.empty())
+        return;
+    const int index = cd.AddImage(demo);
+    if (index >= 0)
+        cd.SetActiveDrive(index);
+}
+
+void CMyQuillowApp::InstallLookupHooks() {
+    InstallCddbLookupHooks();
+    LookupHooks().showBusy = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+}
+
+void CMyQuillowApp::OnAppAbout() {
+    CAboutDlg about(frame_.get());
+    about.exec();
+}
+
+void CMyQuillowApp::OnTipOfTheDay() {
+    CTipDlg tip(frame_.get());
+    tip.exec();
+}
+
+bool CMyQuillowApp::OnCommand(int id) {
+    switch (id) {
+        case cmd::kAbout:
+            OnAppAbout();
+            return true;
+        case cmd::kTipOfTheDay:
+            OnTipOfTheDay();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CMyQuillowApp::OnUpdateCommand(int id, CommandState&) {
+    return id == cmd::kAbout || id == cmd::kTipOfTheDay;
+}

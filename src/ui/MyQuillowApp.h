@@ -1,0 +1,76 @@
+// The application: start-up and shut-down of the window program, and the commands that belong to
+// no window (the about box and the tip of the day).
+//
+// Start-up sets the locale, applies the skin, starts the CD library with setup.ini, loads the
+// settings and saves them back at once, makes the drive list (a device or disc image named on the
+// command line is added and made active; with no CD drive at all the demo disc is), creates the
+// document, the main frame and the track list, shows the window and, unless switched off, the tip
+// of the day. The settings are saved again at exit.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "CommandTarget.h"
+
+class CMainFrame;
+class CMyQuillowDoc;
+class CMyQuillowView;
+class CQtNotifier;
+class DialogProvider;
+
+class CMyQuillowApp : public QObject, public CommandTarget {
+    Q_OBJECT
+public:
+    struct Options {
+        bool installNotifier = true;  // message boxes; tests keep their own notifier
+        bool allowTipAtStartUp = true;
+    };
+
+    CMyQuillowApp();
+    explicit CMyQuillowApp(Options options);
+    ~CMyQuillowApp() override;
+
+    // Replaces the dialogs the commands open (tests answer in their place). Before InitInstance.
+    void SetDialogs(std::unique_ptr<DialogProvider> dialogs);
+
+    // `arguments` without the program name: an optional device path or disc image.
+    // False when the program cannot run.
+    bool InitInstance(const QStringList& arguments);
+    // Saves the settings.
+    int ExitInstance();
+
+    CMainFrame* MainFrame() const { return frame_.get(); }
+    CMyQuillowView* View() const { return view_; }
+    CMyQuillowDoc* Document() const { return doc_.get(); }
+    bool SkinLoaded() const { return skinLoaded_; }
+    bool LibraryStarted() const { return libraryStarted_; }
+
+    void OnAppAbout();
+    void OnTipOfTheDay();
+
+    // CommandTarget: the about box and the tip of the day.
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
+
+    // The device or image named on the command line, made the active drive. "" when none.
+    static std::string DeviceArgument(const QStringList& arguments);
+
+private:
+    // Adds `device` to the drive list (a drive of the machine or a disc image) and makes it
+    // active; false when it is neither.
+    bool SelectDevice(const std::string& device);
+    void OpenDemoDiscWithoutDrive();
+    void InstallLookupHooks();
+
+    Options options_;
+    std::unique_ptr<CQtNotifier> notifier_;
+    std::unique_ptr<DialogProvider> dialogs_;
+    std::unique_ptr<CMyQuillowDoc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+    CMyQuillowView* view_ = nullptr;  // owned by the frame
+    bool skinLoaded_ = false;
+    bool libraryStarted_ = false;
+};

@@ -1,0 +1,690 @@
+#include "MyQuillowView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <cstdlib>
+
+#include "BottomBar.h"
+#include "CdRipLibrary.h"
+#include "CommandIds.h"
+#include "CopyDialog.h"
+#include "DialogProvider.h"
+#include "DiscLookup.h"
+#include "Encoder.h"
+#include "EncoderRegistry.h"
+#include "Icons.h"
+#include "Id3Genres.h"
+#include "Links.h"
+#include "MainFrame.h"
+#include "MyQuillowDoc.h"
+#include "Playlist.h"
+#include "SettingStore.h"
+#include "UserNotifier.h"
+
+namespace {
+
+constexpr int kTimerMilliseconds = 500;
+// IsUnitReady is asked once, up to this many more times while it says no, then once more.
+constexpr int kUnitReadyRetries = 50;
+
+constexpr const char* kNoDiscForConvert = "没有找到 CD，请插入您的 CD！";
+constexpr const char* kNoDiscForCddb = "没有找到 CD，请先插入您的 CD！";
+constexpr const char* kAntiCrackleWarning =
+    "如果启用了防止爆音，本程序将在转换到目标文件时生成一个临时文件。本选项将减慢转换速度。"
+    "请不要选择此项，除非您总是得到有爆音的 mp3 文件！";
+
+// Only the title column is edited, and the edit goes to the view rather than straight into the
+// row, so the view decides what an edit means.
+class TitleDelegate : public QStyledItemDelegate {
+public:
+    explicit TitleDelegate(CMyQuillowView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (index.column() != CMyQuillowView::kColumnTitle)
+            return nullptr;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            view_->OnEndLabelEdit(index.row(), line->text());
+    }
+
+private:
+    CMyQuillowView* view_;
+};
+
+// The extension an encoder of `type` writes: its own setting, else the registry's default.
+std::string EncoderExtension(int type) {
+    if (std::unique_ptr<CEncoder> encoder = CreateEncoder(type)) {
+        if (!encoder->GetExtension().empty())
+            return encoder->GetExtension();
+    }
+    const EncoderType* entry = FindEncoderType(type);
+    return entry ? entry->extension : std::string();
+}
+
+QString FormatText() {
+    return QString::fromStdString(Settings().fileExt + "  format");
+}
+
+}  // namespace
+
+// The player plays the drive chosen in the drive list unless told otherwise.
+static CCdPlayer::Config PlayerConfig(CCdPlayer::Config config, CdRipLibrary& cd) {
+    if (!config.locator)
+        config.locator = [&cd] { return cd.GetActiveDrivePath(); };
+    return config;
+}
+
+CMyQuillowView::CMyQuillowView(CMyQuillowDoc& doc, CMainFrame& frame, DialogProvider& dialogs,
+                               CCdPlayer::Config player)
+    : doc_(doc),
+      frame_(frame),
+      dialogs_(dialogs),
+      player_(PlayerConfig(std::move(player), doc.Library())) {
+    setObjectName(QStringLiteral("trackList"));
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setIconSize(QSize(16, 16));
+    setItemDelegate(new TitleDelegate(this));
+    setAlternatingRowColors(true);
+
+    setHeaderLabels({QStringLiteral("标题"), QStringLiteral("播放时间"), QStringLiteral("输出格式"),
+                     QStringLiteral("目标文件")});
+    header()->setSectionsMovable(true);
+    header()->setStretchLastSection(true);
+    const int widths[] = {150, 100, 100, 300};
+    for (int column = 0; column < 4; ++column)
+        setColumnWidth(column, widths[column]);
+    headerItem()->setTextAlignment(kColumnLength, Qt::AlignCenter);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(kTimerMilliseconds);
+    connect(timer_, &QTimer::timeout, this, &CMyQuillowView::OnTimer);
+
+    connect(frame_.BottomBar(), &CBottomBar::driveChosen, this, &CMyQuillowView::OnDriveChosen);
+    connect(frame_.BottomBar(), &CBottomBar::positionChosen, this, &CMyQuillowView::OnPlayPosition);
+    connect(this, &QTreeWidget::itemChanged, this, [this] { emit commandStateChanged(); });
+}
+
+CMyQuillowView::~CMyQuillowView() {
+    ClosePlayer(player_, play_, doc_.Library());
+    timer_->stop();
+}
+
+// ---------------------------------------------------------------- reading the disc
+
+void CMyQuillowView::OnInitialUpdate() {
+    doc_.Library().SetTrayOpen(0);
+    ejected_ = false;
+    FillDriveBar();
+    timer_->start();
+    SetState(DiscState::kNoDisc);
+    ReadDiscAndFill();
+    if (OpenPlayer(player_)) {
+        // The device reports on its own thread; the code is handled on the UI thread.
+        player_.SetNotifyTarget([this](uint32_t code) {
+            QMetaObject::invokeMethod(
+                this, [this, code] { OnPlayerNotify(code); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void CMyQuillowView::FillDriveBar() {
+    CdRipLibrary& cd = doc_.Library();
+    const int active = cd.GetActiveDrive();
+    const int count = cd.GetNumDrives();
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        cd.SetActiveDrive(i);
+        DriveParams params{};
+        cd.GetDriveParams(&params);
+        names << QString::fromUtf8(params.name);
+    }
+    cd.SetActiveDrive(active);
+    frame_.BottomBar()->SetDrives(names, count > 0 ? active : -1);
+}
+
+bool CMyQuillowView::UnitReady() {
+    return doc_.Library().IsUnitReady() == 1;
+}
+
+void CMyQuillowView::ReadDiscAndFill() {
+    EndPlayback();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DeleteAllRows();
+    CdRipLibrary& cd = doc_.Library();
+    int ready = cd.IsUnitReady();
+    for (int retry = 0; ready != 1 && retry < kUnitReadyRetries; ++retry)
+        ready = cd.IsUnitReady();
+    if (cd.IsUnitReady() == 1 && doc_.LibraryStarted()) {
+        SetState(DiscState::kReady);
+        doc_.ReadDisc();
+        FillList();
+    }
+    QApplication::restoreOverrideCursor();
+    emit commandStateChanged();
+}
+
+void CMyQuillowView::DeleteAllRows() {
+    const QSignalBlocker block(this);
+    clear();
+}
+
+void CMyQuillowView::FillList() {
+    DeleteAllRows();
+    DiscInfo& disc = doc_.Disc();
+    const int n = disc.trackCount;
+    disc.ComputeDiscId();
+    {
+        const QSignalBlocker block(this);
+        for (int i = 0; i < n && i < kMaxTocEntries; ++i) {
+            const int t = disc.entries[i].trackNumber;
+            auto* item = new QTreeWidgetItem(this);
+            item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+            item->setText(kColumnTitle, QString::fromStdString(disc.entries[i].title));
+            item->setIcon(kColumnTitle, TrackIcon(disc.IsAudioTrack(t)));
+            item->setText(kColumnLength, QString::fromStdString(disc.LengthText(t)));
+            item->setTextAlignment(kColumnLength, Qt::AlignCenter);
+            item->setCheckState(kColumnTitle, Qt::Checked);
+        }
+    }
+    SettingStore& settings = Settings();
+    settings.artist = disc.artist;
+    settings.album = disc.title;
+    settings.genre = disc.genreIndex;
+    settings.year = std::atoi(disc.year.c_str());
+    BuildRecords();
+    if (topLevelItemCount() > 0)
+        setCurrentItem(topLevelItem(0), kColumnTitle, QItemSelectionModel::NoUpdate);
+}
+
+std::vector<std::string> CMyQuillowView::RowTitles() const {
+    std::vector<std::string> titles;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        titles.push_back(topLevelItem(i)->text(kColumnTitle).toStdString());
+    return titles;
+}
+
+void CMyQuillowView::BuildRecords() {
+    const SettingStore& settings = Settings();
+    RecordSettings from;
+    from.artist = settings.artist;
+    from.album = settings.album;
+    from.year = settings.year;
+    from.genreName = Id3GenreName(settings.genre);
+    from.nameFormat = settings.fileFormat;
+    from.outputDirectory = settings.OutputDirectory();
+    from.fileExt = settings.fileExt;
+    const std::vector<std::string> titles = RowTitles();
+    ::BuildRecords(doc_.Disc(), from, records_, &titles);
+    for (int i = 0; i < records_.Count(); ++i)
+        ShowRecord(i);
+}
+
+void CMyQuillowView::ShowRecord(int row) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item)
+        return;
+    const QSignalBlocker block(this);
+    item->setText(kColumnFormat, FormatText());
+    item->setText(kColumnTarget, QString::fromStdString(records_.GetOutputPath(row)));
+    item->setToolTip(kColumnTarget, item->text(kColumnTarget));
+}
+
+void CMyQuillowView::SetState(int state) {
+    play_.state = state;
+    emit commandStateChanged();
+}
+
+// ---------------------------------------------------------------- rows, checks and titles
+
+bool CMyQuillowView::IsChecked(int row) const {
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item && item->checkState(kColumnTitle) == Qt::Checked;
+}
+
+void CMyQuillowView::SetChecked(int row, bool checked) {
+    if (QTreeWidgetItem* item = topLevelItem(row))
+        item->setCheckState(kColumnTitle, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+std::vector<int> CMyQuillowView::SelectedRows() const {
+    std::vector<int> rows;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (topLevelItem(i)->isSelected())
+            rows.push_back(i);
+    }
+    return rows;
+}
+
+void CMyQuillowView::SelectAllRows() {
+    setFocus();
+    selectAll();
+}
+
+void CMyQuillowView::CheckSelected() {
+    for (int row : SelectedRows())
+        SetChecked(row, true);
+}
+
+void CMyQuillowView::InvertChecks() {
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        SetChecked(i, !IsChecked(i));
+}
+
+void CMyQuillowView::CheckAll(bool checked) {
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        SetChecked(i, checked);
+}
+
+void CMyQuillowView::EditTitle() {
+    setFocus();
+    QTreeWidgetItem* item = currentItem();
+    if (!item && topLevelItemCount() > 0)
+        item = topLevelItem(0);
+    if (item)
+        editItem(item, kColumnTitle);
+}
+
+void CMyQuillowView::OnEndLabelEdit(int row, const QString& text) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item || text.isEmpty())
+        return;
+    {
+        const QSignalBlocker block(this);
+        item->setText(kColumnTitle, text);
+    }
+    records_.ComposeForTitle(row, text.toStdString());
+    ShowRecord(row);
+}
+
+void CMyQuillowView::ChangeDirectory() {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    const std::string directory = dialogs_.ChooseDirectory(this);
+    if (directory.empty())
+        return;
+    for (int row : rows) {
+        records_.ComposeForDirectory(row, directory);
+        ShowRecord(row);
+    }
+}
+
+void CMyQuillowView::EditNameFormat() {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    std::string format = records_.GetNameFormat(rows.front());
+    if (!dialogs_.EditNameFormat(this, format))
+        return;
+    for (int row : rows) {
+        records_.ComposeForNameFormat(row, format);
+        ShowRecord(row);
+    }
+}
+
+// ---------------------------------------------------------------- output format
+
+void CMyQuillowView::SetOutputFormat(int type) {
+    SettingStore& settings = Settings();
+    settings.encoderType = type;
+    settings.fileExt = EncoderExtension(type);
+    for (int i = 0; i < doc_.Disc().trackCount && i < records_.Count(); ++i) {
+        records_.ComposeForFormat(i, settings.fileExt);
+        ShowRecord(i);
+    }
+    if (type == kEncoderSndFile)
+        settings.antiCrackle = 0;
+    emit commandStateChanged();
+}
+
+void CMyQuillowView::ToggleAntiCrackle() {
+    SettingStore& settings = Settings();
+    settings.antiCrackle = settings.antiCrackle ? 0 : 1;
+    if (settings.antiCrackle)
+        Notifier().ShowMessage(kAntiCrackleWarning, "警告", MessageIcon::Warning);
+}
+
+void CMyQuillowView::RunAudioSettings() {
+    if (dialogs_.RunAudioSettings(this))
+        BuildRecords();
+}
+
+void CMyQuillowView::OnSettingsApplied() {
+    BuildRecords();
+}
+
+// ---------------------------------------------------------------- drive and tray
+
+void CMyQuillowView::EjectCD() {
+    CdRipLibrary& cd = doc_.Library();
+    if (!ejected_) {
+        EndPlayback();
+        SetState(DiscState::kNoDisc);
+        if (cd.IsUnitReady() == 1)
+            cd.StopDisc();
+        DeleteAllRows();
+        ejected_ = true;
+        cd.SetTrayOpen(1);
+    } else {
+        ejected_ = false;
+        cd.SetTrayOpen(0);
+        ReadDiscAndFill();
+    }
+    emit commandStateChanged();
+}
+
+void CMyQuillowView::OnDriveChosen(int index) {
+    if (index != -1)
+        doc_.Library().SetActiveDrive(index);
+    ReadDiscAndFill();
+    FillDriveBar();
+}
+
+bool CMyQuillowView::OpenDiscImage(const std::string& path) {
+    CdRipLibrary& cd = doc_.Library();
+    const int index = cd.AddImage(path);
+    if (index < 0) {
+        ShowMessage("无法打开光盘映像：" + path, MessageIcon::Warning);
+        return false;
+    }
+    cd.SetActiveDrive(index);
+    ejected_ = false;
+    ReadDiscAndFill();
+    FillDriveBar();
+    return true;
+}
+
+void CMyQuillowView::OpenDiscImageCommand() {
+    const std::string path = dialogs_.ChooseDiscImage(this);
+    if (!path.empty())
+        OpenDiscImage(path);
+}
+
+// ---------------------------------------------------------------- CDDB and playlists
+
+void CMyQuillowView::RemoteLookup() {
+    if (!UnitReady()) {
+        Notifier().ShowMessage(kNoDiscForCddb, "", MessageIcon::Warning);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DiscInfo& disc = doc_.Disc();
+    auto work = [&disc] { return disc.RemoteLookup(); };
+    if (LookupHooks().runRemoteQuery)
+        LookupHooks().runRemoteQuery(work);
+    else
+        work();
+    QApplication::restoreOverrideCursor();
+    FillList();
+}
+
+void CMyQuillowView::ExportPlaylist() {
+    const std::string chosen = dialogs_.ChoosePlaylistPath(this, Settings().album);
+    if (chosen.empty())
+        return;
+    ::ExportPlaylist(chosen, records_);
+}
+
+// ---------------------------------------------------------------- converting
+
+void CMyQuillowView::StartConversion() {
+    if (!UnitReady()) {
+        DeleteAllRows();
+        Notifier().ShowMessage(kNoDiscForConvert, "", MessageIcon::Warning);
+        return;
+    }
+    EndPlayback();
+    frame_.setEnabled(false);
+    auto* dialog = new CCopyDialog(doc_.Library(), &frame_);
+    const DiscInfo& disc = doc_.Disc();
+    for (int i = 0; i < disc.trackCount && i < records_.Count(); ++i) {
+        if (disc.IsAudioTrack(disc.entries[i].trackNumber) && IsChecked(i))
+            dialog->Job().AddTrack(records_.Record(i));
+    }
+    if (dialog->Job().TrackCount() == 0) {
+        delete dialog;
+        frame_.setEnabled(true);
+        frame_.activateWindow();
+        frame_.raise();
+        return;
+    }
+    savedState_ = play_.state;
+    SetState(DiscState::kConverting);
+    dialog->Job().SetOnTheFlyAllowed(Settings().antiCrackle == 0);
+    connect(dialog, &CCopyDialog::jobEnded, this, &CMyQuillowView::OnJobEnded);
+    job_ = dialog;
+    dialog->StartJob();
+}
+
+CCopyDialog* CMyQuillowView::Job() const {
+    return job_.data();
+}
+
+void CMyQuillowView::OnJobEnded() {
+    job_ = nullptr;
+    SetState(savedState_);
+}
+
+// ---------------------------------------------------------------- playback
+
+int CMyQuillowView::FocusedRow() const {
+    QTreeWidgetItem* item = currentItem();
+    return item ? indexOfTopLevelItem(item) : -1;
+}
+
+void CMyQuillowView::ShowPlayback() {
+    frame_.BottomBar()->SetPosition(play_.slider);
+    frame_.SetPlaybackText(QString::fromStdString(play_.paneText));
+    emit commandStateChanged();
+}
+
+void CMyQuillowView::Play() {
+    PlayFocusedTrack(player_, play_, FocusedRow());
+    if (play_.state == DiscState::kPlaying)
+        OnTimer();
+    emit commandStateChanged();
+}
+
+void CMyQuillowView::StopPlayback() {
+    StopPlaying(player_, play_);
+    ShowPlayback();
+}
+
+void CMyQuillowView::EndPlayback() {
+    // The player reads the disc on its own: reading, ejecting or ripping the disc stops it first
+    // so that no sound goes on that the stop command could no longer reach.
+    if (play_.state == DiscState::kPlaying)
+        StopPlayback();
+}
+
+void CMyQuillowView::OnTimer() {
+    if (play_.state != DiscState::kPlaying)
+        return;
+    ShowPlayPosition(player_, play_, [this](int row) {
+        const QTreeWidgetItem* item = topLevelItem(row);
+        return item ? item->text(kColumnTitle).toStdString() : std::string();
+    });
+    ShowPlayback();
+}
+
+void CMyQuillowView::OnPlayPosition(int percent) {
+    SeekToPercent(player_, play_, percent);
+    ShowPlayback();
+}
+
+void CMyQuillowView::OnPlayerNotify(uint32_t code) {
+    const int before = play_.state;
+    OnPlayNotify(player_, play_, code);
+    if (play_.state != before)
+        ShowPlayback();
+}
+
+// ---------------------------------------------------------------- commands
+
+void CMyQuillowView::OpenLinkLine(int line) {
+    OpenLink(LinkText(line));
+}
+
+bool CMyQuillowView::OnCommand(int id) {
+    switch (id) {
+        case cmd::kConvert:
+            StartConversion();
+            return true;
+        case cmd::kExportPlaylist:
+            ExportPlaylist();
+            return true;
+        case cmd::kCddbLookup:
+            RemoteLookup();
+            return true;
+        case cmd::kAudioSettings:
+            RunAudioSettings();
+            return true;
+        case cmd::kSelectAll:
+            SelectAllRows();
+            return true;
+        case cmd::kCheckSelected:
+            CheckSelected();
+            return true;
+        case cmd::kInvertChecks:
+            InvertChecks();
+            return true;
+        case cmd::kCheckAll:
+            CheckAll(true);
+            return true;
+        case cmd::kUncheckAll:
+            CheckAll(false);
+            return true;
+        case cmd::kEditTitle:
+            EditTitle();
+            return true;
+        case cmd::kRefresh:
+            ReadDiscAndFill();
+            return true;
+        case cmd::kChangeDirectory:
+            ChangeDirectory();
+            return true;
+        case cmd::kEditNameFormat:
+            EditNameFormat();
+            return true;
+        case cmd::kFormatMp3:
+            SetOutputFormat(kEncoderMp3);
+            return true;
+        case cmd::kFormatWma:
+            SetOutputFormat(kEncoderWma);
+            return true;
+        case cmd::kFormatWav:
+            SetOutputFormat(kEncoderSndFile);
+            return true;
+        case cmd::kFormatOgg:
+            SetOutputFormat(kEncoderOgg);
+            return true;
+        case cmd::kAntiCrackle:
+            ToggleAntiCrackle();
+            return true;
+        case cmd::kEject:
+            EjectCD();
+            return true;
+        case cmd::kOpenDiscImage:
+            OpenDiscImageCommand();
+            return true;
+        case cmd::kPlay:
+            Play();
+            return true;
+        case cmd::kStop:
+            StopPlayback();
+            return true;
+        case cmd::kPause:
+            PauseOrResume(player_, play_);
+            return true;
+        case cmd::kHelpContents:
+            OpenHelpContents();
+            return true;
+        case cmd::kHomePage:
+            OpenLinkLine(kLinkHomePage);
+            return true;
+        case cmd::kCheckNewVersion:
+            OpenLinkLine(kLinkNewVersion);
+            return true;
+        case cmd::kMailSupport:
+            OpenLinkLine(kLinkSupport);
+            return true;
+        case cmd::kFaq:
+            OpenLinkLine(kLinkFaq);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CMyQuillowView::OnUpdateCommand(int id, CommandState& state) {
+    const SettingStore& settings = Settings();
+    switch (id) {
+        case cmd::kFormatMp3:
+            state.checked = settings.encoderType == kEncoderMp3;
+            return true;
+        case cmd::kFormatWma:
+            state.checked = settings.encoderType == kEncoderWma;
+            return true;
+        case cmd::kFormatWav:
+            state.checked = settings.encoderType == kEncoderSndFile;
+            return true;
+        case cmd::kFormatOgg:
+            state.checked = settings.encoderType == kEncoderOgg;
+            return true;
+        case cmd::kAntiCrackle:
+            state.enabled = settings.encoderType != kEncoderSndFile;
+            state.checked = settings.antiCrackle == 1;
+            return true;
+        case cmd::kPlay:
+            state.enabled = play_.state == DiscState::kReady;
+            return true;
+        case cmd::kStop:
+            state.enabled = play_.state == DiscState::kPlaying;
+            return true;
+        case cmd::kPause:
+            state.enabled = play_.state == DiscState::kPlaying;
+            state.checked = state.enabled && PauseChecked(player_);
+            return true;
+        case cmd::kConvert:
+        case cmd::kExportPlaylist:
+        case cmd::kCddbLookup:
+        case cmd::kAudioSettings:
+        case cmd::kSelectAll:
+        case cmd::kCheckSelected:
+        case cmd::kInvertChecks:
+        case cmd::kCheckAll:
+        case cmd::kUncheckAll:
+        case cmd::kEditTitle:
+        case cmd::kRefresh:
+        case cmd::kChangeDirectory:
+        case cmd::kEditNameFormat:
+        case cmd::kEject:
+        case cmd::kOpenDiscImage:
+        case cmd::kHelpContents:
+        case cmd::kHomePage:
+        case cmd::kCheckNewVersion:
+        case cmd::kMailSupport:
+        case cmd::kFaq:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CMyQuillowView::contextMenuEvent(QContextMenuEvent* event) {
+    frame_.ShowContextMenu(event->globalPos());
+}
