@@ -11,3 +11,5 @@ struct CliCommand {
 
 int CmdDrives(int argc, char** argv);
 int CmdToc(int argc, char** argv);
+int CmdLookup(int argc, char** argv);
+int CmdServers(int argc, char** argv);

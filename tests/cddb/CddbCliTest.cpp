@@ -1,0 +1,116 @@
+// quillow-cli's CDDB commands through the real binary: `lookup --remote` against the loopback
+// server (progress lines, the inexact-match choice without a terminal, failures, the entry stored
+// for the next look-up) and `servers`.
+#include <gtest/gtest.h>
+
+#include "CliRunner.h"
+#include "LoopbackCddbServer.h"
+#include "TempHome.h"
+#include "TestDisc.h"
+
+using namespace cddbtest;
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class CddbCliTest : public ::testing::Test {
+protected:
+    CddbCliTest() : server(LoopbackCddbServer::Transport::kCddbp) {
+        testdisc::Layout layout{{1500, 900, 3000}};
+        EXPECT_TRUE(testdisc::WriteTestDisc(home.File("disc"), layout));
+        WriteWholeFile(home.File("setup.ini"),
+                       "[General]\nCDDDEmailAddress=tester@example.org\nCDBBTimeOut=2\n"
+                       "[CDDB Servers]\nSites Number=1\nActiveSite=0\nAddress0=127.0.0.1\n"
+                       "Location0=loopback\nPath0=-\nPort0=" +
+                           std::to_string(server.Port()) + "\nProtocol0=0\nEditable0=0\n");
+    }
+
+    CliResult Lookup(std::vector<std::string> options) {
+        std::vector<std::string> args{"lookup", "-d", home.File("disc.cue")};
+        args.insert(args.end(), options.begin(), options.end());
+        return RunCli(args, home.Path());
+    }
+
+    void Entry(const std::string& category) {
+        server.On("cddb read",
+                  LinesReply({"210 " + category + " 00000000 CD database entry follows",
+                              "DTITLE=Eagles / Hell Freezes Over", "TTITLE0=Get Over It",
+                              "TTITLE1=Learn to Be Still", "TTITLE2=Tequila Sunrise",
+                              "EXTD= YEAR: 1994", "."}));
+    }
+
+    TempHome home;
+    LoopbackCddbServer server;
+};
+
+TEST_F(CddbCliTest, RemoteLookupPrintsItsProgressAndStoresTheEntry) {
+    server.On("cddb query", LinesReply({"200 rock 1e0a8f03 Eagles / Hell Freezes Over"}));
+    Entry("rock");
+    CliResult r = Lookup({"--remote"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "正在连接...\nOK, read only\nread/write allowed\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "OK Response\n"));
+    EXPECT_TRUE(Has(r.out, "Eagles"));
+    EXPECT_TRUE(Has(r.out, "Learn to Be Still"));
+    EXPECT_TRUE(Has(r.out, "remote"));
+
+    // The next look-up finds the entry in the local store without asking the server.
+    const size_t commands = server.Commands().size();
+    r = Lookup({"--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(server.Commands().size(), commands);
+    EXPECT_TRUE(Has(r.out, "\"source\": \"local\"")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Tequila Sunrise"));
+}
+
+TEST_F(CddbCliTest, InexactMatchesNeedATerminalOrFirstMatch) {
+    server.On("cddb query", LinesReply({"211 Found inexact matches, list follows",
+                                        "misc 1e0a8f03 Eagles / Hell Freezes Over",
+                                        "rock 1e0a8f99 Eagles / Live", "."}));
+    Entry("misc");
+    CliResult r = Lookup({"--remote", "--json"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err, "Eagles / Live"));
+    EXPECT_TRUE(Has(r.err, "--first-match"));
+    EXPECT_TRUE(Has(r.err, "CDDB error has occured"));
+    EXPECT_TRUE(r.out.empty()) << r.out;
+
+    r = Lookup({"--remote", "--first-match", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(server.Commands().back(), "cddb read misc 1e0a8f03");
+    EXPECT_EQ(r.out.substr(0, 1), "{");
+    EXPECT_TRUE(Has(r.out, "\"source\": \"remote\""));
+    EXPECT_TRUE(Has(r.err, "找到模糊的匹配项，以下列表"));  // progress goes to stderr with --json
+}
+
+TEST_F(CddbCliTest, AFailedRemoteLookupSaysWhy) {
+    server.On("cddb query", LinesReply({"202 No match found."}));
+    CliResult r = Lookup({"--remote"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.out, "没有找到匹配\n")) << r.out;
+    EXPECT_TRUE(Has(r.err, "CDDB error has occured"));
+}
+
+TEST_F(CddbCliTest, ServersListsTheListWithTheActiveOneMarked) {
+    WriteWholeFile(home.File("setup.ini"),
+                   "[CDDB Servers]\nSites Number=2\nActiveSite=1\n"
+                   "Address0=a.example.org\nLocation0=first\nPath0=/~cddb/cddb.cgi\nPort0=80\n"
+                   "Protocol0=1\nEditable0=0\n"
+                   "Address1=b.example.org\nLocation1=second\nPath1=-\nPort1=8880\n"
+                   "Protocol1=0\nEditable1=0\n");
+    CliResult r = RunCli({"servers"}, home.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "  0  http   a.example.org/~cddb/cddb.cgi  first\n"
+              "* 1  cddbp  b.example.org:8880  second\n");
+    r = RunCli({"servers", "--json"}, home.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"address\": \"b.example.org\""));
+    EXPECT_TRUE(Has(r.out, "\"active\": true"));
+    EXPECT_TRUE(Has(r.out, "\"protocol\": \"cddbp\""));
+}
+
+}  // namespace
