@@ -195,7 +195,7 @@ void CRipJob::SetStatus(int kind) {
         display_.fileText = ShortenFileText(tracks_.FileName(i));
     }
     if (onStatusChanged)
-        onStatusChanged();
+        onStatusChanged(kind, i);
 }
 
 TrackOutcome CRipJob::Outcome(int i) const {
@@ -300,6 +300,8 @@ void CRipJob::ProcessTrack(int i) {
         outcome = TrackOutcome::kAborted;
     else
         outcome = TrackOutcome::kFailed;
+    if (onTrackFinished)
+        onTrackFinished(i, outcome);
 }
 
 int CRipJob::ConvertTrack(int i, CEncoder& probe) {

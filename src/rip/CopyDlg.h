@@ -62,9 +62,11 @@ public:
     void SetOnTheFlyAllowed(bool allowed) { onTheFlyAllowed_ = allowed; }
     bool OnTheFlyAllowed() const { return onTheFlyAllowed_; }
 
-    // Called on the worker thread: a status change wants a display update at once, and the
-    // worker has finished (the owner then calls Cancel from its own thread). Set before Start.
-    std::function<void()> onStatusChanged;
+    // Called on the worker thread: a status change that wants a display update at once (the new
+    // kind and the track's index), a track that has ended (its index and outcome), and the end
+    // of the worker (the owner then calls Cancel from its own thread). Set before Start.
+    std::function<void(int kind, int index)> onStatusChanged;
+    std::function<void(int index, TrackOutcome outcome)> onTrackFinished;
     std::function<void()> onWorkerFinished;
 
     // Starts the worker. False when there is no track or a worker already ran.

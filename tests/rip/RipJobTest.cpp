@@ -125,8 +125,8 @@ TEST_P(RipModeTest, StopInTheSecondTrackKeepsTheFirst) {
     CRipJob* j = job.get();
     // On the fly the stop comes as track 2 starts reading, in two passes as it starts encoding.
     const int stopAt = GetParam() ? kStatusExtracting : kStatusConverting;
-    job->onStatusChanged = [j, stopAt] {
-        if (j->wCurrentTrack.load() == 1 && j->UpdateDisplay().statusKind == stopAt)
+    job->onStatusChanged = [j, stopAt](int kind, int index) {
+        if (index == 1 && kind == stopAt)
             j->RequestStop();
     };
     Run(*job);
