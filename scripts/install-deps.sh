@@ -15,6 +15,7 @@ packages=(
   fonts-noto-cjk
   xvfb xauth
   lame vorbis-tools time  # command-line encoders the encoder benchmark compares with
+  cd-paranoia  # the rip benchmark's reference ripper (reads disc images through libcdio)
 )
 
 missing=()
