@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CdRipLibrary.h"
+#include "CliCddb.h"
 #include "Paths.h"
 #include "SettingStore.h"
 #include "TerminalNotifier.h"
@@ -25,6 +26,9 @@ int Fail(const std::string& message) {
 
 bool StartUp() {
     SetNotifier(&CliNotifier());
+    // Every command that reads a disc looks its titles up in the CDDB store (and, with
+    // auto-connect, on the server, its progress on stderr).
+    InstallCliCddb(stderr);
     SettingStore& settings = Settings();
     CdRipLibrary& cd = TheCdRipLibrary();
     if (cd.InitLibrary(settings.IniPath()) != 0) {
