@@ -5,6 +5,7 @@
 // Usage: encoder_bench [--seconds N] [--runs N] [--work DIR]
 //   --seconds  length of the signal (default 600: ten minutes of 44100 Hz stereo)
 //   --runs     runs of each measurement; the best is reported (default 3)
+//   --only     one format only: mp3, ogg, wma or wav
 //   --work     where the files go (default: the current directory). DIR/signal.wav holds the
 //              signal, for the command-line tools that bench/encoders.sh runs on it.
 // Prints a table and one "RESULT name ours_cpu_s library_cpu_s" line per encoder.
@@ -29,6 +30,7 @@ extern "C" {
 #include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Encoder.h"
@@ -78,18 +80,27 @@ struct Timing {
     double wall = 1e30;
 };
 
-Timing Best(int runs, const std::function<bool()>& job) {
-    Timing best;
+Timing Once(const std::function<bool()>& job) {
+    const double cpuStart = CpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    if (!job()) {
+        std::fprintf(stderr, "encoder_bench: a run failed\n");
+        std::exit(1);
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    return {CpuSeconds() - cpuStart, wall.count()};
+}
+
+// The best of `runs` runs of each job, the two taking turns so that both meet the same load.
+std::pair<Timing, Timing> BestOfEach(int runs, const std::function<bool()>& first,
+                                     const std::function<bool()>& second) {
+    std::pair<Timing, Timing> best;
     for (int r = 0; r < runs; ++r) {
-        const double cpuStart = CpuSeconds();
-        const auto wallStart = std::chrono::steady_clock::now();
-        if (!job()) {
-            std::fprintf(stderr, "encoder_bench: a run failed\n");
-            std::exit(1);
+        for (auto [job, timing] : {std::pair{&first, &best.first}, {&second, &best.second}}) {
+            const Timing t = Once(*job);
+            timing->cpu = std::min(timing->cpu, t.cpu);
+            timing->wall = std::min(timing->wall, t.wall);
         }
-        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-        best.cpu = std::min(best.cpu, CpuSeconds() - cpuStart);
-        best.wall = std::min(best.wall, wall.count());
     }
     return best;
 }
@@ -319,6 +330,7 @@ int main(int argc, char** argv) {
     double seconds = 600;
     int runs = 3;
     std::string work = ".";
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--seconds") == 0) {
             seconds = std::atof(argv[i + 1]);
@@ -326,6 +338,8 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[i + 1]));
         } else if (std::strcmp(argv[i], "--work") == 0) {
             work = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--only") == 0) {
+            only = argv[i + 1];
         }
     }
     const std::vector<int16_t> signal = MakeSignal(seconds);
@@ -367,10 +381,12 @@ int main(int argc, char** argv) {
     std::printf("%-6s %20s %10s %20s %10s %9s\n", "format", "quillow", "x realtime", "library",
                 "x realtime", "overhead");
     for (const Bench& b : benches) {
-        const Timing ours =
-            Best(runs, [&] { return EncodeWithQuillow(b.id, b.configure, signal, work); });
-        const Timing direct =
-            Best(runs, [&] { return b.direct(signal, work + "/library." + b.extension); });
+        if (!only.empty() && only != b.name) {
+            continue;
+        }
+        const auto [ours, direct] = BestOfEach(
+            runs, [&] { return EncodeWithQuillow(b.id, b.configure, signal, work); },
+            [&] { return b.direct(signal, work + "/library." + b.extension); });
         std::printf("%-6s %9.3f (%8.3f) %10.1f %9.3f (%8.3f) %10.1f %8.1f%%\n", b.name, ours.cpu,
                     ours.wall, seconds / ours.cpu, direct.cpu, direct.wall, seconds / direct.cpu,
                     (ours.cpu / direct.cpu - 1) * 100);
