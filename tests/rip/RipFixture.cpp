@@ -78,7 +78,7 @@ std::vector<std::string> RipFixture::Messages() const {
     return texts;
 }
 
-std::vector<int16_t> RipFixture::ReadWav(const std::string& path) {
+std::vector<int16_t> ReadWav(const std::string& path) {
     SndFileInfo info;
     std::memset(&info, 0, sizeof info);
     SndFileHandle file = SndFileOpenRead(path, info);

@@ -34,8 +34,6 @@ protected:
     std::string OutDir() const { return home.File("out/"); }
     std::string StatusLog() const;
     std::vector<std::string> Messages() const;
-    // The PCM of a WAV file, as interleaved samples.
-    static std::vector<int16_t> ReadWav(const std::string& path);
     std::vector<int16_t> ExpectedTrackPcm(int number) const;
     // Every file below the output directory, relative to it.
     std::vector<std::string> OutputFiles() const;
@@ -51,6 +49,8 @@ private:
     UserNotifier* previousNotifier_ = nullptr;
 };
 
+// The PCM of a WAV file, as interleaved samples; empty when it cannot be read.
+std::vector<int16_t> ReadWav(const std::string& path);
 // Runs a shell command and returns its standard output.
 std::string RunCommand(const std::string& command);
 // Samples per channel of a file as ffmpeg decodes it; -1 when it cannot decode it.
