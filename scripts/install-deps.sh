@@ -12,6 +12,7 @@ packages=(
   portaudio19-dev
   libgtest-dev libgmock-dev libcddb2-dev
   ffmpeg
+  mpg123  # the playlist tests read the M3U and PLS files with its playlist parser
   fonts-noto-cjk
   xvfb xauth
   lame vorbis-tools time  # command-line encoders the encoder benchmark compares with

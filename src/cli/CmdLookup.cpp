@@ -10,6 +10,7 @@
 #include "CdRipLibrary.h"
 #include "CliCddb.h"
 #include "CliCommon.h"
+#include "CliRecords.h"
 #include "Commands.h"
 #include "Id3Genres.h"
 #include "Json.h"
@@ -24,21 +25,6 @@ std::string DiscIdText(uint32_t discId) {
     char text[16];
     std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(discId));
     return text;
-}
-
-// The track list's settings after a disc read: the disc's artist, album, year and genre, the
-// naming template, output directory and extension of setup.ini.
-RecordSettings SettingsAfterRead(const DiscInfo& disc) {
-    const SettingStore& settings = Settings();
-    RecordSettings values;
-    values.artist = disc.artist;
-    values.album = disc.title;
-    values.year = std::atoi(disc.year.c_str());
-    values.genreName = Id3GenreName(disc.genreIndex);
-    values.nameFormat = settings.fileFormat;
-    values.outputDirectory = settings.OutputDirectory();
-    values.fileExt = settings.fileExt;
-    return values;
 }
 
 void PrintJson(const DiscInfo& disc, const TrackRecordList& records) {

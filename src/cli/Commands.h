@@ -12,4 +12,6 @@ struct CliCommand {
 int CmdDrives(int argc, char** argv);
 int CmdToc(int argc, char** argv);
 int CmdLookup(int argc, char** argv);
+int CmdPlaylist(int argc, char** argv);
+int CmdPlay(int argc, char** argv);
 int CmdServers(int argc, char** argv);

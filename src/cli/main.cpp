@@ -14,6 +14,10 @@ const CliCommand kCommands[] = {
     {"lookup", "[-d DEVICE] [--remote [--first-match]] [--json]",
      "look the disc's titles up and show each track's output path", CmdLookup},
     {"servers", "[--json]", "list the CDDB servers; * marks the active one", CmdServers},
+    {"playlist", "[-d DEVICE] -o FILE.m3u|FILE.pls",
+     "export every track's output path to an M3U and a PLS playlist", CmdPlaylist},
+    {"play", "[-d DEVICE] -t N", "play track N and show its position until it ends or Ctrl+C",
+     CmdPlay},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -1,0 +1,36 @@
+#include "CliRecords.h"
+
+#include <cstdlib>
+
+#include "CdRipLibrary.h"
+#include "CliCommon.h"
+#include "Id3Genres.h"
+#include "SettingStore.h"
+
+RecordSettings SettingsAfterRead(const DiscInfo& disc) {
+    const SettingStore& settings = Settings();
+    RecordSettings values;
+    values.artist = disc.artist;
+    values.album = disc.title;
+    values.year = std::atoi(disc.year.c_str());
+    values.genreName = Id3GenreName(disc.genreIndex);
+    values.nameFormat = settings.fileFormat;
+    values.outputDirectory = settings.OutputDirectory();
+    values.fileExt = settings.fileExt;
+    return values;
+}
+
+bool ReadDiscRecords(CMyQuillowDoc& doc, TrackRecordList& records) {
+    if (!doc.Library().IsUnitReady()) {
+        Fail("no disc in the drive");
+        return false;
+    }
+    // The commands run after StartUp, so the library started.
+    doc.SetLibraryStarted(true);
+    if (doc.ReadDisc() != 0) {
+        Fail("the table of contents cannot be read");
+        return false;
+    }
+    BuildRecords(doc.Disc(), SettingsAfterRead(doc.Disc()), records);
+    return true;
+}
