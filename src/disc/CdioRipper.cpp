@@ -217,11 +217,22 @@ bool CdioRipper::ReadRawSector(int64_t raw, int16_t* out) {
         std::memset(out, 0, kSectorBytes);
         return true;
     }
+    readsThisSector_ = 0;
+    overBudget_ = false;
     const int16_t* data = cdio_paranoia_read_limited(paranoia_, &ParanoiaCallback, kMaxRetries);
     if (data == nullptr)
-        return false;
+        return overBudget_ && GiveUpSector(raw, out);
     std::memcpy(out, data, kSectorBytes);
     return true;
+}
+
+bool CdioRipper::GiveUpSector(int64_t raw, int16_t* out) {
+    QTRACE(CdRipTraceLevel().load(), "gave up on sector %lld", static_cast<long long>(raw));
+    std::memset(out, 0, kSectorBytes);
+    MarkDriveSectors(raw, raw);
+    overBudget_ = false;
+    return raw >= regionLast_ ||
+           cdio_paranoia_seek(paranoia_, static_cast<int32_t>(raw + 1), SEEK_SET) != -1;
 }
 
 bool CdioRipper::TakeErrors(uint32_t first, uint32_t last) {
@@ -229,28 +240,47 @@ bool CdioRipper::TakeErrors(uint32_t first, uint32_t last) {
     if (end == errors_.begin())
         return false;
     jitterFirst_ = static_cast<uint32_t>(std::max<int64_t>(first, *errors_.begin()));
-    jitterLast_ = last;
+    jitterLast_ = static_cast<uint32_t>(std::max<int64_t>(first, *std::prev(end)));
     errors_.erase(errors_.begin(), end);
     ++jitterCount_;
     return true;
 }
 
-void CdioRipper::NoteUncorrected(long wordPosition) {
-    const int64_t raw = wordPosition / kSectorWords;
-    // The drive sector feeds the output sector it shifts to and, with a partial-sector offset,
+void CdioRipper::MarkDriveSectors(int64_t first, int64_t last) {
+    // A drive sector feeds the output sector it shifts to and, with a partial-sector offset,
     // the one before.
-    errors_.insert(raw - offsetSectors_ - (offsetFrames_ != 0 ? 1 : 0));
+    const int64_t from = first - offsetSectors_ - (offsetFrames_ != 0 ? 1 : 0);
+    const int64_t to = last - offsetSectors_;
+    for (int64_t s = std::max<int64_t>(from, first_); s <= std::min<int64_t>(to, last_); ++s)
+        errors_.insert(s);
+}
+
+// Paranoia reports a skip once, where it gave up, and then fills in unverified data that can
+// reach well past that sector: past the whole run of sectors the drive failed to read, plus a
+// few more. Only the start is reported, so the extent is taken from the failed reads seen here.
+void CdioRipper::NoteSkip(int64_t driveSector) {
+    constexpr int64_t kReach = 32;   // failed sectors this close continue the damaged run
+    constexpr int64_t kMargin = 16;  // unverified data paranoia appends after the run
+    int64_t end = driveSector;
+    for (auto it = unread_.upper_bound(end); it != unread_.end() && *it <= end + kReach; ++it)
+        end = *it;
+    QTRACE(CdRipTraceLevel().load(), "paranoia skipped at sector %lld, failed reads up to %lld",
+           static_cast<long long>(driveSector), static_cast<long long>(end));
+    MarkDriveSectors(driveSector, end + kMargin);
+}
+
+// Without verification nothing reads a failed sector again: exactly what was not read is lost.
+void CdioRipper::NoteUnread(int64_t first, int64_t last) {
+    for (int64_t s = first; s <= last; ++s)
+        unread_.insert(s);
+    if ((options_.paranoiaFlags & PARANOIA_MODE_VERIFY) == 0)
+        MarkDriveSectors(first, last);
 }
 
 void CdioRipper::OnParanoiaEvent(long wordPosition, int mode) {
     CdioRipper* ripper = t_activeRipper;
-    if (ripper == nullptr)
-        return;
-    // A skip means paranoia gave up on a sector and filled in what it had. Without
-    // verification nobody re-reads a failed sector, so a read error stays uncorrected too.
-    const bool verifying = (ripper->options_.paranoiaFlags & PARANOIA_MODE_VERIFY) != 0;
-    if (mode == PARANOIA_CB_SKIP || (mode == PARANOIA_CB_READERR && !verifying))
-        ripper->NoteUncorrected(wordPosition);
+    if (ripper != nullptr && mode == PARANOIA_CB_SKIP)
+        ripper->NoteSkip(wordPosition / kSectorWords);
 }
 
 long CdioRipper::ReadAudio(cdrom_drive_s* drive, void* buffer, int32_t begin, long sectors) {
@@ -263,13 +293,22 @@ long CdioRipper::ReadAudio(cdrom_drive_s* drive, void* buffer, int32_t begin, lo
         errno = ENOMEDIUM;  // makes paranoia give up at once instead of retrying
         return -1;
     }
+    if (++ripper->readsThisSector_ > kReadBudget) {
+        ripper->overBudget_ = true;
+        errno = ENOMEDIUM;
+        return -1;
+    }
     long count = sectors;
     if (ripper->options_.faultFilter)
         count = std::clamp(ripper->options_.faultFilter(static_cast<uint32_t>(begin), sectors), 0L,
                            sectors);
     if (count == 0) {
+        ripper->NoteUnread(begin, int64_t{begin} + sectors - 1);
         errno = EIO;
         return -1;
     }
-    return ripper->libraryRead_(drive, buffer, begin, count);
+    const long got = ripper->libraryRead_(drive, buffer, begin, count);
+    if (got < sectors)
+        ripper->NoteUnread(int64_t{begin} + std::max(got, 0L), int64_t{begin} + sectors - 1);
+    return got;
 }

@@ -25,6 +25,10 @@ public:
     static constexpr int kSectorFrames = kSectorBytes / 4;
     // Re-reads of a sector before paranoia gives up on it and reports it as skipped.
     static constexpr int kMaxRetries = 20;
+    // Low-level reads paranoia may issue for one sector before it is stopped. Paranoia gives up
+    // on a damaged sector after a few hundred; at the very first sector it can read it has
+    // nothing to graft on and would go on for hours.
+    static constexpr int kReadBudget = 1500;
 
     // How many sectors from `firstSector` a low-level read of `sectors` sectors may return;
     // fewer gives a short read, 0 a failed one. Lets tests damage a disc image.
@@ -66,15 +70,23 @@ private:
     bool StartParanoia(std::string* why);
     bool NextSector(int16_t* out);
     bool ReadRawSector(int64_t raw, int16_t* out);
+    // Silence for a drive sector paranoia could not finish, which is reported, and paranoia
+    // restarted after it.
+    bool GiveUpSector(int64_t raw, int16_t* out);
     // Moves the errors noted up to `last` into the jitter range; false when there are none.
     bool TakeErrors(uint32_t first, uint32_t last);
-    void NoteUncorrected(long wordPosition);
+    // Marks the output sectors fed by drive sectors first .. last as uncorrected.
+    void MarkDriveSectors(int64_t first, int64_t last);
+    void NoteSkip(int64_t driveSector);
+    void NoteUnread(int64_t first, int64_t last);
 
     cdrom_drive_s* drive_;
     cdrom_paranoia_s* paranoia_ = nullptr;
     long (*libraryRead_)(cdrom_drive_s*, void*, int32_t, long) = nullptr;
     Options options_;
     const std::atomic<int>* abort_ = nullptr;  // of the RipChunk call in progress
+    int readsThisSector_ = 0;  // low-level reads since paranoia was asked for the current sector
+    bool overBudget_ = false;
 
     uint32_t first_;
     uint32_t last_;
@@ -89,6 +101,7 @@ private:
     size_t pendingPos_ = 0;
     size_t skipWords_ = 0;  // words of the first drive sector that precede the range
 
+    std::set<int64_t> unread_;  // drive sectors a low-level read asked for and did not get
     std::set<int64_t> errors_;  // output sectors with uncorrected problems, not yet reported
     uint32_t jitterFirst_ = 0;
     uint32_t jitterLast_ = 0;
