@@ -14,4 +14,5 @@ int CmdToc(int argc, char** argv);
 int CmdLookup(int argc, char** argv);
 int CmdPlaylist(int argc, char** argv);
 int CmdPlay(int argc, char** argv);
+int CmdEncoders(int argc, char** argv);
 int CmdServers(int argc, char** argv);

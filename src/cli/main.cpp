@@ -18,6 +18,7 @@ const CliCommand kCommands[] = {
      "export every track's output path to an M3U and a PLS playlist", CmdPlaylist},
     {"play", "[-d DEVICE] -t N", "play track N and show its position until it ends or Ctrl+C",
      CmdPlay},
+    {"encoders", "", "list the encoders: id, name, file extension, availability", CmdEncoders},
 };
 
 void PrintUsage(std::FILE* out) {
