@@ -24,6 +24,10 @@ const LayoutCase kLayouts[] = {
     {"DataLast", {{230, 175, 400}, DataTrack::kLast}},
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LayoutTest : public DiscImageTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 std::string CaseName(const ::testing::TestParamInfo<LayoutCase>& info) {

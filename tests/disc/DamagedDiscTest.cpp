@@ -39,6 +39,10 @@ const DamageCase kCases[] = {
     {"OverlapOnly", {1000}, CdioRipLibrary::kParanoiaOverlap, 0},
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedDiscTest : public DiscImageTest, public ::testing::WithParamInterface<DamageCase> {
 protected:
     void SetUp() override { UseImage({{600, 900}, testdisc::DataTrack::kNone}); }
