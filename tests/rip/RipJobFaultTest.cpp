@@ -178,23 +178,28 @@ TEST_F(RipJobFaultTest, OverallBarHalfwayThroughTheSecondTrack) {
     EXPECT_EQ(job.overallPercentBase.load(), 100);
 }
 
-// The time line while a slow drive reads one track: elapsed plus remaining makes the estimate,
-// which comes close to the time the track really takes.
+// The time line while a slow drive reads one track: the estimate, restarted when the read
+// starts, comes close to the time the read really takes (whole seconds, so within two).
 TEST_F(RipJobFaultTest, TimeEstimateFollowsTheRead) {
-    cd.faults.chunkDelay = 200ms;  // track 1: 12 chunks, about 2.4 s
+    cd.faults.chunkDelay = 300ms;  // track 1: 12 chunks, about 3.6 s
     auto job = MakeJob(true, {1});
-    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(job->Start());
+    std::chrono::steady_clock::time_point readStarted;
+    bool reading = false;
     RipDisplay late;
-    while (!job->WaitFinished(100)) {
+    while (!job->WaitFinished(50)) {
         const RipDisplay d = job->UpdateDisplay();
+        if (!reading && d.statusKind == kStatusExtracting) {
+            reading = true;
+            readStarted = std::chrono::steady_clock::now();
+        }
         if (d.stepPercent >= 60 && d.estimatedSeconds > 0)
             late = d;
     }
-    const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - readStarted;
     job->Cancel();
     ASSERT_GT(late.estimatedSeconds, 0u);
-    EXPECT_NEAR(late.estimatedSeconds, took.count(), 1.5);
+    EXPECT_NEAR(late.estimatedSeconds, took.count(), 2.0);
     EXPECT_EQ(late.remainingSeconds, late.estimatedSeconds > late.elapsedSeconds
                                          ? late.estimatedSeconds - late.elapsedSeconds
                                          : 0u);
