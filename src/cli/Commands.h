@@ -15,4 +15,5 @@ int CmdLookup(int argc, char** argv);
 int CmdPlaylist(int argc, char** argv);
 int CmdPlay(int argc, char** argv);
 int CmdEncoders(int argc, char** argv);
+int CmdRip(int argc, char** argv);
 int CmdServers(int argc, char** argv);

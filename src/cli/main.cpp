@@ -19,6 +19,10 @@ const CliCommand kCommands[] = {
     {"play", "[-d DEVICE] -t N", "play track N and show its position until it ends or Ctrl+C",
      CmdPlay},
     {"encoders", "", "list the encoders: id, name, file extension, availability", CmdEncoders},
+    {"rip",
+     "[-d DEVICE] [-t TRACKS] [-e mp3|wma|wav|ogg] [-o DIR] [--name-format TEMPLATE] "
+     "[--anti-crackle|--on-the-fly] [--json]",
+     "rip tracks (like 1-3,5; default all audio tracks) into files; Ctrl+C stops", CmdRip},
 };
 
 void PrintUsage(std::FILE* out) {

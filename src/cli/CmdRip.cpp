@@ -1,0 +1,363 @@
+// quillow-cli rip: converts the disc's tracks into files as the window's convert command does,
+// with the tracks named exactly as `lookup` shows them. While it runs it draws the rip's progress
+// display as one terminal line, or prints one line per event when stdout is no terminal. Ctrl+C
+// acts as Stop.
+#include <getopt.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "CdRipLibrary.h"
+#include "CliCommon.h"
+#include "CliRecords.h"
+#include "Commands.h"
+#include "CopyDlg.h"
+#include "Encoder.h"
+#include "EncoderRegistry.h"
+#include "Json.h"
+#include "SettingStore.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) {
+    g_interrupted = 1;
+}
+
+// Installs the Ctrl+C handler for the command's lifetime.
+class InterruptGuard {
+public:
+    InterruptGuard() {
+        g_interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &old_);
+    }
+    ~InterruptGuard() { sigaction(SIGINT, &old_, nullptr); }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    struct sigaction old_ {};
+};
+
+struct RipOptions {
+    std::string device;
+    std::string tracks;
+    std::string encoder;
+    std::string outputDir;
+    std::string nameFormat;
+    bool nameFormatGiven = false;
+    int antiCrackle = -1;  // -1 keeps the setting
+    bool json = false;
+};
+
+// The settings a run may override; put back before the settings are saved at exit.
+class SettingsOverride {
+public:
+    SettingsOverride() : saved_(static_cast<const SettingValues&>(Settings())) {}
+    ~SettingsOverride() {
+        SettingStore& s = Settings();
+        s.encoderType = saved_.encoderType;
+        s.fileExt = saved_.fileExt;
+        s.outputDir = saved_.outputDir;
+        s.fileFormat = saved_.fileFormat;
+        s.antiCrackle = saved_.antiCrackle;
+    }
+    SettingsOverride(const SettingsOverride&) = delete;
+    SettingsOverride& operator=(const SettingsOverride&) = delete;
+
+private:
+    SettingValues saved_;
+};
+
+int EncoderIdOf(const std::string& name) {
+    if (name == "mp3")
+        return kEncoderMp3;
+    if (name == "wma")
+        return kEncoderWma;
+    if (name == "wav")
+        return kEncoderSndFile;
+    if (name == "ogg")
+        return kEncoderOgg;
+    return -1;
+}
+
+// "1-3,5" into track numbers; false when the text is not such a list.
+bool ParseTrackList(const std::string& text, std::set<int>& numbers) {
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t comma = text.find(',', pos);
+        const std::string item =
+            text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        int first = 0, last = 0;
+        char rest = 0;
+        if (std::sscanf(item.c_str(), "%d-%d%c", &first, &last, &rest) == 2) {
+        } else if (std::sscanf(item.c_str(), "%d%c", &first, &rest) == 1) {
+            last = first;
+        } else {
+            return false;
+        }
+        if (first < 1 || last < first || last > 99)
+            return false;
+        for (int n = first; n <= last; ++n)
+            numbers.insert(n);
+        if (comma == std::string::npos)
+            break;
+        pos = comma + 1;
+    }
+    return !numbers.empty();
+}
+
+bool ParseOptions(int argc, char** argv, RipOptions& o) {
+    enum { kNameFormat = 256, kAntiCrackle, kOnTheFly, kJson };
+    static const option kOptions[] = {{"device", required_argument, nullptr, 'd'},
+                                      {"tracks", required_argument, nullptr, 't'},
+                                      {"encoder", required_argument, nullptr, 'e'},
+                                      {"output", required_argument, nullptr, 'o'},
+                                      {"name-format", required_argument, nullptr, kNameFormat},
+                                      {"anti-crackle", no_argument, nullptr, kAntiCrackle},
+                                      {"on-the-fly", no_argument, nullptr, kOnTheFly},
+                                      {"json", no_argument, nullptr, kJson},
+                                      {nullptr, 0, nullptr, 0}};
+    optind = 1;
+    for (int c; (c = getopt_long(argc, argv, "d:t:e:o:", kOptions, nullptr)) != -1;) {
+        switch (c) {
+            case 'd':
+                o.device = optarg;
+                break;
+            case 't':
+                o.tracks = optarg;
+                break;
+            case 'e':
+                o.encoder = optarg;
+                break;
+            case 'o':
+                o.outputDir = optarg;
+                break;
+            case kNameFormat:
+                o.nameFormat = optarg;
+                o.nameFormatGiven = true;
+                break;
+            case kAntiCrackle:
+            case kOnTheFly:
+                if (o.antiCrackle != -1 && o.antiCrackle != (c == kAntiCrackle ? 1 : 0)) {
+                    std::fprintf(stderr,
+                                 "quillow-cli: --anti-crackle and --on-the-fly exclude "
+                                 "each other\n");
+                    return false;
+                }
+                o.antiCrackle = c == kAntiCrackle ? 1 : 0;
+                break;
+            case kJson:
+                o.json = true;
+                break;
+            default:
+                return false;
+        }
+    }
+    if (optind < argc) {
+        std::fprintf(stderr, "quillow-cli: unexpected argument '%s'\n", argv[optind]);
+        return false;
+    }
+    return true;
+}
+
+// Puts the command's options into the settings the track list and the job read.
+bool ApplyOptions(const RipOptions& o) {
+    SettingStore& s = Settings();
+    if (!o.encoder.empty()) {
+        const int id = EncoderIdOf(o.encoder);
+        if (id < 0) {
+            std::fprintf(stderr, "quillow-cli: unknown encoder '%s' (mp3, wma, wav or ogg)\n",
+                         o.encoder.c_str());
+            return false;
+        }
+        s.encoderType = id;
+        // The track list names the files with the chosen encoder's extension.
+        if (std::unique_ptr<CEncoder> encoder = CreateEncoder(id))
+            s.fileExt = encoder->GetExtension();
+    }
+    if (!o.outputDir.empty())
+        s.outputDir = o.outputDir;
+    if (o.nameFormatGiven)
+        s.fileFormat = o.nameFormat;
+    if (o.antiCrackle >= 0)
+        s.antiCrackle = o.antiCrackle;
+    return true;
+}
+
+// What the worker reports, queued for the main thread to print.
+class EventQueue {
+public:
+    void Push(std::string line) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.push_back(std::move(line));
+    }
+    std::deque<std::string> Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::deque<std::string> taken;
+        taken.swap(lines_);
+        return taken;
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::string> lines_;
+};
+
+std::string Bar(int percent, int width) {
+    percent = std::max(0, std::min(percent, 100));
+    const int filled = percent * width / 100;
+    return "[" + std::string(static_cast<size_t>(filled), '#') +
+           std::string(static_cast<size_t>(width - filled), '-') + "]";
+}
+
+std::string ProgressLine(const RipDisplay& d) {
+    char text[512];
+    const char* step = d.statusKind == kStatusConverting ? "encode" : "rip";
+    std::snprintf(text, sizeof text, "track %d (file %d/%d) %s %s %3d%%  total %s %3d%%  %s/%s/%s",
+                  d.trackNumber, d.fileIndex, d.fileCount, step, Bar(d.stepPercent, 20).c_str(),
+                  d.stepPercent, Bar(d.overallPercent, 10).c_str(), d.overallPercent,
+                  MinutesSeconds(d.elapsedSeconds).c_str(),
+                  MinutesSeconds(d.remainingSeconds).c_str(),
+                  MinutesSeconds(d.estimatedSeconds).c_str());
+    return text;
+}
+
+void PrintSummary(const CRipJob& job, bool json) {
+    const TrackRecordList& tracks = job.Tracks();
+    if (json) {
+        JsonWriter out;
+        out.BeginObject().Key("tracks").BeginArray();
+        for (int i = 0; i < job.TrackCount(); ++i) {
+            out.BeginObject()
+                .Key("number")
+                .Value(tracks.GetTrackNumber(i))
+                .Key("outputPath")
+                .Value(job.ResultPath(i))
+                .Key("status")
+                .Value(TrackOutcomeName(job.Outcome(i)))
+                .EndObject();
+        }
+        out.EndArray().EndObject();
+        std::printf("%s\n", out.Text().c_str());
+        return;
+    }
+    for (int i = 0; i < job.TrackCount(); ++i) {
+        std::printf("%3d  %s  %s\n", tracks.GetTrackNumber(i), job.ResultPath(i).c_str(),
+                    TrackOutcomeName(job.Outcome(i)));
+    }
+}
+
+// Runs the job to its end, drawing its progress, and stops it on Ctrl+C.
+void RunJob(CRipJob& job, bool json) {
+    const bool terminal = !json && ::isatty(STDOUT_FILENO);
+    std::FILE* events = json ? stderr : stdout;
+    EventQueue queue;
+    job.onStatusChanged = [&job, &queue](int kind, int index) {
+        if (kind == kStatusIdle)
+            return;
+        const TrackRecordList& t = job.Tracks();
+        char line[256];
+        std::snprintf(line, sizeof line, "track %d (file %d/%d): %s", t.GetTrackNumber(index),
+                      index + 1, job.TrackCount(),
+                      kind == kStatusExtracting ? "extracting" : "encoding");
+        queue.Push(line);
+    };
+    job.onTrackFinished = [&job, &queue](int index, TrackOutcome outcome) {
+        char line[64];
+        std::snprintf(line, sizeof line, "track %d: %s", job.Tracks().GetTrackNumber(index),
+                      TrackOutcomeName(outcome));
+        queue.Push(line);
+    };
+
+    InterruptGuard interrupt;
+    job.Start();
+    bool stopping = false;
+    for (bool finished = false; !finished;) {
+        finished = job.WaitFinished(terminal ? 250 : 100);
+        if (g_interrupted && !stopping) {
+            stopping = true;
+            job.RequestStop();
+        }
+        const std::deque<std::string> lines = queue.Take();
+        if (terminal) {
+            std::printf("\r\033[K");
+            for (const std::string& line : lines)
+                std::printf("%s\n", line.c_str());
+            if (!finished)
+                std::printf("%s", ProgressLine(job.UpdateDisplay()).c_str());
+        } else {
+            for (const std::string& line : lines)
+                std::fprintf(events, "%s\n", line.c_str());
+        }
+        std::fflush(stdout);
+    }
+    job.Cancel();
+}
+
+}  // namespace
+
+int CmdRip(int argc, char** argv) {
+    RipOptions options;
+    if (!ParseOptions(argc, argv, options))
+        return 2;
+    std::set<int> wanted;
+    if (!options.tracks.empty() && !ParseTrackList(options.tracks, wanted)) {
+        std::fprintf(stderr, "quillow-cli: bad track list '%s' (for example 1-3,5)\n",
+                     options.tracks.c_str());
+        return 2;
+    }
+    if (!SelectDevice(options.device))
+        return 1;
+    SettingsOverride restore;
+    if (!ApplyOptions(options))
+        return 2;
+
+    CdRipLibrary& cd = TheCdRipLibrary();
+    CMyQuillowDoc doc(cd);
+    TrackRecordList records;
+    if (!ReadDiscRecords(doc, records))
+        return 1;
+
+    // The tracks the window would convert: the checked ones that are audio tracks.
+    CRipJob job(cd);
+    for (int i = 0; i < records.Count(); ++i) {
+        const int number = records.GetTrackNumber(i);
+        if (!wanted.empty() && wanted.count(number) == 0)
+            continue;
+        if (!doc.Disc().IsAudioTrack(number)) {
+            if (!wanted.empty())
+                std::fprintf(stderr, "quillow-cli: track %d is a data track; skipped\n", number);
+            continue;
+        }
+        job.AddTrack(records.Record(i));
+    }
+    for (int number : wanted) {
+        bool found = false;
+        for (int i = 0; i < records.Count(); ++i)
+            found = found || records.GetTrackNumber(i) == number;
+        if (!found)
+            std::fprintf(stderr, "quillow-cli: the disc has no track %d\n", number);
+    }
+    if (job.TrackCount() == 0)
+        return Fail("no audio track to rip");
+
+    RunJob(job, options.json);
+    PrintSummary(job, options.json);
+    if (g_interrupted)
+        return 130;
+    for (int i = 0; i < job.TrackCount(); ++i) {
+        if (job.Outcome(i) != TrackOutcome::kOk)
+            return 1;
+    }
+    return 0;
+}
