@@ -79,5 +79,5 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(18, 18, 18, 12);
     layout->addLayout(top, 1);
     layout->addWidget(buttons);
-    setMinimumWidth(420);
+    setMinimumWidth(470);
 }

@@ -166,7 +166,8 @@ void CCopyDialog::Finish() {
     QApplication::beep();
     QApplication::beep();
     emit jobEnded();
-    close();
+    // Closes without a close event (which would ask to stop once more) and deletes the window.
+    done(QDialog::Rejected);
     if (mainWindow_) {
         mainWindow_->setEnabled(true);
         mainWindow_->activateWindow();
@@ -175,10 +176,7 @@ void CCopyDialog::Finish() {
 }
 
 void CCopyDialog::closeEvent(QCloseEvent* event) {
-    if (finishing_) {
-        QDialog::closeEvent(event);
-        return;
-    }
+    // The window goes only once the worker has finished (Finish closes it).
     event->ignore();
     OnCancel();
 }

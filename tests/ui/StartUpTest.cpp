@@ -1,0 +1,130 @@
+// Start-up and exit: the window comes up whatever is missing or damaged among setup.ini, the
+// skin, links.txt and tips.txt; a device named on the command line is read; the demo disc is
+// opened when there is no drive; the settings are saved at exit.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <filesystem>
+
+#include "AboutDlg.h"
+#include "CommandIds.h"
+#include "CommandText.h"
+#include "MainFrame.h"
+#include "MyQuillowApp.h"
+#include "MyQuillowView.h"
+#include "SettingStore.h"
+#include "Skin.h"
+#include "TipDlg.h"
+#include "WindowFixture.h"
+
+namespace {
+
+class StartUpTest : public WindowTest {};
+
+TEST_F(StartUpTest, SetupIniMissingOrDamagedStillBringsUpTheWindow) {
+    const struct {
+        const char* name;
+        const char* content;  // nullptr: no setup.ini
+    } cases[] = {{"missing", nullptr},
+                 {"damaged", "\x01\x02[General\nAnti Crackle=\xff\xfe\n=\n[[]]\nMP3OutputDir"},
+                 {"empty", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(home.File("setup.ini"));
+        if (c.content)
+            WriteWholeFile(home.File("setup.ini"), c.content);
+        StartOnDisc(SmallDisc());
+        EXPECT_TRUE(Frame().isVisible());
+        EXPECT_EQ(View().topLevelItemCount(), 3);
+        // Loaded and at once saved back: every key is there.
+        EXPECT_NE(ReadWholeFile(home.File("setup.ini")).find("FileFormatString="),
+                  std::string::npos);
+        app.reset();
+    }
+}
+
+TEST_F(StartUpTest, SettingsAreSavedAtExit) {
+    StartOnDisc(SmallDisc());
+    Run(cmd::kFormatWav);
+    EXPECT_EQ(ReadWholeFile(home.File("setup.ini")).find("EncoderType=2"), std::string::npos);
+    app->ExitInstance();
+    EXPECT_NE(ReadWholeFile(home.File("setup.ini")).find("EncoderType=2"), std::string::npos);
+}
+
+TEST_F(StartUpTest, SkinIsAppliedWhenPresentAndOptionalOtherwise) {
+    StartOnDisc(SmallDisc());
+    EXPECT_FALSE(app->SkinLoaded());
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    app.reset();
+
+    WriteWholeFile(home.File(kSkinFileName), "QWidget { color: #123456; } }}} garbage {{");
+    StartOnDisc(SmallDisc());
+    EXPECT_TRUE(app->SkinLoaded());
+    EXPECT_TRUE(Frame().isVisible());
+    app.reset();
+
+    CopyResource(kSkinFileName);
+    StartOnDisc(SmallDisc());
+    EXPECT_TRUE(app->SkinLoaded());
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("QToolBar#mainToolBar")));
+    EXPECT_EQ(View().topLevelItemCount(), 3);
+}
+
+TEST_F(StartUpTest, MissingLinksAndTipsLeaveEmptyTexts) {
+    StartOnDisc(SmallDisc());
+    CAboutDlg about(&Frame());
+    EXPECT_TRUE(about.VersionLabel()->text().isEmpty());
+    EXPECT_FALSE(about.HomePageLink()->isEnabled());
+    CTipDlg tip(&Frame());
+    EXPECT_EQ(tip.TipText(), QString::fromUtf8(text::kNoTipsFile));
+    EXPECT_FALSE(tip.NextButton()->isEnabled());
+}
+
+TEST_F(StartUpTest, ShippedLinksAndTipsAreRead) {
+    CopyResource("links.txt");
+    CopyResource("tips.txt");
+    CAboutDlg about;
+    EXPECT_TRUE(about.VersionLabel()->text().startsWith(QStringLiteral("Quillow ")));
+    EXPECT_TRUE(about.HomePageLink()->isEnabled());
+    CTipDlg tip;
+    EXPECT_FALSE(tip.TipText().isEmpty());
+    EXPECT_FALSE(tip.TipText().startsWith(QLatin1Char(';')));
+    EXPECT_TRUE(tip.NextButton()->isEnabled());
+}
+
+TEST_F(StartUpTest, DeviceThatIsNoDiscIsReportedAndTheWindowRuns) {
+    const std::string bogus = home.File("nothing-here.cue");
+    Start({QString::fromStdString(bogus)});
+    EXPECT_TRUE(Frame().isVisible());
+    const std::vector<std::string> texts = MessageTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "无法打开光盘驱动器或光盘映像：" + bogus),
+              texts.end());
+}
+
+TEST_F(StartUpTest, DeviceArgumentIsReadAtStartUp) {
+    testdisc::Layout layout;
+    layout.trackSectors = {150, 150, 150, 150, 150};
+    StartOnDisc(layout);
+    EXPECT_EQ(View().topLevelItemCount(), 5);
+    EXPECT_EQ(cd.GetActiveDrivePath(), std::filesystem::absolute(discPath).string());
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(StartUpTest, DemoDiscOpensWhenThereIsNoDrive) {
+    if (realCd.GetNumDrives() > 0)
+        GTEST_SKIP() << "this machine has a CD drive";
+    std::filesystem::create_directories(home.File("demo"));
+    testdisc::Layout layout;
+    layout.trackSectors = {150, 150, 150, 150};
+    WriteDisc("demo/demo", layout);
+    Start();
+    EXPECT_EQ(View().topLevelItemCount(), 4);
+    EXPECT_EQ(View().State(), DiscState::kReady);
+}
+
+TEST_F(StartUpTest, DeviceArgumentSkipsOptions) {
+    EXPECT_EQ(CMyQuillowApp::DeviceArgument({"--x", "/dev/sr1"}), "/dev/sr1");
+    EXPECT_EQ(CMyQuillowApp::DeviceArgument({}), "");
+}
+
+}  // namespace

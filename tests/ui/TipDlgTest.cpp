@@ -1,0 +1,102 @@
+// The tip of the day: one tip per showing in file order, comment and indented lines skipped,
+// wrapping at the end, restarting when the file changes, the start-up switch, and a missing or
+// tip-less file.
+#include <QPushButton>
+#include <chrono>
+#include <filesystem>
+
+#include "CommandText.h"
+#include "Profile.h"
+#include "TipDlg.h"
+#include "WindowFixture.h"
+
+namespace {
+
+constexpr const char* kTips =
+    "; comment line\n"
+    " indented line\n"
+    "Tip one\n"
+    "\n"
+    "\tTabbed line\n"
+    "Tip two\r\n"
+    ";Tip hidden\n"
+    "Tip three\n";
+
+class TipDlgTest : public WindowTest {
+protected:
+    void WriteTips(const std::string& content) { WriteWholeFile(home.File("tips.txt"), content); }
+    QString ShowOnce() {
+        CTipDlg tip;
+        return tip.TipText();
+    }
+};
+
+TEST_F(TipDlgTest, EachShowingGivesTheNextTipAndWrapsAround) {
+    WriteTips(kTips);
+    EXPECT_EQ(ShowOnce(), QStringLiteral("Tip one"));
+    {
+        CTipDlg tip;
+        EXPECT_EQ(tip.TipText(), QStringLiteral("Tip two"));
+        tip.OnNextTip();
+        EXPECT_EQ(tip.TipText(), QStringLiteral("Tip three"));
+        tip.OnNextTip();
+        EXPECT_EQ(tip.TipText(), QStringLiteral("Tip one"));
+    }
+    EXPECT_EQ(ShowOnce(), QStringLiteral("Tip two"));
+    EXPECT_EQ(ShowOnce(), QStringLiteral("Tip three"));
+    EXPECT_EQ(ShowOnce(), QStringLiteral("Tip one"));
+}
+
+TEST_F(TipDlgTest, ChangedFileStartsAtItsFirstTip) {
+    WriteTips(kTips);
+    ShowOnce();
+    ShowOnce();
+    const auto path = std::filesystem::path(home.File("tips.txt"));
+    std::filesystem::last_write_time(
+        path, std::filesystem::last_write_time(path) + std::chrono::hours(1));
+    EXPECT_EQ(ShowOnce(), QStringLiteral("Tip one"));
+}
+
+TEST_F(TipDlgTest, NoTipsFileShowsItsTextAndKeepsNoPosition) {
+    CTipDlg tip;
+    EXPECT_EQ(tip.TipText(), QString::fromUtf8(text::kNoTipsFile));
+    EXPECT_FALSE(tip.NextButton()->isEnabled());
+    tip.OnNextTip();
+    EXPECT_EQ(Profile().ReadString("Tip", "FilePos", "none"), "none");
+}
+
+TEST_F(TipDlgTest, FileWithoutTipsEndsTheSearch) {
+    WriteTips("; only comments\n\n   \n");
+    CTipDlg tip;
+    EXPECT_TRUE(tip.TipText().isEmpty());
+    tip.OnNextTip();
+    EXPECT_TRUE(tip.TipText().isEmpty());
+}
+
+TEST_F(TipDlgTest, StartUpSwitchIsStoredByClose) {
+    WriteTips(kTips);
+    EXPECT_TRUE(CTipDlg::ShowAtStartUp());
+    {
+        CTipDlg tip;
+        EXPECT_TRUE(tip.StartUpChecked());
+        tip.SetStartUpChecked(false);
+        tip.accept();
+    }
+    EXPECT_FALSE(CTipDlg::ShowAtStartUp());
+    EXPECT_EQ(Profile().ReadInt("Tip", "StartUp", -1), 1);
+    {
+        CTipDlg tip;
+        EXPECT_FALSE(tip.StartUpChecked());
+        tip.SetStartUpChecked(true);
+        tip.reject();  // only Close stores the choice
+    }
+    EXPECT_FALSE(CTipDlg::ShowAtStartUp());
+    {
+        CTipDlg tip;
+        tip.SetStartUpChecked(true);
+        tip.accept();
+    }
+    EXPECT_TRUE(CTipDlg::ShowAtStartUp());
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// The track list on a generated disc: what the rows show, checking, titles, directories, name
+// formats, output formats, refresh and eject, drive changes, playlists, and a drive without disc.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <filesystem>
+
+#include "BottomBar.h"
+#include "CommandIds.h"
+#include "Icons.h"
+#include "MainFrame.h"
+#include "MyQuillowApp.h"
+#include "MyQuillowDoc.h"
+#include "MyQuillowView.h"
+#include "SettingStore.h"
+#include "WindowFixture.h"
+
+namespace {
+
+using Col = CMyQuillowView::Column;
+
+std::string DefaultTarget(int track, const std::string& ext = "mp3") {
+    char name[64];
+    std::snprintf(name, sizeof name, "unknow artist/unknow title/音轨 %02d.", track);
+    return Settings().OutputDirectory() + name + ext;
+}
+
+bool SameImage(const QIcon& a, const QIcon& b) {
+    return a.pixmap(16, 16).toImage() == b.pixmap(16, 16).toImage();
+}
+
+class TrackListTest : public WindowTest {
+protected:
+    void Select(std::initializer_list<int> rows) {
+        View().clearSelection();
+        for (int row : rows)
+            View().topLevelItem(row)->setSelected(true);
+    }
+    std::vector<bool> Checks() {
+        std::vector<bool> checks;
+        for (int i = 0; i < View().topLevelItemCount(); ++i)
+            checks.push_back(View().IsChecked(i));
+        return checks;
+    }
+};
+
+TEST_F(TrackListTest, RowsShowTitleLengthFormatAndTargetOfEveryTrack) {
+    StartOnDisc(SmallDisc());
+    ASSERT_EQ(View().topLevelItemCount(), 3);
+    EXPECT_EQ(View().State(), DiscState::kReady);
+    const char* lengths[] = {"0:01.74", "0:02.74", "0:01.74"};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Cell(row, Col::kColumnTitle), QString::asprintf("音轨 %02d", row + 1));
+        EXPECT_EQ(Cell(row, Col::kColumnLength), QString::fromLatin1(lengths[row]));
+        EXPECT_EQ(Cell(row, Col::kColumnFormat), QStringLiteral("mp3  format"));
+        EXPECT_EQ(Cell(row, Col::kColumnTarget).toStdString(), DefaultTarget(row + 1));
+        EXPECT_EQ(View().Records().GetOutputPath(row), DefaultTarget(row + 1));
+        EXPECT_TRUE(View().IsChecked(row));
+        EXPECT_TRUE(SameImage(View().topLevelItem(row)->icon(0), TrackIcon(true)));
+    }
+    QStringList headers;
+    for (int column = 0; column < 4; ++column)
+        headers << View().headerItem()->text(column);
+    EXPECT_EQ(headers, QStringList({"标题", "播放时间", "输出格式", "目标文件"}));
+    // The disc's texts went into the settings.
+    EXPECT_EQ(Settings().artist, "unknow artist");
+    EXPECT_EQ(Settings().album, "unknow title");
+}
+
+TEST_F(TrackListTest, DataTrackShowsItsImageAndIsChecked) {
+    testdisc::Layout layout;
+    layout.trackSectors = {150, 150, 300};
+    layout.data = testdisc::DataTrack::kLast;
+    StartOnDisc(layout);
+    ASSERT_EQ(View().topLevelItemCount(), 3);
+    EXPECT_TRUE(SameImage(View().topLevelItem(1)->icon(0), TrackIcon(true)));
+    EXPECT_TRUE(SameImage(View().topLevelItem(2)->icon(0), TrackIcon(false)));
+    EXPECT_FALSE(SameImage(TrackIcon(true), TrackIcon(false)));
+    EXPECT_TRUE(View().IsChecked(2));
+}
+
+TEST_F(TrackListTest, CheckCommandsWorkOnRowsAndSelection) {
+    StartOnDisc(SmallDisc());
+    Run(cmd::kUncheckAll);
+    EXPECT_EQ(Checks(), std::vector<bool>({false, false, false}));
+    Select({0, 2});
+    Run(cmd::kCheckSelected);
+    EXPECT_EQ(Checks(), std::vector<bool>({true, false, true}));
+    Run(cmd::kInvertChecks);
+    EXPECT_EQ(Checks(), std::vector<bool>({false, true, false}));
+    Run(cmd::kCheckAll);
+    EXPECT_EQ(Checks(), std::vector<bool>({true, true, true}));
+    View().clearSelection();
+    Run(cmd::kSelectAll);
+    EXPECT_EQ(View().selectionModel()->selectedRows().size(), 3);
+}
+
+TEST_F(TrackListTest, TitleEditKeepsOldTitleWhenEmptyAndCleansFileName) {
+    StartOnDisc(SmallDisc());
+    View().OnEndLabelEdit(1, QString());
+    EXPECT_EQ(Cell(1, Col::kColumnTitle), QStringLiteral("音轨 02"));
+    EXPECT_EQ(View().Records().GetOutputPath(1), DefaultTarget(2));
+
+    // Through the list's own editor, as F2 and typing do.
+    View().setCurrentItem(View().topLevelItem(1));
+    Run(cmd::kEditTitle);
+    auto* editor = View().findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("A/B"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    WaitFor([&] { return Cell(1, Col::kColumnTitle) == QStringLiteral("A/B"); }, 2000);
+
+    EXPECT_EQ(Cell(1, Col::kColumnTitle), QStringLiteral("A/B"));
+    EXPECT_EQ(View().Records().GetTitle(1), "A/B");
+    const std::string expected =
+        Settings().OutputDirectory() + "unknow artist/unknow title/A B.mp3";
+    EXPECT_EQ(View().Records().GetOutputPath(1), expected);
+    EXPECT_EQ(Cell(1, Col::kColumnTarget).toStdString(), expected);
+    // The disc keeps its own titles.
+    EXPECT_EQ(app->Document()->Disc().GetTrackTitle(1), "音轨 02");
+}
+
+TEST_F(TrackListTest, ChangeDirectoryAndNameFormatApplyToSelectedRowsOnly) {
+    StartOnDisc(SmallDisc());
+    const std::string elsewhere = home.File("elsewhere");
+    dialogs->directory = elsewhere;
+    Select({0, 2});
+    Run(cmd::kChangeDirectory);
+    EXPECT_EQ(View().Records().GetOutputPath(0),
+              elsewhere + "/unknow artist/unknow title/音轨 01.mp3");
+    EXPECT_EQ(View().Records().GetOutputPath(1), DefaultTarget(2));
+    EXPECT_EQ(Cell(2, Col::kColumnTarget).toStdString(),
+              elsewhere + "/unknow artist/unknow title/音轨 03.mp3");
+
+    dialogs->nameFormat = "<tracknum> - <title>";
+    Select({1});
+    Run(cmd::kEditNameFormat);
+    EXPECT_EQ(dialogs->formatShown, "<artist>/<album>/<title>");
+    EXPECT_EQ(View().Records().GetOutputPath(1), Settings().OutputDirectory() + "02 - 音轨 02.mp3");
+    EXPECT_EQ(View().Records().GetOutputPath(0),
+              elsewhere + "/unknow artist/unknow title/音轨 01.mp3");
+
+    // The audio settings closing with OK build every record afresh from the settings.
+    dialogs->audioOk = true;
+    Run(cmd::kAudioSettings);
+    EXPECT_EQ(dialogs->audioRuns, 1);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(View().Records().GetOutputPath(row), DefaultTarget(row + 1));
+}
+
+TEST_F(TrackListTest, DirectoryAndNameFormatNeedASelectedRow) {
+    StartOnDisc(SmallDisc());
+    View().clearSelection();
+    dialogs->directory = home.File("elsewhere");
+    dialogs->nameFormat = "<title>";
+    Run(cmd::kChangeDirectory);
+    Run(cmd::kEditNameFormat);
+    EXPECT_EQ(dialogs->formatShown, "");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(View().Records().GetOutputPath(row), DefaultTarget(row + 1));
+}
+
+TEST_F(TrackListTest, OutputFormatChoiceAndAntiCrackle) {
+    StartOnDisc(SmallDisc());
+    Run(cmd::kAntiCrackle);
+    EXPECT_EQ(Settings().antiCrackle, 1);
+    ASSERT_EQ(notifier.Messages().size(), 1u);
+    EXPECT_EQ(notifier.Messages()[0].caption, "警告");
+    EXPECT_TRUE(Frame().Action(cmd::kAntiCrackle)->isChecked());
+
+    Run(cmd::kFormatWav);
+    EXPECT_EQ(Settings().encoderType, 2);
+    EXPECT_EQ(Settings().fileExt, "wav");
+    EXPECT_EQ(Settings().antiCrackle, 0);
+    EXPECT_EQ(Cell(0, Col::kColumnFormat), QStringLiteral("wav  format"));
+    EXPECT_EQ(View().Records().GetOutputPath(2), DefaultTarget(3, "wav"));
+    EXPECT_FALSE(Frame().Action(cmd::kAntiCrackle)->isEnabled());
+    EXPECT_FALSE(Frame().Action(cmd::kAntiCrackle)->isChecked());
+    EXPECT_TRUE(Frame().Action(cmd::kFormatWav)->isChecked());
+    EXPECT_FALSE(Frame().Action(cmd::kFormatMp3)->isChecked());
+
+    Run(cmd::kFormatMp3);
+    EXPECT_EQ(Settings().antiCrackle, 0);
+    EXPECT_TRUE(Frame().Action(cmd::kAntiCrackle)->isEnabled());
+    EXPECT_EQ(View().Records().GetOutputPath(2), DefaultTarget(3, "mp3"));
+
+    Run(cmd::kFormatOgg);
+    EXPECT_EQ(Cell(1, Col::kColumnFormat), QStringLiteral("ogg  format"));
+    EXPECT_EQ(View().Records().GetOutputPath(1), DefaultTarget(2, "ogg"));
+    // Switching anti-crackle off says nothing.
+    Run(cmd::kAntiCrackle);
+    Run(cmd::kAntiCrackle);
+    EXPECT_EQ(notifier.Messages().size(), 2u);
+}
+
+TEST_F(TrackListTest, EjectOfAnImageEmptiesTheListAndClosingReadsItAgain) {
+    StartOnDisc(SmallDisc());
+    Run(cmd::kEject);
+    EXPECT_TRUE(View().Ejected());
+    EXPECT_EQ(View().topLevelItemCount(), 0);
+    EXPECT_EQ(View().State(), DiscState::kNoDisc);
+    EXPECT_FALSE(Frame().Action(cmd::kPlay)->isEnabled());
+    Run(cmd::kEject);
+    EXPECT_FALSE(View().Ejected());
+    EXPECT_EQ(View().topLevelItemCount(), 3);
+    EXPECT_EQ(View().State(), DiscState::kReady);
+    EXPECT_TRUE(Frame().Action(cmd::kPlay)->isEnabled());
+    Run(cmd::kRefresh);
+    EXPECT_EQ(View().topLevelItemCount(), 3);
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(TrackListTest, DriveIsAskedUpToFiftyTwoTimes) {
+    const struct {
+        int notReady;
+        int rows;
+        int state;
+    } cases[] = {{51, 3, DiscState::kReady}, {52, 0, DiscState::kNoDisc}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notReady);
+        cd.faults.notReadyQueries = cd.UnitReadyQueries() + c.notReady;
+        StartOnDisc(SmallDisc());
+        EXPECT_EQ(View().topLevelItemCount(), c.rows);
+        EXPECT_EQ(View().State(), c.state);
+        app.reset();
+    }
+}
+
+TEST_F(TrackListTest, NoDiscGivesEmptyListAndTheMessagesOfConvertAndCddb) {
+    cd.faults.notReadyQueries = 1 << 30;
+    StartOnDisc(SmallDisc());
+    EXPECT_EQ(View().topLevelItemCount(), 0);
+    EXPECT_EQ(View().State(), DiscState::kNoDisc);
+    Run(cmd::kConvert);
+    EXPECT_EQ(View().Job(), nullptr);
+    EXPECT_TRUE(Frame().isEnabled());
+    Run(cmd::kCddbLookup);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>({"没有找到 CD，请插入您的 CD！",
+                                                        "没有找到 CD，请先插入您的 CD！"}));
+}
+
+TEST_F(TrackListTest, ConvertWithEveryRowUncheckedStartsNoJob) {
+    StartOnDisc(SmallDisc());
+    Run(cmd::kUncheckAll);
+    Run(cmd::kConvert);
+    EXPECT_EQ(View().Job(), nullptr);
+    EXPECT_TRUE(Frame().isEnabled());
+    EXPECT_EQ(View().State(), DiscState::kReady);
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(TrackListTest, PlaylistExportListsEveryRowCheckedOrNot) {
+    StartOnDisc(SmallDisc());
+    std::filesystem::create_directories(home.File("lists"));
+    dialogs->playlistPath = home.File("lists/mine.m3u");
+    View().SetChecked(1, false);
+    Run(cmd::kExportPlaylist);
+    EXPECT_EQ(dialogs->playlistDefaultName, "unknow title");
+    const std::string m3u = ReadWholeFile(home.File("lists/mine.m3u"));
+    EXPECT_EQ(std::count(m3u.begin(), m3u.end(), '\n'), 3);
+    EXPECT_NE(m3u.find(DefaultTarget(2)), std::string::npos);
+    const std::string pls = ReadWholeFile(home.File("lists/mine.pls"));
+    EXPECT_NE(pls.find("NumberOfEntries=3"), std::string::npos);
+    EXPECT_NE(pls.find("File3=" + DefaultTarget(3)), std::string::npos);
+
+    dialogs->playlistPath.clear();  // cancelled: nothing more is written
+    Run(cmd::kExportPlaylist);
+    EXPECT_EQ(ReadWholeFile(home.File("lists/mine.m3u")), m3u);
+}
+
+TEST_F(TrackListTest, OpenedImageJoinsDriveListAndDriveChoiceReadsTheOther) {
+    testdisc::Layout two;
+    two.trackSectors = {300, 150};
+    const std::string second = WriteDisc("second", two);
+    StartOnDisc(SmallDisc());
+    ASSERT_EQ(View().topLevelItemCount(), 3);
+
+    dialogs->discImage = second;
+    Run(cmd::kOpenDiscImage);
+    EXPECT_EQ(View().topLevelItemCount(), 2);
+    QComboBox* drives = Frame().BottomBar()->DriveList();
+    const int firstIndex = drives->findText(QStringLiteral("disc.cue"), Qt::MatchEndsWith);
+    ASSERT_GE(firstIndex, 0) << drives->currentText().toStdString();
+    EXPECT_NE(drives->currentIndex(), firstIndex);
+
+    emit drives->activated(firstIndex);
+    EXPECT_EQ(View().topLevelItemCount(), 3);
+    EXPECT_EQ(Frame().BottomBar()->DriveList()->currentIndex(), firstIndex);
+
+    dialogs->discImage = home.File("no-disc.cue");
+    Run(cmd::kOpenDiscImage);
+    EXPECT_EQ(View().topLevelItemCount(), 3);
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0], "无法打开光盘映像：" + home.File("no-disc.cue"));
+}
+
+}  // namespace
