@@ -142,7 +142,8 @@ bool CRipJob::Finished() const {
 RipDisplay CRipJob::Cancel(const std::function<void()>& whileWaiting) {
     COPY_TRACE("Entering CCopyDialog::OnCancel");
     RequestStop();
-    if (started_) {
+    // The worker itself cannot wait for its own end.
+    if (started_ && workerThread_.get_id() != std::this_thread::get_id()) {
         while (!WaitFinished(50)) {
             if (whileWaiting)
                 whileWaiting();
@@ -487,6 +488,12 @@ int CRipJob::RipToMP3() {
     }
 
     const int block = static_cast<int>(encoder->m_InBufferSamples);
+    if (block <= 0) {
+        // An encoder that asks for no samples per block could never be fed.
+        cd_.CloseRipper();
+        closeEncoder();
+        return kStepFailed;
+    }
     bool encoderFailed = false;
     bool readFailed = false;
     {
@@ -513,7 +520,7 @@ int CRipJob::RipToMP3() {
             int available = carry + got / 2;
             percentCompleted = cd_.GetPercentCompleted();
             const int16_t* next = buffer.data();
-            while (available >= block && block > 0) {
+            while (available >= block) {
                 if (async.Write(next, block) != 0) {
                     encoderFailed = true;
                     break;
