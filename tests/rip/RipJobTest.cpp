@@ -5,6 +5,7 @@
 
 #include "CdioRipLibrary.h"
 #include "CopyDlg.h"
+#include "DebugLog.h"
 #include "EncoderRegistry.h"
 #include "RipFixture.h"
 #include "SettingStore.h"
@@ -171,6 +172,64 @@ TEST_F(RipJobTest, NoTrackNoJob) {
     CRipJob job(cd);
     EXPECT_FALSE(job.Start());
     EXPECT_EQ(job.Cancel().caption, "");
+}
+
+}  // namespace
+
+namespace {
+
+// With the debug switches set, the job, the ring and the WAV reader leave their traces, in the
+// order the job runs, under their own source names.
+TEST_F(RipJobTest, TracesFollowTheirSwitches) {
+    IniFile& ini = Settings().Ini();
+    ini.WriteInt("Debug", "DebugCopyDlg", 1);
+    ini.WriteInt("Debug", "DebugAsynEncoder", 3);
+    ini.WriteInt("Debug", "DebugISndStreamWav", 1);
+    for (bool onTheFly : {true, false}) {
+        fs::remove(DebugLogPath());
+        auto job = MakeJob(kEncoderSndFile, onTheFly, "wav");
+        Run(*job);
+        const std::string log = ReadWholeFile(DebugLogPath());
+        std::vector<std::string> order = {"Entering RipFunc", "Operating on track 0"};
+        if (onTheFly) {
+            order.insert(order.end(),
+                         {"On the fly is TRUE", "RipFunc::Ripping on the fly",
+                          "Entering CAsyncEncoder::ThreadProc", "CFifoBuffer::BuffersAvailable",
+                          "RipFunc::End of Ripping on the fly error is 0"});
+        } else {
+            order.insert(
+                order.end(),
+                {"RipFunc::Ripping to WAV ", "RipFunc::Convert Track/file", "Entering WavToMpeg ",
+                 "ISndStreamWAV::OpenStream( ", "ISndStreamWAV::Read dwNumBytes 12000",
+                 "Leaving WavToMpeg (DLL encoder)", "RipFunc Deleting file "});
+        }
+        order.insert(
+            order.end(),
+            {"RipFunc::Write to play list ", "Entering WriteId3Tag",
+             "RipFunc:: Increased wCurrentTrack to 1", "RipFunc:: Increased wCurrentTrack to 3",
+             "RipFunc::Send IDCANCEL message", "Leaving RipFunc:: IDCANCEL message has been send"});
+        size_t at = 0;
+        for (const std::string& text : order) {
+            const size_t found = log.find(text, at);
+            ASSERT_NE(found, std::string::npos)
+                << (onTheFly ? "on the fly: " : "two passes: ") << text << "\n"
+                << log.substr(0, 3000);
+            at = found;
+        }
+        EXPECT_NE(log.find("!!    CopyDlg "), std::string::npos);
+        if (onTheFly) {
+            EXPECT_NE(log.find("!!AsyncEncoder "), std::string::npos);
+            // Level 3 traces the free-slot queries, not every read and write.
+            EXPECT_EQ(log.find("CFifoBuffer::Write"), std::string::npos);
+        } else {
+            EXPECT_NE(log.find("!!ISndStreamWav "), std::string::npos);
+        }
+        fs::remove_all(OutDir());
+    }
+    // The switches are process-wide; later tests start with them off again.
+    Debug().copyDlg = 0;
+    Debug().asyncEncoder = 0;
+    Debug().iSndStreamWav = 0;
 }
 
 }  // namespace
