@@ -2,34 +2,31 @@
 
 #include <QFileDialog>
 
-#include "UserNotifier.h"
+#include "AudioSettingsDlg.h"
+#include "FolderBrowser.h"
+#include "MyPropertySheet.h"
+#include "NameFormatDlg.h"
 
-namespace {
-
-void NotAvailable(const char* dialogName) {
-    ShowMessage(std::string("此版本尚未提供“") + dialogName + "”对话框。",
-                MessageIcon::Information);
+bool DialogProvider::RunSettingsSheet(QWidget* parent) {
+    CMyPropertySheet sheet(parent);
+    return sheet.exec() == QDialog::Accepted;
 }
 
-}  // namespace
-
-bool DialogProvider::RunSettingsSheet(QWidget*) {
-    NotAvailable("常规设置");
-    return false;
+bool DialogProvider::RunAudioSettings(QWidget* parent) {
+    CAudioSettingsDlg dialog(parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
-bool DialogProvider::RunAudioSettings(QWidget*) {
-    NotAvailable("音频设置");
-    return false;
-}
-
-bool DialogProvider::EditNameFormat(QWidget*, std::string&) {
-    NotAvailable("编辑名称格式");
-    return false;
+bool DialogProvider::EditNameFormat(QWidget* parent, std::string& format) {
+    CNameFormatDlg dialog(format, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    format = dialog.Format();
+    return true;
 }
 
 std::string DialogProvider::ChooseDirectory(QWidget* parent) {
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("选择目录")).toStdString();
+    return BrowseForFolder(parent);
 }
 
 std::string DialogProvider::ChoosePlaylistPath(QWidget* parent, const std::string& defaultName) {

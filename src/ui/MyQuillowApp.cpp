@@ -16,6 +16,7 @@
 #include "MyQuillowView.h"
 #include "Paths.h"
 #include "QtNotifier.h"
+#include "RemoteQueryDlg.h"
 #include "SettingStore.h"
 #include "Skin.h"
 #include "TipDlg.h"
@@ -124,6 +125,7 @@ void CMyQuillowApp::OpenDemoDiscWithoutDrive() {
 
 void CMyQuillowApp::InstallLookupHooks() {
     InstallCddbLookupHooks();
+    InstallRemoteQueryDialog();
     LookupHooks().showBusy = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "CommandText.h"
+#include "InexactMatchDlg.h"
+#include "InexactMatchList.h"
 
 namespace {
 
@@ -116,6 +118,11 @@ bool CQtNotifier::AskYesNo(const std::string& question, const std::string& capti
 int CQtNotifier::ChooseRow(const std::string& caption, const std::vector<std::string>& columns,
                            const std::vector<std::vector<std::string>>& rows) {
     int chosen = -1;
-    OnUiThread([&] { chosen = RunRowChooser(Caption(caption), columns, rows); });
+    OnUiThread([&] {
+        // The inexact CDDB matches have a chooser of their own.
+        chosen = columns == InexactMatchList::Columns()
+                     ? CInexactMatchDlg::ChooseRow(rows, BoxOwner())
+                     : RunRowChooser(Caption(caption), columns, rows);
+    });
     return chosen;
 }

@@ -1,0 +1,73 @@
+#include "FolderBrowser.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace {
+
+constexpr int kStatusCharacters = 35;
+
+}  // namespace
+
+CFolderBrowser::CFolderBrowser(QWidget* parent, const QString& initialPath) : QFileDialog(parent) {
+    setObjectName(QStringLiteral("folderBrowser"));
+    // Qt's own dialog: a platform dialog would have no room for the status line.
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setOption(QFileDialog::ShowDirsOnly, true);
+    setFileMode(QFileDialog::Directory);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setWindowTitle(QStringLiteral("Current Selection"));
+    setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围:"));
+    setLabelText(QFileDialog::FileName, QStringLiteral("文件夹:"));
+    setLabelText(QFileDialog::FileType, QStringLiteral("类型:"));
+    setLabelText(QFileDialog::Accept, QStringLiteral("确定"));
+    setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("folderStatus"));
+    status_->setTextFormat(Qt::PlainText);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(status_, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (layout())
+        layout()->addWidget(status_);
+
+    if (initialPath.isEmpty()) {
+        setDirectory(QDir::homePath());
+    } else {
+        setDirectory(QFileInfo(initialPath).absolutePath());
+        selectFile(initialPath);
+    }
+    ShowStatus(initialPath);
+    connect(this, &QFileDialog::currentChanged, this, &CFolderBrowser::ShowStatus);
+}
+
+QString CFolderBrowser::StatusTextFor(const QString& path) {
+    const QList<uint> characters = path.toUcs4();
+    if (characters.size() <= kStatusCharacters)
+        return path;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
+                             kStatusCharacters) +
+           QStringLiteral("...");
+}
+
+void CFolderBrowser::ShowStatus(const QString& path) {
+    status_->setText(StatusTextFor(QDir::toNativeSeparators(path)));
+}
+
+QString CFolderBrowser::StatusText() const {
+    return status_->text();
+}
+
+QString CFolderBrowser::ChosenFolder() const {
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
+}
+
+std::string BrowseForFolder(QWidget* parent, const std::string& initialPath) {
+    CFolderBrowser browser(parent, QString::fromStdString(initialPath));
+    if (browser.exec() != QDialog::Accepted)
+        return {};
+    return browser.ChosenFolder().toStdString();
+}

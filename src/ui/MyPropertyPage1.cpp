@@ -1,0 +1,133 @@
+#include "MyPropertyPage1.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "AudioSettingsDlg.h"
+#include "ElidedLabel.h"
+#include "Encoder.h"
+#include "EncoderRegistry.h"
+#include "FolderBrowser.h"
+#include "NamePresets.h"
+#include "SettingStore.h"
+
+namespace {
+
+// Item i is encoder type i.
+const char* const kFormats[] = {
+    "MPEG Layer 3 音频文件 (MP3)",
+    "Windows Media 音频文件 (WMA)",
+    "WAV 格式(WAV)",
+    "Ogg Vorbis(OGG)",
+};
+
+}  // namespace
+
+CMyPropertyPage1::CMyPropertyPage1(QWidget* parent) : CMyPropertyPage(parent) {
+    setObjectName(QStringLiteral("outputFormatPage"));
+    SettingStore& settings = Settings();
+    encoderTypeAtOpening_ = settings.encoderType;
+    fileExtAtOpening_ = settings.fileExt;
+
+    outputDir_ = new QLineEdit(QString::fromStdString(settings.OutputDirectory()), this);
+    outputDir_->setObjectName(QStringLiteral("outputDir"));
+    browse_ = new QPushButton(QStringLiteral("浏览..."), this);
+    browse_->setObjectName(QStringLiteral("browse"));
+    format_ = new QLineEdit(QString::fromStdString(settings.fileFormat), this);
+    format_->setObjectName(QStringLiteral("fileFormat"));
+    presets_ = new QPushButton(QStringLiteral("预置"), this);
+    presets_->setObjectName(QStringLiteral("presets"));
+    example_ = new CElidedLabel(this);
+    example_->setObjectName(QStringLiteral("example"));
+    encoderList_ = new QComboBox(this);
+    encoderList_->setObjectName(QStringLiteral("encoderType"));
+    for (const char* format : kFormats)
+        encoderList_->addItem(QString::fromUtf8(format));
+    encoderList_->setCurrentIndex(settings.encoderType >= 0 &&
+                                          settings.encoderType < encoderList_->count()
+                                      ? settings.encoderType
+                                      : -1);
+    configure_ = new QPushButton(QStringLiteral("配置..."), this);
+    configure_->setObjectName(QStringLiteral("configure"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("输出目录:"), this), 0, 0, 1, 2);
+    grid->addWidget(outputDir_, 1, 0);
+    grid->addWidget(browse_, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("输出名称格式:"), this), 2, 0, 1, 2);
+    grid->addWidget(format_, 3, 0);
+    grid->addWidget(presets_, 3, 1);
+    auto* exampleRow = new QHBoxLayout;
+    exampleRow->addWidget(new QLabel(QStringLiteral("例如"), this));
+    exampleRow->addWidget(example_, 1);
+    grid->addLayout(exampleRow, 4, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("默认音频格式:"), this), 5, 0, 1, 2);
+    grid->addWidget(encoderList_, 6, 0);
+    grid->addWidget(configure_, 6, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(7, 1);
+
+    UpdateExample();
+    connect(format_, &QLineEdit::textChanged, this, &CMyPropertyPage1::UpdateExample);
+    connect(encoderList_, &QComboBox::currentIndexChanged, this, [](int index) {
+        if (index >= 0)
+            Settings().encoderType = index;
+    });
+    connect(browse_, &QPushButton::clicked, this, &CMyPropertyPage1::Browse);
+    connect(presets_, &QPushButton::clicked, this, &CMyPropertyPage1::ShowPresets);
+    connect(configure_, &QPushButton::clicked, this, &CMyPropertyPage1::Configure);
+}
+
+QString CMyPropertyPage1::ExampleText() const {
+    return example_->text();
+}
+
+void CMyPropertyPage1::UpdateExample() {
+    example_->setText(QString::fromStdString(NameFormatExample(format_->text().toStdString())));
+}
+
+void CMyPropertyPage1::ApplyPreset(int command) {
+    const std::string format = PresetTemplate(PresetList::kSettingsPage, command);
+    if (!format.empty())
+        format_->setText(QString::fromStdString(format));  // the example follows the text
+}
+
+void CMyPropertyPage1::Browse() {
+    const std::string folder = BrowseForFolder(this);
+    if (!folder.empty())
+        outputDir_->setText(QString::fromStdString(folder));
+}
+
+void CMyPropertyPage1::ShowPresets() {
+    if (auto format = ChoosePreset(presets_, PresetList::kSettingsPage))
+        format_->setText(QString::fromStdString(*format));
+}
+
+void CMyPropertyPage1::Configure() {
+    CAudioSettingsDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // OK there may have chosen another encoder; the list shows what is now set.
+    const int type = Settings().encoderType;
+    if (type >= 0 && type < encoderList_->count())
+        encoderList_->setCurrentIndex(type);
+}
+
+void CMyPropertyPage1::OnOK() {
+    SettingStore& settings = Settings();
+    settings.outputDir = outputDir_->text().toStdString();
+    settings.fileFormat = format_->text().toStdString();
+    if (encoderList_->currentIndex() >= 0)
+        settings.encoderType = encoderList_->currentIndex();
+    if (const auto encoder = CreateEncoder(settings.encoderType))
+        settings.fileExt = encoder->GetExtension();
+}
+
+void CMyPropertyPage1::OnCancel() {
+    Settings().encoderType = encoderTypeAtOpening_;
+    // The audio settings dialog may have set the extension of the chosen encoder.
+    Settings().fileExt = fileExtAtOpening_;
+}

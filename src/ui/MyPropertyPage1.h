@@ -1,0 +1,44 @@
+// The settings sheet's first page, "输出格式": the output directory, the naming template with its
+// example and presets, and the default output format with the button that configures it.
+//
+// Choosing a format sets the encoder type at once, so that "配置..." configures the chosen
+// encoder; Cancel on the sheet puts the type (and the file extension) back as they were.
+#pragma once
+
+#include <string>
+
+#include "MyPropertyPage.h"
+
+class CElidedLabel;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class CMyPropertyPage1 : public CMyPropertyPage {
+    Q_OBJECT
+public:
+    explicit CMyPropertyPage1(QWidget* parent = nullptr);
+
+    void OnOK() override;
+    void OnCancel() override;
+
+    QString ExampleText() const;
+    // What a preset command (32774 to 32777) does.
+    void ApplyPreset(int command);
+
+private:
+    void Browse();
+    void ShowPresets();
+    void Configure();
+    void UpdateExample();
+
+    QLineEdit* outputDir_;    // 1010
+    QPushButton* browse_;     // 1011
+    QLineEdit* format_;       // 1014
+    QPushButton* presets_;    // 1015
+    CElidedLabel* example_;   // 1016
+    QComboBox* encoderList_;  // 1012
+    QPushButton* configure_;  // 1013
+    int encoderTypeAtOpening_;
+    std::string fileExtAtOpening_;
+};

@@ -1,0 +1,58 @@
+#include "MyPropertyPage2.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+
+#include "Id3Genres.h"
+#include "IntegerField.h"
+#include "SettingStore.h"
+
+namespace {
+
+QLineEdit* TextField(const char* name, const std::string& text, QWidget* parent) {
+    auto* edit = new QLineEdit(QString::fromStdString(text), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+}  // namespace
+
+CMyPropertyPage2::CMyPropertyPage2(QWidget* parent) : CMyPropertyPage(parent) {
+    setObjectName(QStringLiteral("cdInfoPage"));
+    const SettingStore& settings = Settings();
+    artist_ = TextField("artist", settings.artist, this);
+    album_ = TextField("album", settings.album, this);
+    year_ = TextField("year", "", this);
+    MakeIntegerField(year_, false);
+    SetIntegerField(year_, settings.year);
+    comment_ = TextField("comment", settings.id3Comment, this);
+
+    // In number order, so the item index is the ID3v1 genre number.
+    genre_ = new QComboBox(this);
+    genre_->setObjectName(QStringLiteral("genre"));
+    const char* const* names = Id3GenreNames();
+    for (int i = 0; i < kId3GenreNameCount; ++i)
+        genre_->addItem(QString::fromUtf8(names[i]));
+    genre_->setMaxVisibleItems(20);
+    genre_->setCurrentIndex(
+        settings.genre >= 0 && settings.genre < kId3GenreNameCount ? settings.genre : -1);
+
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("艺人"), artist_);
+    form->addRow(QStringLiteral("专辑"), album_);
+    form->addRow(QStringLiteral("流派"), genre_);
+    form->addRow(QStringLiteral("年份"), year_);
+    form->addRow(QStringLiteral("注释"), comment_);
+}
+
+void CMyPropertyPage2::OnOK() {
+    SettingStore& settings = Settings();
+    settings.artist = artist_->text().toStdString();
+    settings.album = album_->text().toStdString();
+    if (genre_->currentIndex() >= 0)
+        settings.genre = genre_->currentIndex();
+    if (const auto year = IntegerFieldValue(year_))
+        settings.year = *year;
+    settings.id3Comment = comment_->text().toStdString();
+}

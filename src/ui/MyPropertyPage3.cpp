@@ -1,0 +1,219 @@
+#include "MyPropertyPage3.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "CddbServerList.h"
+#include "FolderBrowser.h"
+#include "IntegerField.h"
+#include "ServerEditDlg.h"
+#include "SettingStore.h"
+#include "UserNotifier.h"
+
+namespace {
+
+QLineEdit* TextField(const char* name, const std::string& text, QWidget* parent) {
+    auto* edit = new QLineEdit(QString::fromStdString(text), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+QLineEdit* NumberField(const char* name, int value, QWidget* parent) {
+    QLineEdit* edit = TextField(name, "", parent);
+    MakeIntegerField(edit, true);
+    SetIntegerField(edit, value);
+    return edit;
+}
+
+QCheckBox* CheckBox(const char* name, const QString& text, int value, QWidget* parent) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(value != 0);
+    return box;
+}
+
+QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+CMyPropertyPage3::CMyPropertyPage3(QWidget* parent) : CMyPropertyPage(parent) {
+    setObjectName(QStringLiteral("cddbPage"));
+    const SettingStore& settings = Settings();
+
+    servers_ = new QComboBox(this);
+    servers_->setObjectName(QStringLiteral("servers"));
+    servers_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    servers_->setMinimumContentsLength(30);
+    add_ = Button("addServer", QStringLiteral("添加服务器"), this);
+    edit_ = Button("editServer", QStringLiteral("编辑服务器"), this);
+    delete_ = Button("deleteServer", QStringLiteral("删除服务器"), this);
+    defaults_ = Button("defaultServers", QStringLiteral("默认"), this);
+
+    email_ = TextField("email", settings.emailAddress, this);
+    timeOut_ = NumberField("timeOut", settings.timeOut, this);
+    useProxy_ = CheckBox("useProxy", QStringLiteral("使用代理服务器"), settings.useProxy, this);
+    proxyAddress_ = TextField("proxyAddress", settings.proxyAddress, this);
+    proxyPort_ = NumberField("proxyPort", settings.proxyPort, this);
+    authentication_ =
+        CheckBox("authentication", QStringLiteral("验证"), settings.useAuthentication, this);
+    userName_ = TextField("userName", settings.proxyUserName, this);
+    password_ = TextField("password", settings.proxyPassword, this);
+    password_->setEchoMode(QLineEdit::Password);
+    autoConnect_ = CheckBox("autoConnect", QStringLiteral("当发现新的 CD 时自动连接到远程 CDDB"),
+                            settings.autoConnect, this);
+    cddbPath_ = TextField("cddbPath", settings.LocalCddbPath(), this);
+    browse_ = Button("browseCddbPath", QStringLiteral("..."), this);
+
+    auto* serverBox = new QGroupBox(QStringLiteral("CDDB 服务器"), this);
+    auto* serverLayout = new QVBoxLayout(serverBox);
+    serverLayout->addWidget(servers_);
+    auto* serverButtons = new QHBoxLayout;
+    for (QPushButton* button : {add_, edit_, delete_, defaults_})
+        serverButtons->addWidget(button);
+    serverLayout->addLayout(serverButtons);
+
+    auto* connection = new QFormLayout;
+    connection->addRow(QStringLiteral("邮箱"), email_);
+    connection->addRow(QStringLiteral("超时"), timeOut_);
+
+    auto* proxyBox = new QGroupBox(this);
+    auto* proxy = new QGridLayout(proxyBox);
+    proxy->addWidget(useProxy_, 0, 0, 1, 4);
+    proxy->addWidget(new QLabel(QStringLiteral("代理服务器"), proxyBox), 1, 0);
+    proxy->addWidget(proxyAddress_, 1, 1);
+    proxy->addWidget(new QLabel(QStringLiteral("端口"), proxyBox), 1, 2);
+    proxy->addWidget(proxyPort_, 1, 3);
+    proxy->addWidget(authentication_, 2, 0, 1, 4);
+    proxy->addWidget(new QLabel(QStringLiteral("用户名"), proxyBox), 3, 0);
+    proxy->addWidget(userName_, 3, 1);
+    proxy->addWidget(new QLabel(QStringLiteral("密码"), proxyBox), 3, 2);
+    proxy->addWidget(password_, 3, 3);
+    proxy->setColumnStretch(1, 2);
+    proxy->setColumnStretch(3, 1);
+
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(cddbPath_, 1);
+    pathRow->addWidget(browse_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(serverBox);
+    layout->addLayout(connection);
+    layout->addWidget(proxyBox);
+    layout->addWidget(autoConnect_);
+    layout->addWidget(new QLabel(QStringLiteral("本地 CDDB 路径:"), this));
+    layout->addLayout(pathRow);
+    layout->addStretch(1);
+
+    FillServerList(CddbServers().ActiveSite);
+    UpdateEnabledStates();
+
+    connect(useProxy_, &QCheckBox::clicked, this, &CMyPropertyPage3::UpdateEnabledStates);
+    connect(authentication_, &QCheckBox::clicked, this, &CMyPropertyPage3::UpdateEnabledStates);
+    connect(add_, &QPushButton::clicked, this, &CMyPropertyPage3::AddServer);
+    connect(edit_, &QPushButton::clicked, this, &CMyPropertyPage3::EditServer);
+    connect(delete_, &QPushButton::clicked, this, &CMyPropertyPage3::DeleteServer);
+    connect(defaults_, &QPushButton::clicked, this, &CMyPropertyPage3::RestoreDefaults);
+    connect(browse_, &QPushButton::clicked, this, [this] {
+        const std::string folder = BrowseForFolder(this);
+        if (!folder.empty())
+            cddbPath_->setText(QString::fromStdString(folder));
+    });
+}
+
+QString CMyPropertyPage3::ServerRowText(int index) {
+    const CddbServer& server = CddbServers().At(static_cast<size_t>(index));
+    return QString::fromStdString(server.Address) + QStringLiteral(" [%1] - ").arg(server.Port) +
+           QStringLiteral(" (") + QString::fromStdString(server.Location) + QStringLiteral(")");
+}
+
+void CMyPropertyPage3::FillServerList(int select) {
+    servers_->clear();
+    const int count = static_cast<int>(CddbServers().Count());
+    for (int i = 0; i < count; ++i)
+        servers_->addItem(ServerRowText(i));
+    servers_->setCurrentIndex(select >= 0 && select < count ? select : -1);
+}
+
+void CMyPropertyPage3::UpdateEnabledStates() {
+    const bool proxy = useProxy_->isChecked();
+    proxyAddress_->setEnabled(proxy);
+    proxyPort_->setEnabled(proxy);
+    authentication_->setEnabled(proxy);
+    const bool credentials = proxy && authentication_->isChecked();
+    userName_->setEnabled(credentials);
+    password_->setEnabled(credentials);
+}
+
+void CMyPropertyPage3::AddServer() {
+    CServerEditDlg dialog(this);
+    dialog.Port = 80;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CddbServers().AddServer(dialog.Address, dialog.Location, dialog.Path, dialog.Port);
+    FillServerList(servers_->currentIndex());
+}
+
+void CMyPropertyPage3::EditServer() {
+    const int index = servers_->currentIndex();
+    if (index < 0 || static_cast<size_t>(index) >= CddbServers().Count())
+        return;
+    const CddbServer& server = CddbServers().At(static_cast<size_t>(index));
+    CServerEditDlg dialog(this);
+    dialog.Address = server.Address;
+    dialog.Path = server.Path;
+    dialog.Location = server.Location;
+    dialog.Port = server.Port;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CddbServers().EditServer(static_cast<size_t>(index), dialog.Address, dialog.Location,
+                             dialog.Path, dialog.Port);
+    FillServerList(CddbServers().ActiveSite);
+}
+
+void CMyPropertyPage3::DeleteServer() {
+    const int index = servers_->currentIndex();
+    if (index < 0 || CddbServers().Count() < 2)
+        return;
+    if (!Notifier().AskYesNo("删除当前选定的 CDDB 服务器吗？", "警告"))
+        return;
+    CddbServers().DeleteServer(static_cast<size_t>(index));
+    FillServerList(CddbServers().ActiveSite);
+}
+
+void CMyPropertyPage3::RestoreDefaults() {
+    if (!Notifier().AskYesNo("还原默认的 CDDB 服务器吗？", "警告"))
+        return;
+    CddbServers().RestoreDefaults();
+    FillServerList(CddbServers().ActiveSite);
+}
+
+void CMyPropertyPage3::OnOK() {
+    SettingStore& settings = Settings();
+    settings.cddbPath = cddbPath_->text().toStdString();
+    settings.emailAddress = email_->text().toStdString();
+    if (servers_->currentIndex() >= 0)
+        CddbServers().SelectActive(static_cast<size_t>(servers_->currentIndex()));
+    if (const auto port = IntegerFieldValue(proxyPort_))
+        settings.proxyPort = *port;
+    settings.useProxy = useProxy_->isChecked() ? 1 : 0;
+    settings.proxyAddress = proxyAddress_->text().toStdString();
+    settings.useAuthentication = authentication_->isChecked() ? 1 : 0;
+    settings.proxyUserName = userName_->text().toStdString();
+    settings.proxyPassword = password_->text().toStdString();
+    if (const auto timeOut = IntegerFieldValue(timeOut_))
+        settings.timeOut = *timeOut;
+    settings.autoConnect = autoConnect_->isChecked() ? 1 : 0;
+}

@@ -1,0 +1,77 @@
+#include "NameFormatDlg.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "NamePresets.h"
+
+CNameFormatDlg::CNameFormatDlg(const std::string& format, QWidget* parent)
+    : QDialog(parent), format_(format) {
+    setObjectName(QStringLiteral("nameFormatDialog"));
+    setWindowTitle(QStringLiteral("名称格式"));
+
+    edit_ = new QLineEdit(QString::fromStdString(format), this);
+    edit_->setObjectName(QStringLiteral("nameFormat"));
+    presets_ = new QPushButton(QStringLiteral("预置"), this);
+    presets_->setObjectName(QStringLiteral("presets"));
+    presets_->setAutoDefault(false);
+    example_ = new QLabel(this);
+    example_->setObjectName(QStringLiteral("example"));
+    example_->setTextFormat(Qt::PlainText);
+    example_->setWordWrap(true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("输出名称格式"), this), 0, 0, 1, 2);
+    grid->addWidget(edit_, 1, 0);
+    grid->addWidget(presets_, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("例如"), this), 2, 0, 1, 2);
+    grid->addWidget(example_, 3, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CNameFormatDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CNameFormatDlg::reject);
+    connect(presets_, &QPushButton::clicked, this, &CNameFormatDlg::ShowPresets);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+    setMinimumWidth(420);
+    UpdateExample();
+}
+
+QString CNameFormatDlg::ExampleText() const {
+    return example_->text();
+}
+
+void CNameFormatDlg::UpdateExample() {
+    example_->setText(
+        QString::fromStdString("outdir/" + NameFormatExample(edit_->text().toStdString())));
+}
+
+void CNameFormatDlg::ApplyPreset(int command) {
+    const std::string format = PresetTemplate(PresetList::kNameFormatDialog, command);
+    if (format.empty())
+        return;
+    edit_->setText(QString::fromStdString(format));
+    UpdateExample();
+}
+
+void CNameFormatDlg::ShowPresets() {
+    if (auto format = ChoosePreset(presets_, PresetList::kNameFormatDialog)) {
+        edit_->setText(QString::fromStdString(*format));
+        UpdateExample();
+    }
+}
+
+void CNameFormatDlg::accept() {
+    format_ = edit_->text().toStdString();
+    QDialog::accept();
+}
