@@ -371,7 +371,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    emit closing();
     QMainWindow::closeEvent(event);
 }
 

@@ -74,10 +74,6 @@ public:
     // While a menu is open the message pane takes the whole bar (the other panes are hidden).
     bool MenuHelpActive() const { return menuActive_; }
 
-signals:
-    // Emitted when the window is about to close, before anything is torn down.
-    void closing();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
