@@ -142,10 +142,14 @@ bool GetMCIToc(const uint32_t* libraryStarts, int libraryCount,
 }
 
 std::vector<std::string> DrivePaths(CdRipLibrary& library) {
-    std::vector<std::string> paths;
+    // The drive being read comes first: two discs whose first tracks start alike (two opened
+    // images, say) must not lend each other their track lists.
+    std::vector<std::string> paths{library.GetActiveDrivePath()};
     const int active = library.GetActiveDrive();
     const int count = library.GetNumDrives();
     for (int i = 0; i < count; ++i) {
+        if (i == active)
+            continue;
         library.SetActiveDrive(i);
         paths.push_back(library.GetActiveDrivePath());
     }

@@ -48,5 +48,6 @@ bool ReadMciToc(const std::string& path, char letter, MciToc& toc);
 bool GetMCIToc(const uint32_t* libraryStarts, int libraryCount,
                const std::vector<std::string>& drivePaths, MciToc& match);
 
-// The path of every drive in the library's list; the active drive stays as it was.
+// The path of every drive in the library's list, the active one first; the active drive stays
+// as it was.
 std::vector<std::string> DrivePaths(CdRipLibrary& library);

@@ -19,4 +19,14 @@ TEST(CliTocTest, JsonListsTracksDataFlagsAndLeadOut) {
     EXPECT_NE(r.out.find("\"leadout\": 5400"), std::string::npos);
 }
 
+TEST(CliTocTest, DemoDiscFindsItsBundledEntry) {
+    TempHome home;
+    CliResult r = RunCli({"lookup", "--json"}, home.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"discid\": \"1e003705\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"source\": \"local\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"genre\": 10"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"title\": \"Homeward 归途\""), std::string::npos) << r.out;
+}
+
 }  // namespace

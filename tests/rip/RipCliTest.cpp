@@ -142,7 +142,8 @@ TEST_F(RipCliTest, DamagedSectorsAreReportedInTheStatusLog) {
 // Ctrl+C during track 2: track 1 stays, track 2's partial file goes, track 3 never starts, and
 // the exit status says the rip did not finish.
 TEST_F(RipCliTest, InterruptStopsTheRip) {
-    Write({300, 600, 300}, testdisc::DataTrack::kNone);
+    // Track 2 is long enough that a busy machine still interrupts it half-way.
+    Write({300, 3000, 300}, testdisc::DataTrack::kNone);
     ScopedEnv preload("LD_PRELOAD", BAD_SECTOR_SHIM);
     ScopedEnv slow("QUILLOW_TEST_READ_DELAY_US", "3000");  // a slow drive
     ScopedEnv quillowHome("QUILLOW_HOME", home.Path());
@@ -171,7 +172,7 @@ TEST_F(RipCliTest, InterruptStopsTheRip) {
         started =
             ReadWholeFile(home.File("rip.err")).find("track 2 (file 2/3)") != std::string::npos;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ::kill(pid, SIGINT);
     int status = 0;
     ::waitpid(pid, &status, 0);
