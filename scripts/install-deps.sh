@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache clang-format
-  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6svg6 qt6-qpa-plugins
   libcdio-dev libcdio-paranoia-dev libcdio-utils
   libmp3lame-dev libvorbis-dev libogg-dev libsndfile1-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev

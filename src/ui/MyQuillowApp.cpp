@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <clocale>
 
 #include "AboutDlg.h"
@@ -47,6 +49,10 @@ std::string CMyQuillowApp::DeviceArgument(const QStringList& arguments) {
 
 bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
     std::setlocale(LC_ALL, "");
+    qtTranslator_ = std::make_unique<QTranslator>();
+    if (qtTranslator_->load(QStringLiteral("qtbase_zh_CN"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator_.get());
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         skinLoaded_ = LoadSkin(*app);
     QApplication::setApplicationName(QString::fromUtf8(text::kAppName));

@@ -16,6 +16,7 @@
 #include "CommandTarget.h"
 
 class CMainFrame;
+class QTranslator;
 class CMyQuillowDoc;
 class CMyQuillowView;
 class CQtNotifier;
@@ -67,6 +68,8 @@ private:
 
     Options options_;
     std::unique_ptr<CQtNotifier> notifier_;
+    // Qt's own texts (standard buttons, the folder chooser) in Chinese, like the rest.
+    std::unique_ptr<QTranslator> qtTranslator_;
     std::unique_ptr<DialogProvider> dialogs_;
     std::unique_ptr<CMyQuillowDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
