@@ -18,14 +18,14 @@ enum { kSectorBytes = 2352 };
 typedef size_t (*FreadFn)(void*, size_t, size_t, FILE*);
 
 static int Configured(char* name, size_t size, long long* first, long long* last) {
-    const char* spec = getenv("QUILLOW_TEST_BAD_SECTORS");
-    if (spec == NULL)
+    const char* request = getenv("QUILLOW_TEST_BAD_SECTORS");
+    if (request == NULL)
         return 0;
-    const char* colon = strrchr(spec, ':');
-    if (colon == NULL || (size_t)(colon - spec) >= size)
+    const char* colon = strrchr(request, ':');
+    if (colon == NULL || (size_t)(colon - request) >= size)
         return 0;
-    memcpy(name, spec, (size_t)(colon - spec));
-    name[colon - spec] = '\0';
+    memcpy(name, request, (size_t)(colon - request));
+    name[colon - request] = '\0';
     return sscanf(colon + 1, "%lld-%lld", first, last) == 2;
 }
 
