@@ -1,5 +1,7 @@
 #include "CdAudioDevice.h"
 
+#include "CdioHandle.h"
+
 #include <cdio/cdio.h>
 
 #include <algorithm>
@@ -14,29 +16,6 @@ using namespace cdaudio;
 constexpr uint32_t kFramesPerSector = 588;
 // Sectors per read: a third of a second, small enough to stop promptly.
 constexpr uint32_t kReadSectors = 25;
-
-struct CdioCloser {
-    void operator()(CdIo_t* cdio) const { cdio_destroy(cdio); }
-};
-using CdioHandle = std::unique_ptr<CdIo_t, CdioCloser>;
-
-// The libcdio driver for a drive path: an image driver by the file's extension, else a device.
-driver_id_t DriverFor(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext == ".cue")
-        return DRIVER_BINCUE;
-    if (ext == ".toc")
-        return DRIVER_CDRDAO;
-    if (ext == ".nrg")
-        return DRIVER_NRG;
-    return DRIVER_DEVICE;
-}
-
-CdioHandle OpenDrive(const std::string& path) {
-    return CdioHandle(cdio_open(path.c_str(), DriverFor(path)));
-}
 
 bool ReadSectors(CdIo_t* cdio, int16_t* buffer, uint32_t lba, uint32_t count) {
     // A drive may fail a read once while it spins up or seeks; a second failure ends the play.
@@ -117,7 +96,7 @@ bool CdAudioDevice::RefreshDisc() {
     const std::string path = locator_ ? locator_() : std::string();
     auto toc = std::make_shared<Toc>();
     toc->path = path;
-    CdioHandle cdio = path.empty() ? nullptr : OpenDrive(path);
+    CdioHandle cdio = path.empty() ? nullptr : OpenCdio(path);
     const track_t invalid = CDIO_INVALID_TRACK;
     const track_t first = cdio ? cdio_get_first_track_num(cdio.get()) : invalid;
     const track_t count = cdio ? cdio_get_num_tracks(cdio.get()) : invalid;
@@ -437,7 +416,7 @@ void CdAudioDevice::Deliver(uint32_t code) {
 
 // The player thread: reads [from, to) and hands it to the sink sector by sector.
 void CdAudioDevice::Run(std::shared_ptr<const Toc> toc, uint32_t from, uint32_t to, uint64_t run) {
-    CdioHandle cdio = OpenDrive(toc->path);
+    CdioHandle cdio = OpenCdio(toc->path);
     if (!cdio || !sink_->Begin()) {
         Finish(run, false);
         return;

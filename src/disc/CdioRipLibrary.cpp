@@ -14,19 +14,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "CdioHandle.h"
 #include "DebugLog.h"
 #include "IniFile.h"
 
 namespace {
-
-struct CdioCloser {
-    void operator()(CdIo_t* cdio) const { cdio_destroy(cdio); }
-};
-using CdioHandle = std::unique_ptr<CdIo_t, CdioCloser>;
-
-CdioHandle OpenCdio(const std::string& path, int driverId) {
-    return CdioHandle(cdio_open(path.c_str(), static_cast<driver_id_t>(driverId)));
-}
 
 // libcdio writes its messages to stderr unless told otherwise; the core library never prints.
 void LogToDiagnostics(cdio_log_level_t level, const char message[]) {
@@ -36,19 +28,6 @@ void LogToDiagnostics(cdio_log_level_t level, const char message[]) {
 }
 
 // The libcdio image driver for a file name, or -1 when the extension names none.
-int ImageDriver(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext == ".cue")
-        return DRIVER_BINCUE;
-    if (ext == ".toc")
-        return DRIVER_CDRDAO;
-    if (ext == ".nrg")
-        return DRIVER_NRG;
-    return -1;
-}
-
 bool HasTracks(CdIo_t* cdio) {
     const track_t count = cdio_get_num_tracks(cdio);
     return count != CDIO_INVALID_TRACK && count > 0;
@@ -192,7 +171,7 @@ int CdioRipLibrary::IsUnitReady() {
     Drive drive;
     if (!ActiveDrive(&drive))
         return 0;
-    CdioHandle cdio = OpenCdio(drive.path, drive.driverId);
+    CdioHandle cdio = OpenCdio(drive.path, static_cast<driver_id_t>(drive.driverId));
     return cdio != nullptr && HasTracks(cdio.get()) ? 1 : 0;
 }
 
@@ -218,7 +197,7 @@ void CdioRipLibrary::StopDisc() {
     Drive drive;
     if (!ActiveDrive(&drive) || drive.image)
         return;
-    if (CdioHandle cdio = OpenCdio(drive.path, drive.driverId))
+    if (CdioHandle cdio = OpenCdio(drive.path, static_cast<driver_id_t>(drive.driverId)))
         cdio_audio_stop(cdio.get());
 }
 
@@ -228,7 +207,7 @@ int CdioRipLibrary::ReadToc() {
     int status = 1;
     if (ActiveDrive(&drive)) {
         // A fresh handle each time: libcdio keeps the TOC of the disc it first saw.
-        CdioHandle cdio = OpenCdio(drive.path, drive.driverId);
+        CdioHandle cdio = OpenCdio(drive.path, static_cast<driver_id_t>(drive.driverId));
         if (cdio != nullptr && HasTracks(cdio.get())) {
             const track_t first = cdio_get_first_track_num(cdio.get());
             const track_t count = cdio_get_num_tracks(cdio.get());
@@ -315,8 +294,8 @@ void CdioRipLibrary::CloseRipper() {
 }
 
 int CdioRipLibrary::AddImage(const std::string& path) {
-    const int driver = ImageDriver(path);
-    if (driver < 0)
+    const driver_id_t driver = CdioDriverFor(path);
+    if (driver == DRIVER_DEVICE)
         return -1;
     std::error_code ec;
     const std::string full = std::filesystem::absolute(path, ec).lexically_normal().string();

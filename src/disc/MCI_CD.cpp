@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CdRipLibrary.h"
+#include "CdioHandle.h"
 #include "DebugLog.h"
 
 namespace {
@@ -17,25 +18,6 @@ constexpr uint32_t kSectorsPerSecond = 75;
 constexpr uint32_t kSectorsPerMinute = 4500;
 constexpr char kFirstLetter = 'C';
 constexpr char kLastLetter = 'Z';
-
-struct CdioCloser {
-    void operator()(CdIo_t* cdio) const { cdio_destroy(cdio); }
-};
-using CdioHandle = std::unique_ptr<CdIo_t, CdioCloser>;
-
-// The libcdio driver for a drive path: an image driver by the file's extension, else a device.
-driver_id_t DriverFor(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext == ".cue")
-        return DRIVER_BINCUE;
-    if (ext == ".toc")
-        return DRIVER_CDRDAO;
-    if (ext == ".nrg")
-        return DRIVER_NRG;
-    return DRIVER_DEVICE;
-}
 
 uint32_t PackedAddress(uint32_t lba) {
     uint32_t frames = lba + kLeadInSectors;
@@ -81,7 +63,7 @@ uint32_t CdPlayerDiscIdentity(const uint32_t* starts, int trackCount) {
 bool ReadMciToc(const std::string& path, char letter, MciToc& toc) {
     const int trace = Debug().mciToc.load();
     toc = MciToc{};
-    CdioHandle cdio(cdio_open(path.c_str(), DriverFor(path)));
+    CdioHandle cdio = OpenCdio(path);
     if (!cdio) {
         QTRACE(trace, "cannot open drive %c (%s)", letter, path.c_str());
         return false;
