@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BuildName.h"
 #include "Cddb.h"
 #include "DebugLog.h"
 #include "DiscInfo.h"
@@ -30,31 +31,6 @@ std::string Format(const char* format, auto... args) {
 
 int TrackCountOf(const DiscInfo& disc) {
     return std::clamp(disc.trackCount, 0, kMaxTocEntries - 1);
-}
-
-// Characters a file name cannot hold become blanks or round brackets in track texts.
-std::string ReplaceForFileNames(std::string text) {
-    for (char& c : text) {
-        switch (c) {
-            case '\\':
-            case '/':
-            case '?':
-            case ':':
-            case '"':
-            case '|':
-                c = ' ';
-                break;
-            case '<':
-                c = '(';
-                break;
-            case '>':
-                c = ')';
-                break;
-            default:
-                break;
-        }
-    }
-    return text;
 }
 
 std::string Trimmed(const std::string& text) {

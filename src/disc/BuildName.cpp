@@ -8,31 +8,6 @@
 
 namespace {
 
-// Characters a tag value may not bring into a path.
-std::string CleanValue(std::string value) {
-    for (char& c : value) {
-        switch (c) {
-            case '\\':
-            case '/':
-            case '?':
-            case ':':
-            case '"':
-            case '|':
-                c = ' ';
-                break;
-            case '<':
-                c = '(';
-                break;
-            case '>':
-                c = ')';
-                break;
-            default:
-                break;
-        }
-    }
-    return value;
-}
-
 void ReplaceAll(std::string& text, std::string_view token, std::string_view value) {
     size_t pos = 0;
     while ((pos = text.find(token, pos)) != std::string::npos) {
@@ -74,14 +49,38 @@ std::string SafePath(std::string text) {
 
 }  // namespace
 
+std::string ReplaceForFileNames(std::string value) {
+    for (char& c : value) {
+        switch (c) {
+            case '\\':
+            case '/':
+            case '?':
+            case ':':
+            case '"':
+            case '|':
+                c = ' ';
+                break;
+            case '<':
+                c = '(';
+                break;
+            case '>':
+                c = ')';
+                break;
+            default:
+                break;
+        }
+    }
+    return value;
+}
+
 void BuildName(const TrackRecord& record, std::string& name, std::string& dir) {
     name.clear();
     dir.clear();
 
-    const std::string artist = CleanValue(record.artist);
-    const std::string album = CleanValue(record.album);
-    const std::string title = CleanValue(record.title);
-    const std::string year = CleanValue(record.year);
+    const std::string artist = ReplaceForFileNames(record.artist);
+    const std::string album = ReplaceForFileNames(record.album);
+    const std::string title = ReplaceForFileNames(record.title);
+    const std::string year = ReplaceForFileNames(record.year);
     char trackNumber[16];
     std::snprintf(trackNumber, sizeof trackNumber, "%02d", record.trackNumber);
 

@@ -27,5 +27,9 @@ constexpr size_t kMaxNameBytes = 255;
 // the rest. Changes nothing in the record.
 void BuildName(const TrackRecord& record, std::string& name, std::string& dir);
 
+// Characters a file name cannot hold become blanks (backslash, slash, ? : " |) or round brackets
+// (< >); titles read from disc databases and tag values in templates pass through it.
+std::string ReplaceForFileNames(std::string text);
+
 // `name` shortened at a character boundary so that name + "." + ext fits in kMaxNameBytes.
 std::string FitFileName(std::string_view name, std::string_view ext);
