@@ -10,8 +10,7 @@ fi
 if [ -x "$bin/quillow" ] && command -v xvfb-run >/dev/null 2>&1 && [ "${QUILLOW_RUN_HEADLESS:-0}" = 1 ]; then
   exec xvfb-run -a "$bin/quillow"
 fi
+echo "run: no display, so here is the disc through quillow-cli (the window is $bin/quillow)" >&2
 "$bin/quillow-cli" drives
 "$bin/quillow-cli" toc
-if "$bin/quillow-cli" --help 2>/dev/null | grep -q '^  lookup'; then
-  "$bin/quillow-cli" lookup
-fi
+"$bin/quillow-cli" lookup
