@@ -97,6 +97,41 @@ bool CEncoder::UpMixIntoBuffer(const int16_t* samples, uint32_t count) {
     return true;
 }
 
+void CEncoder::PrepareConversionBuffers() {
+    if (m_RateRatio == 2.0) {
+        m_InBufferSamples *= 2;
+    }
+    if (m_DownMix) {
+        m_InBufferSamples *= 2;
+    }
+    m_OutBuffer = std::make_unique<uint8_t[]>(m_OutBufferSize);
+    m_UpMixBuffer.clear();
+    if (m_UpMix) {
+        // 2 x m_InBufferSamples bytes: room for the doubled samples of half a block.
+        m_UpMixBuffer.assign(m_InBufferSamples, 0);
+        m_InBufferSamples /= 2;
+    }
+}
+
+bool CEncoder::ConvertBlock(int16_t* samples, uint32_t& count, const int16_t*& data) {
+    data = samples;
+    if (m_RateRatio == 2.0) {
+        count = HalveRateByAveraging(samples, count, m_Channels);
+    }
+    if (m_DownMix) {
+        DownMix(samples, count);
+        count /= 2;
+    }
+    if (m_UpMix) {
+        if (!UpMixIntoBuffer(samples, count)) {
+            return false;
+        }
+        data = m_UpMixBuffer.data();
+        count *= 2;
+    }
+    return true;
+}
+
 uint32_t CEncoder::HalveRateByAveraging(int16_t* samples, uint32_t count, int channels) {
     const auto step = static_cast<uint32_t>(channels);
     const uint32_t frames = count / step / 2;

@@ -98,6 +98,13 @@ protected:
     std::string SettingsSection() const;
     // UpMix of `count` samples into m_UpMixBuffer; false when it has no room for them.
     bool UpMixIntoBuffer(const int16_t* samples, uint32_t count);
+    // For the compressing encoders once their library stream is open: grows m_InBufferSamples
+    // for the rate halving and the down-mix, allocates m_OutBuffer and, for an up-mix, the up-mix
+    // buffer (halving the input block so its doubled samples fit).
+    void PrepareConversionBuffers();
+    // Halves the rate, down-mixes or up-mixes one block as the stream needs; `data` and `count`
+    // then describe the samples for the library. False when the up-mix buffer has no room.
+    bool ConvertBlock(int16_t* samples, uint32_t& count, const int16_t*& data);
     // Halves the rate in place by averaging pairs of frames channel by channel (sums divided by
     // 2 toward zero); returns the new count. An odd last frame is dropped.
     static uint32_t HalveRateByAveraging(int16_t* samples, uint32_t count, int channels);

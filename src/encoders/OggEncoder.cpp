@@ -170,18 +170,7 @@ int COggEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16
         ShowMessage("无效的输入流", MessageIcon::Error);
         return 1;
     }
-    if (m_RateRatio == 2.0) {
-        m_InBufferSamples *= 2;
-    }
-    if (m_DownMix) {
-        m_InBufferSamples *= 2;
-    }
-    m_OutBuffer = std::make_unique<uint8_t[]>(m_OutBufferSize);
-    m_UpMixBuffer.clear();
-    if (m_UpMix) {
-        m_UpMixBuffer.assign(m_InBufferSamples, 0);
-        m_InBufferSamples /= 2;
-    }
+    PrepareConversionBuffers();
     ENCODE_TRACE("Leaving COggEncoder::OpenStream");
     return 0;
 }
@@ -191,19 +180,8 @@ int COggEncoder::EncodeChunk(int16_t* samples, uint32_t count) {
         return 1;
     }
     const int16_t* data = samples;
-    if (m_RateRatio == 2.0) {
-        count = HalveRateByAveraging(samples, count, m_Channels);
-    }
-    if (m_DownMix) {
-        DownMix(samples, count);
-        count /= 2;
-    }
-    if (m_UpMix) {
-        if (!UpMixIntoBuffer(samples, count)) {
-            return 1;
-        }
-        data = m_UpMixBuffer.data();
-        count *= 2;
+    if (!ConvertBlock(samples, count, data)) {
+        return 1;
     }
     uint32_t bytes = 0;
     if (m_EncWrite(m_Stream, count, data, m_OutBuffer.get(), &bytes) != VB_ERR_SUCCESSFUL) {
