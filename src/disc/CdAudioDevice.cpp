@@ -328,24 +328,20 @@ uint32_t CdAudioDevice::Play(std::optional<uint32_t> from, std::optional<uint32_
 }
 
 uint32_t CdAudioDevice::Stop() {
-    uint32_t owed = 0;
-    {
-        std::lock_guard command(commandMutex_);
-        if (!IsOpen())
-            return kErrInvalidDeviceId;
-        owed = EndPlay(kNotifyAborted, kModeStop);
-    }
-    Deliver(owed);
-    return 0;
+    return AbortPlay(kModeStop);
 }
 
 uint32_t CdAudioDevice::Pause() {
+    return AbortPlay(kModePause);
+}
+
+uint32_t CdAudioDevice::AbortPlay(uint32_t newMode) {
     uint32_t owed = 0;
     {
         std::lock_guard command(commandMutex_);
         if (!IsOpen())
             return kErrInvalidDeviceId;
-        owed = EndPlay(kNotifyAborted, kModePause);
+        owed = EndPlay(kNotifyAborted, newMode);
     }
     Deliver(owed);
     return 0;

@@ -90,6 +90,8 @@ private:
     uint32_t CurrentPosition() const;
     // Ends a running play; returns the completion code owed to its notify (0 when none).
     uint32_t EndPlay(uint32_t code, uint32_t newMode);
+    // Stop and Pause: ends the play with "aborted" and enters `newMode`.
+    uint32_t AbortPlay(uint32_t newMode);
     void Deliver(uint32_t code);
     void Run(std::shared_ptr<const Toc> toc, uint32_t from, uint32_t to, uint64_t run);
     void Finish(uint64_t run, bool completed);

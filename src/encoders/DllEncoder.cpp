@@ -175,7 +175,7 @@ int CDLLEncoder::EncodeChunk(int16_t* samples, uint32_t count) {
     if (m_EncodeChunkFn(m_Stream, count, data, m_OutBuffer.get(), &bytes) != BE_ERR_SUCCESSFUL) {
         return 1;
     }
-    if (bytes > 0 && std::fwrite(m_OutBuffer.get(), 1, bytes, m_OutFile.get()) != bytes) {
+    if (!WriteOutBuffer(bytes)) {
         return 1;
     }
     return 0;
@@ -195,8 +195,7 @@ int CDLLEncoder::CloseStream() {
         uint32_t bytes = 0;
         if (m_DeinitStream(m_Stream, m_OutBuffer.get(), &bytes) != BE_ERR_SUCCESSFUL) {
             failed = true;
-        } else if (bytes > 0 &&
-                   std::fwrite(m_OutBuffer.get(), 1, bytes, m_OutFile.get()) != bytes) {
+        } else if (!WriteOutBuffer(bytes)) {
             failed = true;
         }
     }

@@ -1,5 +1,7 @@
 #include "Encoder.h"
 
+#include <cstdio>
+
 #include "DebugLog.h"
 #include "EncodeTrace.h"
 #include "SettingStore.h"
@@ -111,6 +113,10 @@ void CEncoder::PrepareConversionBuffers() {
         m_UpMixBuffer.assign(m_InBufferSamples, 0);
         m_InBufferSamples /= 2;
     }
+}
+
+bool CEncoder::WriteOutBuffer(uint32_t bytes) {
+    return bytes == 0 || std::fwrite(m_OutBuffer.get(), 1, bytes, m_OutFile.get()) == bytes;
 }
 
 bool CEncoder::ConvertBlock(int16_t* samples, uint32_t& count, const int16_t*& data) {

@@ -105,6 +105,8 @@ protected:
     // Halves the rate, down-mixes or up-mixes one block as the stream needs; `data` and `count`
     // then describe the samples for the library. False when the up-mix buffer has no room.
     bool ConvertBlock(int16_t* samples, uint32_t& count, const int16_t*& data);
+    // Appends the first `bytes` of m_OutBuffer to m_OutFile; false on a short write.
+    bool WriteOutBuffer(uint32_t bytes);
     // Halves the rate in place by averaging pairs of frames channel by channel (sums divided by
     // 2 toward zero); returns the new count. An odd last frame is dropped.
     static uint32_t HalveRateByAveraging(int16_t* samples, uint32_t count, int channels);

@@ -187,7 +187,7 @@ int COggEncoder::EncodeChunk(int16_t* samples, uint32_t count) {
     if (m_EncWrite(m_Stream, count, data, m_OutBuffer.get(), &bytes) != VB_ERR_SUCCESSFUL) {
         return 1;
     }
-    if (bytes > 0 && std::fwrite(m_OutBuffer.get(), 1, bytes, m_OutFile.get()) != bytes) {
+    if (!WriteOutBuffer(bytes)) {
         return 1;
     }
     return 0;
@@ -211,8 +211,7 @@ int COggEncoder::CloseStream() {
         m_Stream = nullptr;
         if (result != VB_ERR_SUCCESSFUL) {
             failed = true;
-        } else if (bytes > 0 &&
-                   std::fwrite(m_OutBuffer.get(), 1, bytes, m_OutFile.get()) != bytes) {
+        } else if (!WriteOutBuffer(bytes)) {
             failed = true;
         }
     }

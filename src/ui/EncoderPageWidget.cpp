@@ -1,6 +1,9 @@
 #include "EncoderPageWidget.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
 
 #include "EncoderRegistry.h"
 #include "Mp3EncoderPage.h"
@@ -31,6 +34,21 @@ constexpr int kFallbackEntry = 9;
 }  // namespace
 
 CEncoderPageWidget::CEncoderPageWidget(QWidget* parent) : QWidget(parent) {}
+
+QHBoxLayout* CEncoderPageWidget::MakeChannelButtons(QRadioButton*& stereo, QRadioButton*& mono) {
+    stereo = new QRadioButton(QStringLiteral("立体声"), this);
+    stereo->setObjectName(QStringLiteral("stereo"));
+    mono = new QRadioButton(QStringLiteral("单声道"), this);
+    mono->setObjectName(QStringLiteral("mono"));
+    auto* buttons = new QButtonGroup(this);
+    buttons->addButton(stereo, 0);
+    buttons->addButton(mono, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(stereo);
+    row->addWidget(mono);
+    row->addStretch(1);
+    return row;
+}
 
 int CEncoderPageWidget::BitRateTableValue(int version, int layer, int index) {
     if (version < 0 || version > 1 || layer < 0 || layer > 2 || index < 0 || index > 14)

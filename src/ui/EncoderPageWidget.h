@@ -11,6 +11,8 @@
 #include "EncoderPage.h"
 
 class QComboBox;
+class QHBoxLayout;
+class QRadioButton;
 
 class CEncoderPageWidget : public QWidget, public CEncoderPage {
     Q_OBJECT
@@ -44,6 +46,8 @@ protected:
 
     // The selected index, 0 when nothing is selected (a stored value outside the list).
     static int SelectedOrFirst(const QComboBox* list);
+    // The "立体声" / "单声道" pair (button ids 0 and 1) and the row that holds them.
+    QHBoxLayout* MakeChannelButtons(QRadioButton*& stereo, QRadioButton*& mono);
 
 private:
     void FillList(QComboBox* list) const;

@@ -1,6 +1,5 @@
 #include "OggEncoderPage.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,13 +48,7 @@ COggEncoderPage::COggEncoderPage(QWidget* parent) : CEncoderPageWidget(parent) {
     for (const char* mode : {"默认 (模式 B)", "模式 A (~128 kbps)", "模式 B (~160 kbps)",
                              "模式 C (~192 kbps)", "模式 D (~256 kbps)", "模式 E (~350 kbps)"})
         mode_->addItem(QString::fromUtf8(mode));
-    stereo_ = new QRadioButton(QStringLiteral("立体声"), this);
-    stereo_->setObjectName(QStringLiteral("stereo"));
-    mono_ = new QRadioButton(QStringLiteral("单声道"), this);
-    mono_->setObjectName(QStringLiteral("mono"));
-    auto* channelButtons = new QButtonGroup(this);
-    channelButtons->addButton(stereo_, 0);
-    channelButtons->addButton(mono_, 1);
+    QHBoxLayout* channelRow = MakeChannelButtons(stereo_, mono_);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -65,10 +58,6 @@ COggEncoderPage::COggEncoderPage(QWidget* parent) : CEncoderPageWidget(parent) {
     grid->addWidget(mode_, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("指定比特率"), this), 1, 0);
     grid->addWidget(bitRate_, 1, 1);
-    auto* channelRow = new QHBoxLayout;
-    channelRow->addWidget(stereo_);
-    channelRow->addWidget(mono_);
-    channelRow->addStretch(1);
     grid->addWidget(new QLabel(QStringLiteral("声道"), this), 1, 2);
     grid->addLayout(channelRow, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("最大比特率"), this), 2, 0);

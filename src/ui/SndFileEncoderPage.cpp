@@ -1,6 +1,5 @@
 #include "SndFileEncoderPage.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,13 +38,7 @@ CSndFileEncoderPage::CSndFileEncoderPage(QWidget* parent) : CEncoderPageWidget(p
     rateList_->setObjectName(QStringLiteral("sampleRate"));
     for (int rate : kRates)
         rateList_->addItem(QStringLiteral("%1 Hz").arg(rate));
-    stereo_ = new QRadioButton(QStringLiteral("立体声"), this);
-    stereo_->setObjectName(QStringLiteral("stereo"));
-    mono_ = new QRadioButton(QStringLiteral("单声道"), this);
-    mono_->setObjectName(QStringLiteral("mono"));
-    auto* channelButtons = new QButtonGroup(this);
-    channelButtons->addButton(stereo_, 0);
-    channelButtons->addButton(mono_, 1);
+    QHBoxLayout* channelRow = MakeChannelButtons(stereo_, mono_);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -55,10 +48,6 @@ CSndFileEncoderPage::CSndFileEncoderPage(QWidget* parent) : CEncoderPageWidget(p
     grid->addWidget(compressionList_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("采样率"), this), 2, 0);
     grid->addWidget(rateList_, 2, 1);
-    auto* channelRow = new QHBoxLayout;
-    channelRow->addWidget(stereo_);
-    channelRow->addWidget(mono_);
-    channelRow->addStretch(1);
     grid->addWidget(new QLabel(QStringLiteral("声道"), this), 3, 0);
     grid->addLayout(channelRow, 3, 1);
     grid->setColumnStretch(1, 1);
