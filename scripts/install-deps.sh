@@ -17,6 +17,9 @@ packages=(
   xvfb xauth
   lame vorbis-tools time  # command-line encoders the encoder benchmark compares with
   cd-paranoia  # the rip benchmark's reference ripper (reads disc images through libcdio)
+  libtag1-dev  # tags of every output format
+  libuchardet-dev  # guesses the code page of CDDB entries that are not UTF-8
+  python3-mutagen eyed3  # the tag tests read files back with other tag libraries
 )
 
 missing=()

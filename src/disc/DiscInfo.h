@@ -57,6 +57,11 @@ public:
     std::string submittedVia;
     int cddbCategory = -1;     // index into the CDDB categories; -1 = none
     std::string volumeIdText;  // volumeId as "%X": the Cdplayer.ini section name
+    std::string genreText;     // the genre as the entry names it (xmcd DGENRE); "" = none
+    // True when a source (an entry, Cdplayer.ini) or the person gave the year or the genre;
+    // the defaults of an unknown disc are shown but never written into tags.
+    bool yearGiven = false;
+    bool genreGiven = false;
 
     // Which source supplied the titles at the last LookUpTitles.
     TitleSource titleSource = TitleSource::Defaults;

@@ -1,0 +1,9 @@
+// The system's reason for a failed call, as a person reads it: every I/O failure that reaches a
+// message, the command line or a log names it through here.
+#pragma once
+
+#include <string>
+
+// The reason for errno value `error`: a Chinese text for the failures a rip meets (full disk,
+// no permission, missing folder, read-only medium, ...), else the C library's own text.
+std::string SystemErrorText(int error);
