@@ -1,0 +1,48 @@
+// The tagging step: one description of a track's metadata, written into the finished file of any
+// output format after it is encoded and before it is published under its final name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct TrackRecord;
+class SettingStore;
+
+// What a track's tags say. Empty texts and zero numbers are not written.
+struct TrackTags {
+    std::string title;
+    std::string artist;
+    std::string album;
+    std::string year;      // decimal text; "" when no source or person gave one
+    std::string genre;     // genre text; "" when no source or person gave one
+    int genreNumber = -1;  // ID3v1 genre number; -1 when the text names none
+    int trackNumber = 0;
+    int trackCount = 0;
+    uint32_t discId = 0;
+    std::string comment;
+    std::string encodedBy;  // the encoder's name and version
+};
+
+// The tag settings a rip works with, copied from the store when the job starts.
+struct TagSettings {
+    int id3Version = 2;  // 0 no ID3 tag, 1 ID3v1 only, 2 ID3v1 and ID3v2
+    int id3v2Minor = 3;  // 3: ID3v2.3 with UTF-16 text; 4: ID3v2.4 with UTF-8
+    std::string comment;
+};
+
+TagSettings TagSettingsFrom(const SettingStore& settings);
+
+// The tags of a track record.
+TrackTags TagsOfRecord(const TrackRecord& record);
+
+enum class TagResult {
+    kWritten,
+    kNoTags,  // the format holds no tags (AU, raw PCM) or the settings ask for none
+    kFailed,
+};
+
+// Writes `tags` into the audio file at `path`. `format` is the output's extension ("mp3", "ogg",
+// "wma", "wav", "aiff", ...): `path` may be a temporary name that says nothing of the format.
+// On failure `error`, when given, says why.
+TagResult WriteTrackTags(const std::string& path, const std::string& format, const TrackTags& tags,
+                         const TagSettings& settings, std::string* error = nullptr);
