@@ -12,8 +12,12 @@
 //
 // Results are small integers as each operation says. Every text that reaches the disc information
 // is UTF-8: entry texts in another encoding are converted as they are parsed.
+//
+// A remote lookup ends after at most four times the time-out setting ("CDBBTimeOut") in all,
+// whatever the server sends; each wait for a line is further bounded by the time-out itself.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -37,12 +41,15 @@ public:
     // the Windows layout, replacing the file in the Unix layout. 1 written, 0 when the file could
     // not be opened or written.
     int WriteEntry(const std::string& path);
-    // Appends "key=value" lines to `out`, splitting a long value into pieces of 75 - key length
-    // bytes, each on a line of its own with the same key.
+    // Appends "key=value" lines to `out`, splitting a long value into pieces of at most 75 - key
+    // length bytes, each on a line of its own with the same key. A UTF-8 value is split between
+    // characters.
     static void WriteKeyValue(std::string& out, std::string_view key, std::string_view value,
                               std::string_view lineEnd = "\n");
     // Reads entry text into the disc information; keys that are absent leave their fields as
-    // they were. Always 1.
+    // they were. Lines are read whole; titles keep every character. Text that is not UTF-8 is
+    // decoded in one code page for the whole entry (TextEncoding.h, setting "CDDBCharset").
+    // DYEAR and DGENRE win over the year and genre markers of EXTD. Always 1.
     int ParseEntry(const std::string& text);
 
     // ---- local store ----
@@ -116,6 +123,8 @@ private:
     int ChooseMatch(const InexactMatchList& list);
     int ReadEntryText(std::string& text);
     void ApplyReadCategory();
+    // Milliseconds left before the lookup's deadline; the idle time-out when no lookup runs.
+    int RemainingMs() const;
 
     DiscInfo& disc_;
     std::string discIdText_;
@@ -132,4 +141,5 @@ private:
     std::string readDiscId_;
     std::string lastLine_;
     int inexactMatch_ = 0;
+    int64_t deadlineMs_ = -1;  // steady-clock milliseconds by which QueryRemote ends; -1 none
 };

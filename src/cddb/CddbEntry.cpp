@@ -1,21 +1,22 @@
 // The xmcd entry format: writing the disc information as an entry and reading it back.
+#include <strings.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <memory>
 
-#include "BuildName.h"
 #include "Cddb.h"
 #include "DebugLog.h"
 #include "DiscInfo.h"
+#include "Id3Genres.h"
 #include "SettingStore.h"
 #include "TextEncoding.h"
 
 namespace {
 
-constexpr size_t kReadLineLimit = 80;
-constexpr size_t kTitleLimit = 80;
 constexpr size_t kLineRoom = 75;
 
 struct FileCloser {
@@ -33,7 +34,7 @@ int TrackCountOf(const DiscInfo& disc) {
     return std::clamp(disc.trackCount, 0, kMaxTocEntries - 1);
 }
 
-std::string Trimmed(const std::string& text) {
+std::string Trimmed(std::string_view text) {
     const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     size_t begin = 0;
     size_t end = text.size();
@@ -41,7 +42,7 @@ std::string Trimmed(const std::string& text) {
         ++begin;
     while (end > begin && isSpace(text[end - 1]))
         --end;
-    return text.substr(begin, end - begin);
+    return std::string(text.substr(begin, end - begin));
 }
 
 // atoi of at most `count` characters from `pos`: leading blanks, a sign, digits.
@@ -76,41 +77,94 @@ int TrackIndex(const std::string& line, size_t keyLength, size_t* valueStart) {
     return -1;
 }
 
-// Consecutive lines of one indexed key (TTITLE3, TTITLE3, ...) join into one text; the joined
-// bytes are converted once the run ends.
+// One text of the entry as its lines give it, before decoding: whether its key appeared, and the
+// values of its lines joined.
+struct RawText {
+    bool present = false;
+    std::string bytes;
+
+    void Append(std::string_view value) {
+        present = true;
+        bytes.append(value);
+    }
+};
+
+using TrackTexts = std::array<RawText, kMaxTocEntries>;
+
+// Consecutive lines of one indexed key (TTITLE3, TTITLE3, ...) join into one text; a later,
+// separated line of an index seen before starts that text afresh.
 class TrackTextRun {
 public:
-    explicit TrackTextRun(std::string TrackEntry::*field) : field_(field) {}
+    explicit TrackTextRun(TrackTexts& texts) : texts_(texts) {}
 
-    void Add(DiscInfo& disc, int index, std::string_view value) {
-        if (index != index_) {
-            Flush(disc);
-            index_ = index;
-        }
-        text_.append(value);
-    }
-
-    void Flush(DiscInfo& disc) {
-        if (index_ >= 0)
-            disc.entries[static_cast<size_t>(index_)].*field_ =
-                ReplaceForFileNames(LegacyToUtf8(text_));
-        text_.clear();
+    void Add(int index, std::string_view value) {
+        RawText& text = texts_[static_cast<size_t>(index)];
+        if (index != index_)
+            text = RawText{};
+        index_ = index;
+        text.Append(value);
     }
 
 private:
-    std::string TrackEntry::*field_;
+    TrackTexts& texts_;
     int index_ = -1;
-    std::string text_;
 };
 
-// A line as the reader sees it: at most its first 80 bytes. When the line is UTF-8 the cut does
-// not split a character.
-std::string ReadablePart(std::string_view line) {
-    if (line.size() <= kReadLineLimit)
-        return std::string(line);
-    if (IsValidUtf8(line))
-        return CutUtf8(line, kReadLineLimit);
-    return std::string(line.substr(0, kReadLineLimit));
+// Every text of an entry, as read from its lines.
+struct RawEntry {
+    RawText discTitle;
+    RawText extendedData;
+    RawText year;   // DYEAR
+    RawText genre;  // DGENRE
+    RawText submittedVia;
+    TrackTexts titles;
+    TrackTexts extended;
+    bool haveRevision = false;
+    int revision = 0;
+
+    // All texts, one per line: what the code page is decided on.
+    std::string Sample() const {
+        std::string sample;
+        for (const RawText* text : {&discTitle, &extendedData, &year, &genre, &submittedVia})
+            sample.append(text->bytes).append("\n");
+        for (const TrackTexts* texts : {&titles, &extended}) {
+            for (const RawText& text : *texts)
+                sample.append(text.bytes).append("\n");
+        }
+        return sample;
+    }
+};
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+void ReadLine(RawEntry& entry, TrackTextRun& titles, TrackTextRun& extended,
+              const std::string& line) {
+    size_t valueStart = 0;
+    if (StartsWith(line, "DTITLE="))
+        entry.discTitle.Append(std::string_view(line).substr(7));
+    else if (StartsWith(line, "DYEAR="))
+        entry.year.Append(std::string_view(line).substr(6));
+    else if (StartsWith(line, "DGENRE="))
+        entry.genre.Append(std::string_view(line).substr(7));
+    else if (StartsWith(line, "EXTD="))
+        entry.extendedData.Append(std::string_view(line).substr(5));
+    else if (StartsWith(line, "TTITLE")) {
+        const int index = TrackIndex(line, 6, &valueStart);
+        if (index >= 0)
+            titles.Add(index, std::string_view(line).substr(valueStart));
+    } else if (StartsWith(line, "EXTT")) {
+        const int index = TrackIndex(line, 4, &valueStart);
+        if (index >= 0)
+            extended.Add(index, std::string_view(line).substr(valueStart));
+    } else if (StartsWith(line, "# Revision:")) {
+        entry.haveRevision = true;
+        entry.revision = static_cast<int>(std::max(0L, LeadingNumber(line, 11, line.size())));
+    } else if (StartsWith(line, "# Submitted via:")) {
+        entry.submittedVia = RawText{};
+        entry.submittedVia.Append(line.size() > 17 ? std::string_view(line).substr(17) : "");
+    }
 }
 
 // The text before the marker at `pos`, without the "\n" escape that WriteEntry puts in front of
@@ -122,37 +176,83 @@ std::string BeforeMarker(const std::string& text, size_t pos) {
     return before;
 }
 
-void ApplyExtendedData(DiscInfo& disc, const std::string& raw) {
-    std::string text = LegacyToUtf8(raw);
+// EXTD: the disc's free text, with the year and genre markers of entries written before DYEAR
+// and DGENRE. Those markers count as given only when the entry has no DYEAR or DGENRE line: an
+// entry that has them wrote its own defaults into the markers.
+void ApplyExtendedData(DiscInfo& disc, std::string text, const RawEntry& entry) {
     const size_t genre = text.find("ID3G:");
     if (genre != std::string::npos) {
         const long value = LeadingNumber(text, genre + 5, 4);
-        if (value >= 0 && value <= 255)
+        if (value >= 0 && value <= 255) {
             disc.genreIndex = static_cast<uint8_t>(value);
+            disc.genreGiven = !entry.genre.present;
+        }
         text.resize(genre);
     }
     const size_t id3Year = text.find("ID3Y:");
+    const size_t year = text.find("YEAR:");
     if (id3Year != std::string::npos) {
         disc.year = CutUtf8(std::string_view(text).substr(id3Year + 5), 4);
         text = BeforeMarker(text, id3Year);
-    } else if (const size_t year = text.find("YEAR:"); year != std::string::npos) {
+    } else if (year != std::string::npos) {
         disc.year = CutUtf8(std::string_view(text).substr(std::min(text.size(), year + 6)), 4);
         text = BeforeMarker(text, year);
     }
+    if (id3Year != std::string::npos || year != std::string::npos)
+        disc.yearGiven = !entry.year.present;
     disc.extendedInfo = Trimmed(text);
 }
 
-void ApplyDiscTitle(DiscInfo& disc, const std::string& raw) {
-    const std::string text = LegacyToUtf8(raw);
+// DYEAR: decimal digits; anything else is no year.
+void ApplyYear(DiscInfo& disc, const std::string& text) {
+    const std::string year = Trimmed(text);
+    if (year.empty() || year.size() > 4 || !std::all_of(year.begin(), year.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        }))
+        return;
+    disc.year = year;
+    disc.yearGiven = true;
+}
+
+// The ID3v1 genre named `name` (case-insensitive), or -1.
+int Id3GenreNamed(const std::string& name) {
+    const char* const* names = Id3GenreNames();
+    for (int i = 0; i < kId3GenreNameCount; ++i) {
+        if (strcasecmp(names[i], name.c_str()) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// DGENRE: the genre's text; when it names an ID3v1 genre that number too.
+void ApplyGenre(DiscInfo& disc, const std::string& text) {
+    const std::string genre = Trimmed(text);
+    if (genre.empty())
+        return;
+    disc.genreText = genre;
+    disc.genreGiven = true;
+    const int number = Id3GenreNamed(genre);
+    if (number >= 0)
+        disc.genreIndex = static_cast<uint8_t>(number);
+}
+
+void ApplyDiscTitle(DiscInfo& disc, const std::string& text) {
     const size_t separator = text.find(" / ");
     if (separator == std::string::npos) {
         // xmcd's convention: without a separator artist and title are the same text.
         disc.artist = text;
-        disc.title = CutUtf8(text, kTitleLimit);
+        disc.title = text;
         return;
     }
     disc.artist = text.substr(0, separator);
-    disc.title = CutUtf8(std::string_view(text).substr(separator + 3), kTitleLimit);
+    disc.title = text.substr(separator + 3);
+}
+
+// What DGENRE says: the genre's text, or the name of a genre number given without one.
+std::string GenreLine(const DiscInfo& disc) {
+    if (!disc.genreText.empty())
+        return disc.genreText;
+    return disc.genreGiven ? Id3GenreName(disc.genreIndex) : std::string();
 }
 
 // True when the file is not empty and its last byte is not a LF (an entry appended there would
@@ -165,20 +265,26 @@ bool EndsInsideALine(std::FILE* file) {
     return inside;
 }
 
-bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 }  // namespace
 
 void CCddb::WriteKeyValue(std::string& out, std::string_view key, std::string_view value,
                           std::string_view lineEnd) {
     const size_t room = key.size() < kLineRoom ? kLineRoom - key.size() : 1;
+    const bool utf8 = IsValidUtf8(value);
     size_t pos = 0;
     do {
-        const std::string_view piece = value.substr(pos, room);
-        out.append(key).append("=").append(piece).append(lineEnd);
-        pos += piece.size();
+        const std::string_view rest = value.substr(pos);
+        // A piece never ends inside a UTF-8 character; a character longer than the room goes
+        // whole.
+        size_t length = utf8 ? CutUtf8(rest, room).size() : std::min(room, rest.size());
+        if (length == 0 && !rest.empty()) {
+            length = 1;
+            while (length < rest.size() &&
+                   (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80)
+                ++length;
+        }
+        out.append(key).append("=").append(rest.substr(0, length)).append(lineEnd);
+        pos += length;
     } while (pos < value.size());
 }
 
@@ -209,6 +315,9 @@ int CCddb::WriteEntry(const std::string& path) {
     text.append("#").append(end);
     WriteKeyValue(text, "DISCID", discIdText_, end);
     WriteKeyValue(text, "DTITLE", disc_.artist + " / " + disc_.title, end);
+    // The year and genre that no source gave stay out of DYEAR and DGENRE.
+    WriteKeyValue(text, "DYEAR", disc_.yearGiven ? Trimmed(disc_.year) : std::string(), end);
+    WriteKeyValue(text, "DGENRE", GenreLine(disc_), end);
     for (int i = 0; i < count; ++i)
         WriteKeyValue(text, "TTITLE" + std::to_string(i),
                       disc_.entries[static_cast<size_t>(i)].title, end);
@@ -232,52 +341,40 @@ int CCddb::WriteEntry(const std::string& path) {
     return written && closed ? 1 : 0;
 }
 
-int CCddb::ParseEntry(const std::string& entry) {
-    std::string text = entry;
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-
-    std::string discTitle;
-    std::string extendedData;
-    bool haveDiscTitle = false;
-    bool haveExtendedData = false;
-    TrackTextRun titles(&TrackEntry::title);
-    TrackTextRun extended(&TrackEntry::extendedInfo);
-
+int CCddb::ParseEntry(const std::string& entryText) {
+    std::string entry = entryText;
+    std::erase(entry, '\r');
+    RawEntry raw;
+    TrackTextRun titles(raw.titles);
+    TrackTextRun extended(raw.extended);
     size_t start = 0;
-    // A last line without its LF is not read.
-    for (size_t newline; (newline = text.find('\n', start)) != std::string::npos;
+    // Lines are read whole; a last line without its LF is not read.
+    for (size_t newline; (newline = entry.find('\n', start)) != std::string::npos;
          start = newline + 1) {
-        const std::string line =
-            ReadablePart(std::string_view(text).substr(start, newline - start));
-        size_t valueStart = 0;
-        if (StartsWith(line, "DTITLE=")) {
-            discTitle.append(line, 7);
-            haveDiscTitle = true;
-        }
-        if (StartsWith(line, "EXTD=")) {
-            extendedData.append(line, 5);
-            haveExtendedData = true;
-        }
-        if (StartsWith(line, "TTITLE")) {
-            const int index = TrackIndex(line, 6, &valueStart);
-            if (index >= 0)
-                titles.Add(disc_, index, std::string_view(line).substr(valueStart));
-        }
-        if (StartsWith(line, "EXTT")) {
-            const int index = TrackIndex(line, 4, &valueStart);
-            if (index >= 0)
-                extended.Add(disc_, index, std::string_view(line).substr(valueStart));
-        }
-        if (StartsWith(line, "# Revision:"))
-            disc_.revision = static_cast<int>(std::max(0L, LeadingNumber(line, 11, line.size())));
-        if (StartsWith(line, "# Submitted via:"))
-            disc_.submittedVia = LegacyToUtf8(line.size() > 17 ? line.substr(17) : "");
+        ReadLine(raw, titles, extended, entry.substr(start, newline - start));
     }
-    titles.Flush(disc_);
-    extended.Flush(disc_);
-    if (haveExtendedData)
-        ApplyExtendedData(disc_, extendedData);
-    if (haveDiscTitle)
-        ApplyDiscTitle(disc_, discTitle);
+
+    // One code page for the whole entry.
+    const TextCharset charset = ChooseCharset(raw.Sample(), Settings().cddbCharset);
+    const auto decoded = [charset](const RawText& text) { return DecodeText(text.bytes, charset); };
+    for (size_t i = 0; i < raw.titles.size(); ++i) {
+        if (raw.titles[i].present)
+            disc_.entries[i].title = decoded(raw.titles[i]);
+        if (raw.extended[i].present)
+            disc_.entries[i].extendedInfo = decoded(raw.extended[i]);
+    }
+    if (raw.haveRevision)
+        disc_.revision = raw.revision;
+    if (raw.submittedVia.present)
+        disc_.submittedVia = decoded(raw.submittedVia);
+    if (raw.extendedData.present)
+        ApplyExtendedData(disc_, decoded(raw.extendedData), raw);
+    // DYEAR and DGENRE win over the markers in EXTD.
+    if (raw.year.present)
+        ApplyYear(disc_, decoded(raw.year));
+    if (raw.genre.present)
+        ApplyGenre(disc_, decoded(raw.genre));
+    if (raw.discTitle.present)
+        ApplyDiscTitle(disc_, decoded(raw.discTitle));
     return 1;
 }

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -22,7 +24,6 @@
 
 namespace {
 
-constexpr size_t kPieceLength = 80;
 constexpr size_t kCopyBlock = 4192;
 
 struct FileCloser {
@@ -34,28 +35,31 @@ bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
-// Reads up to 80 bytes, stopping after a LF (kept). False at the end of the file.
-bool ReadPiece(std::FILE* file, std::string& piece) {
-    piece.clear();
-    int c;
-    while (piece.size() < kPieceLength && (c = std::getc(file)) != EOF) {
-        piece += static_cast<char>(c);
-        if (c == '\n')
-            break;
-    }
-    return !piece.empty();
-}
-
-// Reads a whole line, LF kept. False at the end of the file.
+// Reads a whole line, LF kept; of a line longer than the reply-line cap only that many bytes are
+// kept, the rest is skipped. False at the end of the file.
 bool ReadLine(std::FILE* file, std::string& line) {
     line.clear();
+    bool any = false;
     int c;
     while ((c = std::getc(file)) != EOF) {
-        line += static_cast<char>(c);
+        any = true;
+        if (line.size() < CCddb::kMaxReplyLine || c == '\n')
+            line += static_cast<char>(c);
         if (c == '\n')
             break;
     }
-    return !line.empty();
+    return any;
+}
+
+// The number of seconds a disc-length line names ("# Disc length: 601 seconds", or the line
+// WriteEntry writes), -1 when the line holds none.
+long LengthOfLine(const std::string& line, size_t labelEnd) {
+    size_t pos = labelEnd;
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+        ++pos;
+    if (pos >= line.size() || !std::isdigit(static_cast<unsigned char>(line[pos])))
+        return -1;
+    return std::strtol(line.c_str() + pos, nullptr, 10);
 }
 
 int HexDigit(char c) {
@@ -193,17 +197,17 @@ long CCddb::SearchEntryInFiles(const std::string& path) {
         return -1;
     const bool windows = WindowsLayout();
     long result = -1;
-    std::string piece;
+    std::string line;
     for (;;) {
-        const long pieceStart = std::ftell(file.get());
-        if (!ReadPiece(file.get(), piece))
+        const long lineStart = std::ftell(file.get());
+        if (!ReadLine(file.get(), line))
             break;
-        if (windows && !(Contains(piece, "#FILENAME") && Contains(piece, discIdText_.c_str())))
+        if (windows && !(Contains(line, "#FILENAME") && Contains(line, discIdText_.c_str())))
             continue;
         QTRACE_BARE(Debug().local.load(), "SearchEntryInFiles DiscID ::%s:: Found",
                     discIdText_.c_str());
         if (CheckFrameOffsets(file.get()) == 1) {
-            result = windows ? pieceStart : 0;
+            result = windows ? lineStart : 0;
             break;
         }
     }
@@ -216,23 +220,26 @@ int CCddb::CheckFrameOffsets(std::FILE* file) {
     QTRACE_BARE(trace, "CheckFrameOffsets ");
     const int count = std::clamp(disc_.trackCount, 0, kMaxTocEntries - 1);
     const long first = disc_.entries[0].startSector;
-    const std::string length = std::to_string(disc_.totalSeconds);
+    // Entries carry the standard length (lead-out + 150) / 75; those this program wrote before
+    // carry one that counts the lead-out's sector out, and they are still found.
+    const long length = disc_.totalSeconds;
+    const long earlierLength = (static_cast<long>(disc_.entries[count].startSector) + 149) / 75;
     int k = 0;
     bool inOffsets = false;
     bool offsetOk = false;
     bool lengthOk = false;
     bool done = false;
-    std::string piece;
+    std::string line;
     while (!done) {
-        const long pieceStart = std::ftell(file);
-        if (!ReadPiece(file, piece))
+        const long lineStart = std::ftell(file);
+        if (!ReadLine(file, line))
             break;
-        if (Contains(piece, "#FILENAME")) {
+        if (Contains(line, "#FILENAME")) {
             done = true;
             // The next entry starts here; leave it for the caller to examine.
-            std::fseek(file, pieceStart, SEEK_SET);
+            std::fseek(file, lineStart, SEEK_SET);
         }
-        if (Contains(piece, "# Track frame offsets:")) {
+        if (Contains(line, "# Track frame offsets:")) {
             QTRACE_BARE(trace, "CheckFrameOffsets # Track frame offsets: Found ");
             inOffsets = true;
         }
@@ -240,7 +247,7 @@ int CCddb::CheckFrameOffsets(std::FILE* file) {
             const long start = disc_.entries[static_cast<size_t>(k)].startSector;
             const std::string absolute = std::to_string(start + 150);
             const std::string relative = std::to_string(start - first + 150);
-            offsetOk = Contains(piece, absolute.c_str()) || Contains(piece, relative.c_str());
+            offsetOk = Contains(line, absolute.c_str()) || Contains(line, relative.c_str());
             if (offsetOk) {
                 QTRACE_BARE(trace, "CheckFrameOffsets: Entry Track[%d] Offset OK ", k);
                 ++k;
@@ -249,9 +256,13 @@ int CCddb::CheckFrameOffsets(std::FILE* file) {
             }
         }
         // The line WriteEntry writes, and the standard xmcd line other programs write.
-        if (Contains(piece, "# 光盘时间长度: ") || Contains(piece, "# Disc length: ")) {
+        for (const char* label : {"# 光盘时间长度:", "# Disc length:"}) {
+            const size_t at = line.find(label);
+            if (at == std::string::npos)
+                continue;
             done = true;
-            lengthOk = Contains(piece, length.c_str());
+            const long seconds = LengthOfLine(line, at + std::strlen(label));
+            lengthOk = seconds == length || seconds == earlierLength;
             if (lengthOk)
                 QTRACE_BARE(trace, "CheckFrameOffsets: Secs OK %d", disc_.totalSeconds);
             else
@@ -271,11 +282,10 @@ int CCddb::ReadEntryAt(const std::string& path, long offset) {
     std::string line;
     if (std::fseek(file.get(), offset, SEEK_SET) == 0 && ReadLine(file.get(), line)) {
         // The first line is "#FILENAME=..." (Windows) or "# xmcd CD database file" (Unix).
-        std::string piece;
-        while (ReadPiece(file.get(), piece) && !Contains(piece, "#FILENAME=")) {
+        while (ReadLine(file.get(), line) && !Contains(line, "#FILENAME=")) {
             const size_t room = kEntryBufferSize - 1 - entryBuffer_.size();
-            entryBuffer_.append(piece, 0, std::min(room, piece.size()));
-            if (piece.size() >= room)
+            entryBuffer_.append(line, 0, std::min(room, line.size()));
+            if (line.size() >= room)
                 break;
         }
     }

@@ -4,7 +4,9 @@
 // through the notifier from that thread.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 #include "Cddb.h"
@@ -69,6 +71,15 @@ int64_t NowMs() {
         .count();
 }
 
+// The idle time-out of one wait, in milliseconds.
+int TimeOutMs() {
+    return std::max(Settings().timeOut, 1) * 1000;
+}
+
+// A whole lookup may take this many idle time-outs, so that a server or proxy that trickles
+// line after line within the idle time-out still ends.
+constexpr int kLookupTimeOuts = 4;
+
 }  // namespace
 
 std::string CCddb::Base64Encode(std::string_view bytes) {
@@ -98,6 +109,7 @@ bool CCddb::ThroughProxy() const {
 int CCddb::QueryRemote() {
     SetCddbStatusText("");
     SetCddbStatusCaption("开始远程查询");
+    deadlineMs_ = NowMs() + static_cast<int64_t>(kLookupTimeOuts) * TimeOutMs();
     readDiscId_ = discIdText_;
     if (!OpenConnection() || !ReadBanner() || !SendHello() || !SendQuery())
         return 0;
@@ -159,7 +171,9 @@ int CCddb::OpenConnection() {
     received_.clear();
     receivedPos_ = 0;
     QTRACE_BARE(Debug().remote.load(), "打开连接 =%s 端口=%d", host.c_str(), port);
-    const int error = socket_.Connect(host, port, std::max(Settings().timeOut, 1) * 1000);
+    const int remaining = RemainingMs();
+    const int error =
+        remaining > 0 ? socket_.Connect(host, port, std::min(TimeOutMs(), remaining)) : ETIMEDOUT;
     if (error != 0) {
         AppendCddbStatusText(Formatted("Connection Failed,socket error number:%d\r\n", error));
         return 0;
@@ -178,7 +192,7 @@ int CCddb::CloseConnection() {
 
 int CCddb::GetString(std::string& line) {
     line.clear();
-    const int budget = std::max(Settings().timeOut, 0) * 1000;
+    const int budget = TimeOutMs();
     int waited = 0;
     for (;;) {
         while (receivedPos_ < received_.size()) {
@@ -199,17 +213,23 @@ int CCddb::GetString(std::string& line) {
         }
         received_.clear();
         receivedPos_ = 0;
-        if (waited >= budget && budget > 0)
-            break;
-        // Only idle waiting for this line counts against the time-out.
-        char buffer[4096];
-        const int64_t before = NowMs();
-        const ssize_t n = socket_.Receive(buffer, sizeof buffer, budget - waited);
-        waited += static_cast<int>(std::min<int64_t>(NowMs() - before, budget));
-        if (n == CddbSocket::kTimedOut) {
-            waited = budget;
+        const int remaining = RemainingMs();
+        if (remaining <= 0) {
+            AppendCddbStatusText(Formatted("The lookup took longer than %d seconds in all\r\n",
+                                           kLookupTimeOuts * budget / 1000));
             break;
         }
+        if (waited >= budget)
+            break;
+        // Idle waiting for this line counts against the time-out, and every wait against the
+        // lookup's deadline.
+        char buffer[4096];
+        const int64_t before = NowMs();
+        const ssize_t n =
+            socket_.Receive(buffer, sizeof buffer, std::min(budget - waited, remaining));
+        waited += static_cast<int>(std::min<int64_t>(NowMs() - before, budget));
+        if (n == CddbSocket::kTimedOut)
+            continue;  // the checks above end the wait
         if (n == CddbSocket::kClosed) {
             AppendCddbStatusText("Connection closed by the server\r\n");
             return -1;
@@ -222,6 +242,12 @@ int CCddb::GetString(std::string& line) {
     }
     ShowMessage("远程服务器超时", MessageIcon::Warning);
     return -1;
+}
+
+int CCddb::RemainingMs() const {
+    if (deadlineMs_ < 0)
+        return TimeOutMs();  // no lookup runs: each wait is bounded by the idle time-out alone
+    return static_cast<int>(std::clamp<int64_t>(deadlineMs_ - NowMs(), 0, INT32_MAX));
 }
 
 int CCddb::SendLine(const std::string& text) {
@@ -372,8 +398,12 @@ int CCddb::ReadMatchList(InexactMatchList& list) {
 int CCddb::ChooseMatch(const InexactMatchList& list) {
     if (list.Count() == 0)
         return 0;  // only malformed lines: nothing the person could pick
+    // The person's time to choose is not the server's: it does not count against the deadline.
+    const int64_t asked = NowMs();
     const int row =
         Notifier().ChooseRow(InexactMatchList::Caption(), InexactMatchList::Columns(), list.Rows());
+    if (deadlineMs_ >= 0)
+        deadlineMs_ += NowMs() - asked;
     if (row < 0 || static_cast<size_t>(row) >= list.Count())
         return 0;
     readCategory_ = list.GetCategory(static_cast<size_t>(row));

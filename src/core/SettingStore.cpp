@@ -94,6 +94,7 @@ void SettingStore::Load() {
     id3Comment = ini_.ReadString(kGeneral, "ID3Comment", id3Comment);
     fileFormat = ini_.ReadString(kGeneral, "FileFormatString", fileFormat);
     localCddbType = ini_.ReadInt(kGeneral, "LocalCDDBType", localCddbType);
+    cddbCharset = ini_.ReadString(kGeneral, "CDDBCharset", cddbCharset);
 
     CddbServers().Load(ini_);
     EnsureDirectory(LocalCddbPath());
@@ -122,6 +123,7 @@ void SettingStore::Save() {
     SaveProxyPassword();
     ini_.WriteString(kGeneral, "FileFormatString", fileFormat);
     ini_.WriteInt(kGeneral, "LocalCDDBType", localCddbType);
+    ini_.WriteString(kGeneral, "CDDBCharset", cddbCharset);
     ini_.WriteInt(kGeneral, "NormLowLevel", normLowLevel);
     ini_.WriteInt(kGeneral, "NormHighLevel", normHighLevel);
     ini_.WriteInt(kGeneral, "LNormFactor", lowNormFactor);

@@ -33,6 +33,7 @@ struct SettingValues {
     std::string proxyPassword;  // ["ProxyAuthentication"] "PasswordLength", "Password%03d"
     std::string fileFormat = "<artist>/<album>/<title>";  // "FileFormatString"
     int localCddbType = 0;                                // "LocalCDDBType"
+    std::string cddbCharset = "auto";                     // "CDDBCharset"
     int normLowLevel = 90;                                // "NormLowLevel"
     int normHighLevel = 98;                               // "NormHighLevel"
     int lowNormFactor = 90;                               // "LNormFactor"

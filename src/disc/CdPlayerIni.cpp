@@ -1,22 +1,19 @@
 // DiscInfo's reader of the Windows CD player database, Cdplayer.ini: one section per disc, named
 // by the disc identity in upper-case hexadecimal. The program only reads the file.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DiscInfo.h"
 #include "IniFile.h"
 #include "Paths.h"
+#include "SettingStore.h"
 #include "TextEncoding.h"
 
 namespace {
 
 // The CD player kept each value in a 255-byte buffer.
 constexpr size_t kMaxValueBytes = 254;
-
-// A value as text, at most 254 bytes of the file, converted to UTF-8 when the file was written
-// in a Windows code page. "" when the key is absent.
-std::string ReadValue(const IniFile& ini, const std::string& section, const std::string& key) {
-    return LegacyToUtf8(ini.ReadString(section, key, ""), kMaxValueBytes);
-}
 
 }  // namespace
 
@@ -28,25 +25,37 @@ bool DiscInfo::ReadCdPlayerIni() {
     SetDefaults();
     const IniFile ini(CdPlayerIniPath());
     const std::string& section = volumeIdText;
-    bool tookAny = false;
-    auto take = [&](const std::string& key, std::string& target) {
-        std::string value = ReadValue(ini, section, key);
-        if (value.empty())
-            return false;
-        target = std::move(value);
-        tookAny = true;
-        return true;
-    };
 
-    const bool foundArtist = take("Artist", artist);
-    take("标题", title);
+    // The section's texts as the file holds them; their code page is decided over all of them.
+    // Artist first and Year third: the answer and yearGiven read them by position.
+    std::vector<std::pair<std::string, std::string*>> texts = {
+        {"Artist", &artist}, {"标题", &title}, {"Year", &year}};
+    for (int i = 0; i < trackCount && i < kMaxTocEntries; ++i)
+        texts.emplace_back(std::to_string(i), &entries[i].title);
+    std::vector<std::string> raw;
+    std::string sample;
+    for (const auto& text : texts) {
+        raw.push_back(ini.ReadString(section, text.first, ""));
+        sample.append(raw.back()).append("\n");
+    }
+    const TextCharset charset = ChooseCharset(sample, Settings().cddbCharset);
+
+    bool tookAny = false;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        // Empty or missing values never clear a default.
+        std::string value = DecodeText(raw[i], charset, kMaxValueBytes);
+        if (value.empty())
+            continue;
+        *texts[i].second = std::move(value);
+        tookAny = true;
+    }
+    const bool foundArtist = !raw[0].empty();
+    yearGiven = !raw[2].empty();
+    genreGiven = !ini.ReadString(section, "Category", "").empty();
     const int category = ini.ReadInt(section, "Category", genreIndex);
     if (category != genreIndex)
         tookAny = true;
     genreIndex = static_cast<uint8_t>(category & 0xFF);
-    take("Year", year);
-    for (int i = 0; i < trackCount && i < kMaxTocEntries; ++i)
-        take(std::to_string(i), entries[i].title);
 
     if (tookAny)
         titleSource = TitleSource::CdPlayer;

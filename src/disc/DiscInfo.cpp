@@ -108,15 +108,15 @@ int DiscInfo::ReadToc(CdRipLibrary& library) {
 uint32_t DiscInfo::ComputeDiscId() {
     uint32_t sum = 0;
     uint32_t total = 0;
-    totalSeconds = 0;
     const int tracks = std::clamp(trackCount, 0, kMaxTocEntries - 1);
     for (int i = 0; i < tracks; ++i) {
         uint32_t s = (entries[i].startSector + kLeadInSectors) / kSectorsPerSecond;
         sum += DigitSum(s);
         total += (entries[i + 1].startSector + kLeadInSectors) / kSectorsPerSecond - s;
     }
-    totalSeconds = (LastSector(trackCount) + static_cast<int>(kLeadInSectors)) /
-                   static_cast<int>(kSectorsPerSecond);
+    // The lead-out itself, as every CDDB program counts it: (lead-out + 150) / 75.
+    totalSeconds =
+        static_cast<int>((entries[tracks].startSector + kLeadInSectors) / kSectorsPerSecond);
     return ((sum % 255) << 24) | (total << 8) | static_cast<uint32_t>(trackCount);
 }
 
@@ -149,7 +149,9 @@ int DiscInfo::LastSector(int t) const {
 }
 
 std::string DiscInfo::LengthText(int t) const {
-    unsigned d = static_cast<unsigned>(LastSector(t) - StartSector(t));
+    // The track's sectors: from its start up to the next entry's start.
+    const int last = LastSector(t);
+    unsigned d = last < 0 ? 0u : static_cast<unsigned>(last + 1 - StartSector(t));
     char text[64];
     std::snprintf(text, sizeof text, "%u:%02u.%02u", d / kSectorsPerMinute,
                   (d % kSectorsPerMinute) / kSectorsPerSecond, d % kSectorsPerSecond);
@@ -168,8 +170,11 @@ void DiscInfo::SetDefaults() {
     title = "unknow title";
     extendedInfo.clear();
     genreIndex = 17;
+    genreText.clear();
     cddbCategory = -1;
     year = Formatted("%d", CurrentYear());
+    yearGiven = false;
+    genreGiven = false;
     for (int i = 0; i < kMaxTocEntries; ++i) {
         entries[i].title = Formatted("音轨 %02d", i + 1);
         entries[i].extendedInfo.clear();

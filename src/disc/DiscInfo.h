@@ -73,7 +73,8 @@ public:
     // Returns the library's ReadToc status unchanged; the entries are filled even when it fails.
     int ReadToc(CdRipLibrary& library);
 
-    // The CDDB disc id of the TOC; also sets totalSeconds. Data tracks count like audio tracks.
+    // The CDDB disc id of the TOC; also sets totalSeconds to (lead-out + 150) / 75. Data tracks
+    // count like audio tracks.
     uint32_t ComputeDiscId();
 
     // t is a track number as the TOC gives it.
@@ -82,7 +83,8 @@ public:
     int StartSector(int t) const;
     // Start of the entry after the one numbered t, minus 1 (inclusive); -1 when not found.
     int LastSector(int t) const;
-    // "%u:%02u.%02u" (minutes, seconds, sectors) of LastSector(t) - StartSector(t).
+    // "%u:%02u.%02u" (minutes, seconds, sectors) of the track's LastSector(t) + 1 - StartSector(t)
+    // sectors.
     std::string LengthText(int t) const;
     // Whole seconds of LastSector(t) - StartSector(t) + 1 sectors.
     int LengthSeconds(int t) const;

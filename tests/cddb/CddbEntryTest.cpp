@@ -1,5 +1,6 @@
-// The xmcd entry format: splitting long values, reading entries (with the replacements, the
-// genre and year markers and the text conversion), writing and reading back, malformed input.
+// The xmcd entry format: splitting long values, reading entries (whole lines, the year and genre
+// lines and markers, entries of other programs in their code pages), writing and reading back,
+// malformed input.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,7 @@
 
 #include "Cddb.h"
 #include "CddbTestUtil.h"
+#include "LegacyText.h"
 #include "SettingStore.h"
 #include "TextEncoding.h"
 
@@ -70,6 +72,27 @@ TEST(WriteKeyValue, SplitsLongValuesIntoPiecesOfTheRoomLeftByTheKey) {
     }
 }
 
+TEST(WriteKeyValue, NeverSplitsAUtf8Character) {
+    std::string value;
+    for (int i = 0; i < 80; ++i)
+        value += i % 7 == 0 ? "a" : "音";
+    std::string out;
+    CCddb::WriteKeyValue(out, "TTITLE3", value);
+    const std::vector<std::string> lines = Lines(out);
+    ASSERT_GT(lines.size(), 2u);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string piece = lines[i].substr(8);
+        EXPECT_LE(piece.size(), 68u);
+        EXPECT_TRUE(IsValidUtf8(piece)) << lines[i];
+        if (i + 1 < lines.size()) {
+            EXPECT_GE(piece.size(), 66u);  // the room of 68 bytes less at most two
+        }
+        joined += piece;
+    }
+    EXPECT_EQ(joined, value);
+}
+
 TEST_F(CddbEntryTest, ReadsTheFieldsAsTheFormatDefines) {
     struct Case {
         const char* name;
@@ -77,11 +100,12 @@ TEST_F(CddbEntryTest, ReadsTheFieldsAsTheFormatDefines) {
         std::function<void(const DiscInfo&)> check;
     };
     const Case cases[] = {
-        {"file-name characters in track titles",
-         "TTITLE0=AC/DC: Live <1991>\nTTITLE1=a\\b?c\"d|e*f\n",
+        {"track titles keep file-name characters",
+         "TTITLE0=AC/DC: Live <1991>\nTTITLE1=a\\b?c\"d|e*f\nEXTT0=x/y?\n",
          [](const DiscInfo& d) {
-             EXPECT_EQ(d.entries[0].title, "AC DC  Live (1991)");
-             EXPECT_EQ(d.entries[1].title, "a b c d e*f");
+             EXPECT_EQ(d.entries[0].title, "AC/DC: Live <1991>");
+             EXPECT_EQ(d.entries[1].title, "a\\b?c\"d|e*f");
+             EXPECT_EQ(d.entries[0].extendedInfo, "x/y?");
          }},
         {"disc texts keep their characters", "DTITLE=AC/DC / Live: <1991>\nEXTD=a/b?\n",
          [](const DiscInfo& d) {
@@ -104,10 +128,10 @@ TEST_F(CddbEntryTest, ReadsTheFieldsAsTheFormatDefines) {
              EXPECT_EQ(d.artist, "Eagles");
              EXPECT_EQ(d.title, "Hell");
          }},
-        {"album title cut to 80 bytes",
+        {"a long album title is kept whole",
          "DTITLE=A / " + std::string(60, 'x') + "\nDTITLE=" + std::string(60, 'y') + "\n",
          [](const DiscInfo& d) {
-             EXPECT_EQ(d.title, std::string(60, 'x') + std::string(20, 'y'));
+             EXPECT_EQ(d.title, std::string(60, 'x') + std::string(60, 'y'));
          }},
         {"year, genre and the extended text", "EXTD=Live\\nYEAR: 2000  ID3G:  17\n",
          [](const DiscInfo& d) {
@@ -158,8 +182,8 @@ TEST_F(CddbEntryTest, ReadsTheFieldsAsTheFormatDefines) {
              EXPECT_EQ(d.entries[0].title, "kept");
              EXPECT_EQ(d.entries[1].title, "音轨 02");
          }},
-        {"only the first 80 characters of a line count", "TTITLE0=" + std::string(92, 'a') + "\n",
-         [](const DiscInfo& d) { EXPECT_EQ(d.entries[0].title, std::string(72, 'a')); }},
+        {"a 200-byte line is read whole", "TTITLE0=" + std::string(192, 'a') + "\n",
+         [](const DiscInfo& d) { EXPECT_EQ(d.entries[0].title, std::string(192, 'a')); }},
         {"CR LF line ends", "DTITLE=A / B\r\nTTITLE0=one\r\n",
          [](const DiscInfo& d) {
              EXPECT_EQ(d.title, "B");
@@ -189,33 +213,73 @@ TEST_F(CddbEntryTest, ReadsTheFieldsAsTheFormatDefines) {
     }
 }
 
-TEST_F(CddbEntryTest, ConvertsTextThatIsNotUtf8) {
-    // "光盘" in GBK, a Latin-1 title, UTF-8 left alone, and a GBK title whose character the
-    // writer split between two lines.
-    const std::string gbk = "\xB9\xE2\xC5\xCC";
-    DiscInfo disc = Parsed("DTITLE=" + gbk + " / " + gbk + gbk + "\nTTITLE0=Caf\xE9 au lait\n" +
-                           "TTITLE1=Ünïcödé\nTTITLE2=\xB9\nTTITLE2=\xE2\n");
-    EXPECT_EQ(disc.artist, "光盘");
-    EXPECT_EQ(disc.title, "光盘光盘");
-    EXPECT_EQ(disc.entries[0].title, "Café au lait");
-    EXPECT_EQ(disc.entries[1].title, "Ünïcödé");
-    EXPECT_EQ(disc.entries[2].title, "光");
+TEST_F(CddbEntryTest, YearAndGenreLines) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string year;
+        bool yearGiven;
+        int genre;
+        std::string genreText;
+        bool genreGiven;
+    };
+    const Case cases[] = {
+        {"DYEAR wins over EXTD", "DYEAR=1994\nEXTD=YEAR: 2000  ID3G:  12\n", "1994", true, 12, "",
+         true},
+        {"DYEAR with blanks", "DYEAR= 1999 \n", "1999", true, 17, "", false},
+        {"empty DYEAR and DGENRE: the markers are the writer's defaults",
+         "DYEAR=\nDGENRE=\nEXTD=\\nYEAR: 2026  ID3G:  17\n", "2026", false, 17, "", false},
+        {"markers alone give year and genre", "EXTD=YEAR: 1987  ID3G:  80\n", "1987", true, 80, "",
+         true},
+        {"a DYEAR that is no year", "DYEAR=unknown\n", "1970", false, 17, "", false},
+        {"DGENRE naming an ID3v1 genre, any case", "DGENRE=new age\n", "1970", false, 10, "new age",
+         true},
+        {"DGENRE naming none keeps the number", "DGENRE=Cantopop\nEXTD=ID3G:  13\n", "1970", false,
+         13, "Cantopop", true},
+        {"DGENRE over several lines", "DGENRE=Progressive \nDGENRE=Rock\n", "1970", false, 92,
+         "Progressive Rock", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiscInfo d = Parsed(c.text, [](DiscInfo& disc) { disc.year = "1970"; });
+        EXPECT_EQ(d.year, c.year);
+        EXPECT_EQ(d.yearGiven, c.yearGiven);
+        EXPECT_EQ(d.genreIndex, c.genre);
+        EXPECT_EQ(d.genreText, c.genreText);
+        EXPECT_EQ(d.genreGiven, c.genreGiven);
+    }
 }
 
-TEST_F(CddbEntryTest, ConvertsBeforeReplacingSoTrailBytesSurvive) {
+TEST_F(CddbEntryTest, EntriesOfOtherProgramsReadBackFieldForField) {
+    for (const ForeignEntry& entry : ForeignEntries()) {
+        SCOPED_TRACE(entry.name);
+        DiscInfo disc = WholeSecondDisc();
+        CCddb(disc).ParseEntry(ForeignEntryText(entry));
+        ExpectForeignTexts(disc, entry);
+    }
+}
+
+TEST_F(CddbEntryTest, TheCharsetSettingForcesTheCodePageOfAShortEntry) {
+    // One accented letter is too little to tell Latin-1 from GB18030, the default.
+    const std::string entry = EncodedAs("DTITLE=Aïi / Live\n", "WINDOWS-1252");
+    EXPECT_EQ(Parsed(entry).artist, "A" + DecodeText("\xEF\x69", TextCharset::kGb18030));
+    Settings().cddbCharset = "windows-1252";
+    EXPECT_EQ(Parsed(entry).artist, "Aïi");
+    // An entry in UTF-8 stays UTF-8 whatever the setting.
+    EXPECT_EQ(Parsed("DTITLE=Aïi / Live\n").artist, "Aïi");
+}
+
+TEST_F(CddbEntryTest, TrailBytesThatLookLikeSeparatorsSurvive) {
     // "\x95\x5C" is one GBK character whose second byte is a backslash.
     DiscInfo disc = Parsed("TTITLE0=\x95\x5C/x\n");
-    EXPECT_EQ(disc.entries[0].title, LegacyToUtf8("\x95\x5C") + " x");
+    EXPECT_EQ(disc.entries[0].title, DecodeText("\x95\x5C", TextCharset::kGb18030) + "/x");
 }
 
-TEST_F(CddbEntryTest, AUtf8LineCutAt80BytesKeepsWholeCharacters) {
-    // 8 bytes of key, then 3-byte characters: byte 80 falls inside the 25th character.
+TEST_F(CddbEntryTest, ALongUtf8LineIsReadWhole) {
     std::string title;
     for (int i = 0; i < 30; ++i)
         title += "音";
-    DiscInfo disc = Parsed("TTITLE0=" + title + "\n");
-    EXPECT_TRUE(IsValidUtf8(disc.entries[0].title));
-    EXPECT_EQ(disc.entries[0].title.size(), 72u);
+    EXPECT_EQ(Parsed("TTITLE0=" + title + "\n").entries[0].title, title);
 }
 
 namespace {
@@ -226,7 +290,9 @@ DiscInfo FilledDisc() {
     disc.title = "Hell Freezes Over";
     disc.extendedInfo = "Recorded live";
     disc.year = "1994";
+    disc.yearGiven = true;
     disc.genreIndex = 12;
+    disc.genreGiven = true;
     disc.revision = 3;
     disc.submittedVia = "Quillow 1.0";
     disc.entries[0].title = "Get Over It";
@@ -245,6 +311,8 @@ void ExpectSameTexts(const DiscInfo& a, const DiscInfo& b) {
     EXPECT_EQ(a.extendedInfo, b.extendedInfo);
     EXPECT_EQ(a.year, b.year);
     EXPECT_EQ(a.genreIndex, b.genreIndex);
+    EXPECT_EQ(a.yearGiven, b.yearGiven);
+    EXPECT_EQ(a.genreGiven, b.genreGiven);
     EXPECT_EQ(a.revision, b.revision);
     EXPECT_EQ(a.submittedVia, b.submittedVia);
     for (int i = 0; i < a.trackCount; ++i) {
@@ -298,7 +366,9 @@ TEST_F(CddbEntryTest, WritesTheLayoutsLineByLine) {
     EXPECT_EQ(lines[12], "# Submitted via: Quillow 1.0");
     EXPECT_EQ(lines[14], std::string("DISCID=") + id);
     EXPECT_EQ(lines[15], "DTITLE=莫文蔚 / Hell Freezes Over");
-    EXPECT_EQ(lines[16], "TTITLE0=Get Over It");
+    EXPECT_EQ(lines[16], "DYEAR=1994");
+    EXPECT_EQ(lines[17], "DGENRE=Other");
+    EXPECT_EQ(lines[18], "TTITLE0=Get Over It");
     EXPECT_NE(unixText.find("EXTD=Recorded live\\nYEAR: 1994  ID3G:  12\n"), std::string::npos);
     EXPECT_NE(unixText.find("TTITLE3=\n"), std::string::npos);
     EXPECT_EQ(lines.back(), "PLAYORDER=");
@@ -360,7 +430,6 @@ TEST_F(CddbEntryTest, MalformedEntriesParseWithoutHarm) {
         EXPECT_TRUE(IsValidUtf8(disc.artist));
         EXPECT_TRUE(IsValidUtf8(disc.title));
         EXPECT_TRUE(IsValidUtf8(disc.extendedInfo));
-        EXPECT_LE(disc.title.size(), 80u);
         for (const TrackEntry& entry : disc.entries) {
             EXPECT_TRUE(IsValidUtf8(entry.title));
             EXPECT_TRUE(IsValidUtf8(entry.extendedInfo));

@@ -309,6 +309,48 @@ TEST_F(LocalStoreTest, EntriesOfOtherProgramsAndEncodingsAreFound) {
     EXPECT_EQ(found.cddbCategory, 7);
 }
 
+TEST_F(LocalStoreTest, EntriesOfOtherProgramsAreFoundInBothLayoutsAndReadFieldForField) {
+    DiscInfo disc = WholeSecondDisc();
+    const std::string id = CCddb(disc).DiscIdText();
+    for (int layout : {kWindows, kUnix}) {
+        for (const ForeignEntry& entry : ForeignEntries()) {
+            SCOPED_TRACE(entry.name);
+            SCOPED_TRACE(layout);
+            fs::remove_all(home.StoreRoot());
+            Settings().localCddbType = layout;
+            const std::string text = ForeignEntryText(entry);
+            if (layout == kUnix) {
+                WriteWholeFile(Dir("folk") + "/" + id, text);
+            } else {
+                // Another disc's entry first, CR LF as Windows programs write range files.
+                std::string crlf = "#FILENAME=" + id + "\n" + text;
+                for (size_t pos = 0; (pos = crlf.find('\n', pos)) != std::string::npos; pos += 2)
+                    crlf.insert(pos, "\r");
+                WriteWholeFile(Dir("folk") + "/" + id.substr(0, 2) + "to" + id.substr(0, 2),
+                               "#FILENAME=" + id + "\r\n# xmcd\r\nDTITLE=Other / Disc\r\n" + crlf);
+            }
+            DiscInfo found = WholeSecondDisc();
+            ASSERT_EQ(CCddb(found).ReadLocal(), 1);
+            EXPECT_EQ(found.cddbCategory, 4);
+            ExpectForeignTexts(found, entry);
+        }
+    }
+}
+
+TEST_F(LocalStoreTest, EntriesWrittenWithTheEarlierDiscLengthAreStillFound) {
+    // What this program wrote before: the lead-out's sector counted out, 599 for 600 seconds.
+    Settings().localCddbType = kUnix;
+    DiscInfo disc = Titled(WholeSecondDisc(), "earlier");
+    const std::string id = CCddb(disc).DiscIdText();
+    for (const auto& [seconds, found] : {std::pair{599, true}, {600, true}, {598, false}}) {
+        WriteWholeFile(Dir("rock") + "/" + id,
+                       "# xmcd\n# Track frame offsets:\n#\t150\n#\t15150\n#\t30150\n"
+                       "# 光盘时间长度: " +
+                           std::to_string(seconds) + " 秒\nDTITLE=earlier / a\n");
+        EXPECT_EQ(Lookup(disc), found ? "earlier" : "") << seconds;
+    }
+}
+
 TEST_F(LocalStoreTest, AnEntryLongerThanTheBufferIsCut) {
     Settings().localCddbType = kUnix;
     DiscInfo disc = Titled(ThreeTrackDisc(), "big");

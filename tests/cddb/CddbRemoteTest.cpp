@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "Cddb.h"
@@ -20,6 +21,7 @@
 
 using namespace cddbtest;
 using Transport = LoopbackCddbServer::Transport;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -66,7 +68,8 @@ protected:
         return "cddb query " + id + " 3 150 15150 30150 " + std::to_string(disc.totalSeconds);
     }
     static std::string Entry(const std::string& category, const std::string& discId,
-                             const std::string& extd = "YEAR: 1994") {
+                             const std::string& extd = "YEAR: 1994",
+                             const std::string& genre = "Soft Rock") {
         return CrLfLines({"210 " + category + " " + discId + " CD database entry follows",
                           "# xmcd",
                           "#",
@@ -83,7 +86,7 @@ protected:
                           "DISCID=" + discId,
                           "DTITLE=Eagles / Hell Freezes Over",
                           "DYEAR=1994",
-                          "DGENRE=Rock",
+                          "DGENRE=" + genre,
                           "TTITLE0=Get Over It",
                           "TTITLE1=Love Will Keep Us Alive",
                           "TTITLE2=The Girl From Yesterday",
@@ -95,9 +98,10 @@ protected:
                           "."});
     }
     Reply EntryReply(const std::string& category, const std::string& discId,
-                     const std::string& extd = "YEAR: 1994") {
+                     const std::string& extd = "YEAR: 1994",
+                     const std::string& genre = "Soft Rock") {
         Reply reply;
-        reply.text = Entry(category, discId, extd);
+        reply.text = Entry(category, discId, extd, genre);
         return reply;
     }
     void ExactMatch(LoopbackCddbServer& s, const std::string& category = "rock") {
@@ -150,7 +154,8 @@ TEST_F(RemoteTest, CddbpExactMatchIsReadParsedAndStored) {
     EXPECT_EQ(disc.year, "1994");
     EXPECT_EQ(disc.revision, 4);
     EXPECT_EQ(disc.cddbCategory, 5);
-    EXPECT_EQ(disc.genreIndex, 8);  // jazz
+    EXPECT_EQ(disc.genreIndex, 8);  // jazz; DGENRE names no ID3v1 genre
+    EXPECT_EQ(disc.genreText, "Soft Rock");
     EXPECT_EQ(CddbStatusText(),
               "正在连接...\r\nOK, read only\r\nread/write allowed\r\nOK, read only\r\n"
               "read/write allowed\r\nOK Response\r\n");
@@ -168,21 +173,23 @@ TEST_F(RemoteTest, CategoryAndEntryDecideTheGenre) {
     struct Case {
         std::string category;
         std::string extd;
+        std::string dgenre;
         int cddbCategory;
         int genre;
     };
     const Case cases[] = {
-        {"soundtrack", "YEAR: 1994", 10, 24},
-        {"Classical", "YEAR: 1994", 1, 32},       // compared in lower case
-        {"pop", "YEAR: 1994", 9, 17},             // unknown: rock, genre unchanged
-        {"rock", "YEAR: 1994 ID3G:  12", 9, 12},  // the entry's genre wins
+        {"soundtrack", "YEAR: 1994", "Soft Rock", 10, 24},
+        {"Classical", "YEAR: 1994", "Soft Rock", 1, 32},       // compared in lower case
+        {"pop", "YEAR: 1994", "Soft Rock", 9, 17},             // unknown: rock, genre unchanged
+        {"rock", "YEAR: 1994 ID3G:  12", "Soft Rock", 9, 12},  // the entry's genre wins
+        {"rock", "YEAR: 1994 ID3G:  12", "folk", 9, 80},       // DGENRE naming a genre wins
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
         disc = ThreeTrackDisc();
         LoopbackCddbServer& s = Cddbp();
         s.On("cddb query", LinesReply({"200 " + c.category + " " + id + " Eagles / X"}));
-        s.On("cddb read", EntryReply(c.category, id, c.extd));
+        s.On("cddb read", EntryReply(c.category, id, c.extd, c.dgenre));
         ASSERT_EQ(Query(), 1);
         EXPECT_EQ(s.Commands().back(), "cddb read " + c.category + " " + id);
         EXPECT_EQ(disc.cddbCategory, c.cddbCategory);
@@ -327,6 +334,67 @@ TEST_F(RemoteTest, TheTimeOutCountsIdleWaitingForOneLine) {
     slow.On("cddb query", line);
     EXPECT_EQ(Query(), 0);
     EXPECT_EQ(home.Messages(), std::vector<std::string>{"远程服务器超时"});
+}
+
+TEST_F(RemoteTest, AServerTricklingLineAfterLineEndsByTheLookupsDeadline) {
+    // Every line comes well within the idle time-out, but the list never ends: the lookup's
+    // deadline (four time-outs in all) ends it.
+    Settings().timeOut = 1;
+    std::string list = "211 Found inexact matches, list follows\r\n";
+    for (int i = 0; i < 200; ++i)
+        list += "rock " + id + " Artist " + std::to_string(i) + "\r\n";
+    for (Transport transport : {Transport::kCddbp, Transport::kHttp}) {
+        SCOPED_TRACE(transport == Transport::kCddbp ? "CDDBP" : "HTTP");
+        disc = ThreeTrackDisc();
+        CddbServers().Clear();
+        LoopbackCddbServer& s = transport == Transport::kCddbp ? Cddbp() : Http();
+        Reply trickle;
+        trickle.text = list;
+        trickle.delivery = Reply::Delivery::kTrickle;
+        trickle.trickleDelayMs = 10;  // about one line in 0.3 s
+        s.On("cddb query", trickle);
+        EXPECT_EQ(Query(), 0);
+        EXPECT_TRUE(Has(CddbStatusText(), "The lookup took longer than 4 seconds in all\r\n"))
+            << CddbStatusText();
+        EXPECT_EQ(home.Notifier().chooserCalls, 0);
+        EXPECT_TRUE(Untouched());
+        server.reset();  // the server stops trickling once the test no longer listens
+    }
+    EXPECT_EQ(home.Messages(), (std::vector<std::string>{"远程服务器超时", "远程服务器超时"}));
+}
+
+TEST_F(RemoteTest, EntriesOfOtherProgramsAreReadAndStoredAsTheServerSentThem) {
+    Settings().localCddbType = 1;  // one file per disc, to look into
+    for (Transport transport : {Transport::kCddbp, Transport::kHttp}) {
+        for (const ForeignEntry& entry : ForeignEntries()) {
+            SCOPED_TRACE(entry.name);
+            SCOPED_TRACE(transport == Transport::kCddbp ? "CDDBP" : "HTTP");
+            fs::remove_all(home.StoreRoot());
+            disc = WholeSecondDisc();
+            id = CCddb(disc).DiscIdText();
+            CddbServers().Clear();
+            LoopbackCddbServer& s = transport == Transport::kCddbp ? Cddbp() : Http();
+            s.On("cddb query", LinesReply({"200 misc " + id + " " + entry.artist}));
+            Reply read;
+            read.text = "210 misc " + id + " CD database entry follows\r\n" +
+                        ForeignEntryText(entry) + ".\r\n";
+            s.On("cddb read", read);
+            ASSERT_EQ(Query(), 1);
+            const std::vector<std::string> commands = s.Commands();
+            EXPECT_EQ(commands.back(), "cddb read misc " + id);
+            // The standard disc length: (44850 + 150) / 75.
+            EXPECT_TRUE(HasLine(commands, "cddb query " + id + " 3 150 15150 30150 600"));
+            ExpectForeignTexts(disc, entry);
+
+            // The store holds the titles as sent, and gives them back the same.
+            server.reset();
+            DiscInfo stored = WholeSecondDisc();
+            ASSERT_EQ(CCddb(stored).ReadLocal(), 1);
+            ExpectForeignTexts(stored, entry);
+            const std::string file = ReadWholeFile(home.StoreRoot() + "misc/" + id);
+            EXPECT_TRUE(Has(file, "TTITLE1=" + entry.titles[1].substr(0, 40))) << file;
+        }
+    }
 }
 
 TEST_F(RemoteTest, AServerClosingMidEntryFailsAtOnce) {

@@ -3,8 +3,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DiscFixture.h"
+#include "LegacyText.h"
+#include "SettingStore.h"
 #include "TempHome.h"
 
 namespace {
@@ -110,12 +113,62 @@ TEST_F(CdPlayerIniTest, LongValuesAreCutAtACharacterBoundary) {
     EXPECT_EQ(disc.GetTrackTitle(0).size(), 252u);  // 84 whole characters
 }
 
-TEST_F(CdPlayerIniTest, TitlesWrittenInAWindowsCodePageArriveAsUtf8) {
-    // "音乐" in GBK, and "Café" in Latin-1.
-    WriteIni("[94200]\nArtist=\xD2\xF4\xC0\xD6\n0=Caf\xE9\n");
+TEST_F(CdPlayerIniTest, ASectionIsDecodedInOneCodePage) {
+    struct Case {
+        const char* iconvName;
+        std::string artist;
+        std::string album;
+        std::vector<std::string> tracks;
+        std::string setting;
+    };
+    const Case cases[] = {
+        {"GB18030", "王菲", "唱游", {"打错了", "守望麦田", "人间"}, "auto"},
+        {"BIG5", "王菲", "唱遊", {"打錯了", "守望麥田", "人間"}, "auto"},
+        {"SHIFT_JIS",
+         "ナムコ",
+         "ゲームミュージック",
+         {"ゼビウス", "パックマン", "ギャラガ"},
+         "auto"},
+        {"WINDOWS-1252", "Björk", "Homogenic", {"Jóga", "Bachelorette", "Pluto"}, "auto"},
+        // Too short for a guess: GB18030 unless the setting names the code page.
+        {"WINDOWS-1252", "Aïi", "Live", {"One", "Two", "Three"}, "windows-1252"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.artist);
+        Settings().cddbCharset = c.setting;
+        std::string ini = "[94200]\nArtist=" + c.artist + "\n标题=" + c.album + "\n";
+        for (size_t i = 0; i < c.tracks.size(); ++i)
+            ini += std::to_string(i) + "=" + c.tracks[i] + "\n";
+        // The key "标题" stays UTF-8 as the program looks it up; only the values are encoded.
+        std::string encoded;
+        size_t start = 0;
+        for (size_t end; (end = ini.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = ini.substr(start, end - start);
+            const size_t equals = line.find('=');
+            encoded += equals == std::string::npos
+                           ? line + "\n"
+                           : line.substr(0, equals + 1) +
+                                 EncodedAs(line.substr(equals + 1), c.iconvName) + "\n";
+        }
+        WriteIni(encoded);
+        EXPECT_TRUE(disc.ReadCdPlayerIni());
+        EXPECT_EQ(disc.artist, c.artist);
+        EXPECT_EQ(disc.title, c.album);
+        for (size_t i = 0; i < c.tracks.size(); ++i)
+            EXPECT_EQ(disc.GetTrackTitle(static_cast<int>(i)), c.tracks[i]);
+    }
+}
+
+TEST_F(CdPlayerIniTest, YearAndCategoryCountAsGivenOnlyWhenTheSectionHasThem) {
+    WriteIni("[94200]\nArtist=Solo\n");
     disc.ReadCdPlayerIni();
-    EXPECT_EQ(disc.artist, "音乐");
-    EXPECT_EQ(disc.GetTrackTitle(0), "Café");
+    EXPECT_FALSE(disc.yearGiven);
+    EXPECT_FALSE(disc.genreGiven);
+    WriteIni("[94200]\nArtist=Solo\nYear=1994\nCategory=17\n");
+    disc.ReadCdPlayerIni();
+    EXPECT_TRUE(disc.yearGiven);
+    EXPECT_TRUE(disc.genreGiven);
+    EXPECT_EQ(disc.genreIndex, 17);
 }
 
 }  // namespace

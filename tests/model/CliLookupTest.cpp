@@ -69,9 +69,9 @@ TEST_F(CliLookupTest, TocShowsDiscIdIdentityAndTrackLengths) {
     CliResult r = Run("toc");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.out, "\"discid\": \"" + discId + "\"")) << r.out;
-    EXPECT_TRUE(Has(r.out, "\"totalSeconds\": 73")) << r.out;  // (5399 + 150) / 75
+    EXPECT_TRUE(Has(r.out, "\"totalSeconds\": 74")) << r.out;  // (5400 + 150) / 75
     EXPECT_TRUE(Has(r.out, "\"volumeIdText\": \"" + identity + "\"")) << r.out;
-    EXPECT_TRUE(Has(r.out, "\"last\": 1499, \"length\": \"0:19.74\", \"seconds\": 20")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\"last\": 1499, \"length\": \"0:20.00\", \"seconds\": 20")) << r.out;
     EXPECT_TRUE(Has(r.out, "\"number\": 3, \"start\": 2400, \"audio\": false")) << r.out;
     EXPECT_TRUE(Has(r.out, "\"leadout\": 5400")) << r.out;
 }

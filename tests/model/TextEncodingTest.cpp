@@ -1,8 +1,11 @@
-// Text from older systems becomes valid UTF-8; shortening never splits a character.
+// Text from other programs becomes valid UTF-8: the code page of a source is decided once over
+// all of its text, with uchardet, a GB18030 fallback for short text, and a setting that forces
+// one; shortening never splits a character.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "LegacyText.h"
 #include "TextEncoding.h"
 
 namespace {
@@ -26,17 +29,90 @@ TEST(TextEncodingTest, RecognisesWellFormedUtf8Only) {
         EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
 }
 
-TEST(TextEncodingTest, LegacyTextIsConverted) {
-    EXPECT_EQ(LegacyToUtf8("already UTF-8: 音"), "already UTF-8: 音");
-    EXPECT_EQ(LegacyToUtf8("\xD2\xF4\xC0\xD6"), "音乐");  // GBK
-    EXPECT_EQ(LegacyToUtf8("Caf\xE9"), "Café");           // no GBK text ends in a lead byte
-    EXPECT_EQ(LegacyToUtf8("\x80\xFF"), "\xC2\x80\xC3\xBF");
+// The texts of one disc, as an entry's values hold them.
+struct SourceCase {
+    const char* iconvName;
+    TextCharset expected;
+    std::string text;
+};
+
+const SourceCase kSources[] = {
+    {"GB18030", TextCharset::kGb18030, "王菲 / 唱游\n打错了\n唱游\n守望麦田\n人间\n我也不想这样\n"},
+    {"BIG5", TextCharset::kBig5, "王菲 / 唱遊\n打錯了\n唱遊\n守望麥田\n人間\n"},
+    {"SHIFT_JIS", TextCharset::kShiftJis,
+     "ナムコ / ゲームミュージック\nゼビウス\nパックマン\nギャラガ\n"},
+    {"EUC-JP", TextCharset::kEucJp,
+     "ナムコ / ゲームミュージック\nゼビウス\nパックマン\nギャラガ\n"},
+    {"EUC-KR", TextCharset::kEucKr,
+     "아이유 / 꽃갈피\n나의 옛날이야기\n꽃\n삐에로는 우릴 보고 웃지\n"},
+    {"WINDOWS-1252", TextCharset::kWindows1252,
+     "Björk / Homogenic\nHunter\nJóga\nUnravel\nAll Is Full Of Love\n"},
+    {"WINDOWS-1252", TextCharset::kWindows1252, "Aïi / Noël à Paris\nCafé crème\n"},
+};
+
+TEST(TextEncodingTest, EachSourceIsReadInItsOwnCodePage) {
+    for (const SourceCase& c : kSources) {
+        SCOPED_TRACE(c.text);
+        const std::string bytes = EncodedAs(c.text, c.iconvName);
+        const TextCharset charset = ChooseCharset(bytes);
+        EXPECT_EQ(TextCharsetName(charset), std::string(TextCharsetName(c.expected)));
+        EXPECT_EQ(DecodeText(bytes, charset), c.text);
+    }
+}
+
+TEST(TextEncodingTest, ShortOrAmbiguousTextFallsBackToGb18030) {
+    // Too few bytes for a statistical guess: Chinese, the program's default, wins where the
+    // bytes allow it, even for a short Big5 or EUC-JP text.
+    for (const char* text : {"光盘", "王菲 / 唱游"}) {
+        const std::string bytes = EncodedAs(text, "GB18030");
+        EXPECT_EQ(ChooseCharset(bytes), TextCharset::kGb18030) << text;
+        EXPECT_EQ(DecodeText(bytes, TextCharset::kGb18030), text);
+    }
+    EXPECT_EQ(ChooseCharset(EncodedAs("打錯了", "BIG5")), TextCharset::kGb18030);
+    EXPECT_EQ(ChooseCharset(EncodedAs("ゼビウス", "EUC-JP")), TextCharset::kGb18030);
+    // Bytes that are no GB18030 are read as what they can be.
+    EXPECT_EQ(ChooseCharset(EncodedAs("Café", "WINDOWS-1252")), TextCharset::kWindows1252);
+}
+
+TEST(TextEncodingTest, TheSettingForcesACodePageButNeverOverUtf8) {
+    const std::string latin = EncodedAs("Aïi\n", "WINDOWS-1252");
+    EXPECT_EQ(ChooseCharset(latin), TextCharset::kGb18030);  // short: the default guess
+    EXPECT_EQ(ChooseCharset(latin, "windows-1252"), TextCharset::kWindows1252);
+    EXPECT_EQ(ChooseCharset(latin, "WINDOWS-1252"), TextCharset::kWindows1252);
+    EXPECT_EQ(DecodeText(latin, ChooseCharset(latin, "windows-1252")), "Aïi\n");
+    const std::string japanese = EncodedAs("ゼビウス", "SHIFT_JIS");
+    EXPECT_EQ(DecodeText(japanese, ChooseCharset(japanese, "Shift_JIS")), "ゼビウス");
+    EXPECT_EQ(ChooseCharset("already UTF-8: 音", "Big5"), TextCharset::kUtf8);
+    // "auto" and names the program does not read leave the choice to the detector.
+    EXPECT_EQ(ChooseCharset(latin, "auto"), ChooseCharset(latin));
+    EXPECT_EQ(ChooseCharset(latin, "KOI8-R"), ChooseCharset(latin));
+}
+
+TEST(TextEncodingTest, CodePageNames) {
+    for (const char* name :
+         {"GB18030", "Big5", "Shift_JIS", "EUC-JP", "EUC-KR", "windows-1252", "shift_jis"}) {
+        ASSERT_TRUE(LegacyCharsetNamed(name)) << name;
+        EXPECT_TRUE(LegacyCharsetNamed(TextCharsetName(*LegacyCharsetNamed(name))));
+    }
+    EXPECT_FALSE(LegacyCharsetNamed("auto"));
+    EXPECT_FALSE(LegacyCharsetNamed("UTF-8"));
+    EXPECT_FALSE(LegacyCharsetNamed(""));
+}
+
+TEST(TextEncodingTest, DecodingAlwaysGivesUtf8) {
+    EXPECT_EQ(DecodeText("already UTF-8: 音", TextCharset::kUtf8), "already UTF-8: 音");
+    // A byte the code page does not define becomes U+FFFD; nothing else is lost.
+    EXPECT_EQ(DecodeText("a\x80z", TextCharset::kGb18030), "a\xEF\xBF\xBDz");
+    EXPECT_EQ(DecodeText("a\x81z", TextCharset::kWindows1252), "a\xEF\xBF\xBDz");
+    // Text the caller took for UTF-8 that is not is decoded all the same.
+    EXPECT_TRUE(IsValidUtf8(DecodeText("\xB9\xE2\xC5\xCC", TextCharset::kUtf8)));
 }
 
 TEST(TextEncodingTest, SourceLimitCutsBetweenCharacters) {
     // Three GBK characters, six bytes: a limit of 5 keeps two of them.
-    EXPECT_EQ(LegacyToUtf8("\xD2\xF4\xC0\xD6\xD2\xF4", 5), "音乐");
-    EXPECT_EQ(LegacyToUtf8("音乐", 5), "音");
+    EXPECT_EQ(DecodeText(EncodedAs("音乐音", "GB18030"), TextCharset::kGb18030, 5), "音乐");
+    EXPECT_EQ(DecodeText(EncodedAs("ナムコ", "SHIFT_JIS"), TextCharset::kShiftJis, 3), "ナ");
+    EXPECT_EQ(DecodeText("音乐", TextCharset::kUtf8, 5), "音");
     EXPECT_EQ(CutUtf8("a音", 3), "a");
     EXPECT_EQ(CutUtf8("a音", 4), "a音");
     EXPECT_EQ(CutUtf8("abc", 0), "");

@@ -51,7 +51,7 @@ TEST_F(TrackListTest, RowsShowTitleLengthFormatAndTargetOfEveryTrack) {
     StartOnDisc(SmallDisc());
     ASSERT_EQ(View().topLevelItemCount(), 3);
     EXPECT_EQ(View().State(), DiscState::kReady);
-    const char* lengths[] = {"0:01.74", "0:02.74", "0:01.74"};
+    const char* lengths[] = {"0:02.00", "0:03.00", "0:02.00"};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(Cell(row, Col::kColumnTitle), QString::asprintf("音轨 %02d", row + 1));

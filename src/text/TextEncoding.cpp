@@ -1,0 +1,242 @@
+#include "TextEncoding.h"
+
+#include <iconv.h>
+#include <uchardet/uchardet.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at `pos`, 0 when there is none.
+size_t SequenceLength(std::string_view text, size_t pos) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(pos);
+    if (lead < 0x80)
+        return 1;
+    size_t length;
+    uint32_t min;
+    uint32_t value;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, min = 0x80, value = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, min = 0x800, value = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, min = 0x10000, value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (pos + length > text.size())
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(pos + i) & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (byte(pos + i) & 0x3F);
+    }
+    if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+struct CharsetInfo {
+    TextCharset charset;
+    const char* name;       // as the setting spells it
+    const char* iconvName;  // the superset Windows programs wrote, where there is one
+};
+
+constexpr CharsetInfo kCharsets[] = {
+    {TextCharset::kUtf8, "UTF-8", "UTF-8"},
+    {TextCharset::kGb18030, "GB18030", "GB18030"},
+    {TextCharset::kBig5, "Big5", "CP950"},
+    {TextCharset::kShiftJis, "Shift_JIS", "CP932"},
+    {TextCharset::kEucJp, "EUC-JP", "EUC-JP"},
+    {TextCharset::kEucKr, "EUC-KR", "CP949"},
+    {TextCharset::kWindows1252, "windows-1252", "CP1252"},
+};
+
+const CharsetInfo& InfoOf(TextCharset charset) {
+    for (const CharsetInfo& info : kCharsets) {
+        if (info.charset == charset)
+            return info;
+    }
+    return kCharsets[0];
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// uchardet's answers that fall into the code pages we read, with the supersets it reports.
+std::optional<TextCharset> FromDetectorName(std::string_view name) {
+    struct Alias {
+        const char* name;
+        TextCharset charset;
+    };
+    static constexpr Alias kAliases[] = {
+        {"GB18030", TextCharset::kGb18030},
+        {"GB2312", TextCharset::kGb18030},
+        {"GBK", TextCharset::kGb18030},
+        {"BIG5", TextCharset::kBig5},
+        {"SHIFT_JIS", TextCharset::kShiftJis},
+        {"EUC-JP", TextCharset::kEucJp},
+        {"EUC-KR", TextCharset::kEucKr},
+        {"UHC", TextCharset::kEucKr},
+        {"WINDOWS-1252", TextCharset::kWindows1252},
+        {"ISO-8859-1", TextCharset::kWindows1252},
+        {"ISO-8859-15", TextCharset::kWindows1252},
+    };
+    for (const Alias& alias : kAliases) {
+        if (SameName(name, alias.name))
+            return alias.charset;
+    }
+    return std::nullopt;
+}
+
+struct IconvCloser {
+    void operator()(void* cd) const { ::iconv_close(static_cast<iconv_t>(cd)); }
+};
+
+enum class Conversion { kClean, kReplaced };
+
+// Converts `text` from `fromCode` to UTF-8 into `out`. A sequence the code page does not define
+// becomes U+FFFD, a character cut at the end is dropped; either makes the answer kReplaced.
+Conversion Convert(const char* fromCode, std::string_view text, std::string& out) {
+    out.clear();
+    iconv_t raw = ::iconv_open("UTF-8", fromCode);
+    if (raw == reinterpret_cast<iconv_t>(-1)) {
+        out.assign(text.size(), '?');  // glibc ships every code page above; this is not reached
+        return Conversion::kReplaced;
+    }
+    std::unique_ptr<void, IconvCloser> cd(raw);
+    std::string input(text);
+    char* in = input.data();
+    size_t inLeft = input.size();
+    Conversion result = Conversion::kClean;
+    char buffer[1024];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t rc = ::iconv(raw, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, outPtr);
+        if (rc != static_cast<size_t>(-1) || errno == E2BIG)
+            continue;
+        result = Conversion::kReplaced;
+        if (errno == EINVAL)
+            break;  // cut inside the last character
+        out.append("\xEF\xBF\xBD");
+        ++in;
+        --inLeft;
+    }
+    return result;
+}
+
+bool DecodesCleanly(std::string_view text, TextCharset charset) {
+    std::string ignored;
+    return Convert(InfoOf(charset).iconvName, text, ignored) == Conversion::kClean;
+}
+
+std::optional<TextCharset> DetectorGuess(std::string_view sample) {
+    std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(
+        uchardet_new(), uchardet_delete);
+    if (!detector || uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0)
+        return std::nullopt;
+    uchardet_data_end(detector.get());
+    const char* name = uchardet_get_charset(detector.get());
+    return name ? FromDetectorName(name) : std::nullopt;
+}
+
+size_t HighBytes(std::string_view text) {
+    return static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+}
+
+// Latin text has its accented letters one at a time between ASCII ones; the double-byte code
+// pages put two high bytes side by side in most characters. uchardet takes short CJK text for
+// windows-1252 now and then, and this tells the two apart.
+bool LooksLatin(std::string_view text) {
+    size_t paired = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80 &&
+            static_cast<unsigned char>(text[i - 1]) >= 0x80)
+            ++paired;
+    }
+    return paired * 4 <= HighBytes(text);
+}
+
+// Below these counts of high bytes a text is too short for a guess: one accented letter, or
+// fewer than four double-byte characters.
+constexpr size_t kReliableLatinBytes = 2;
+constexpr size_t kReliableDoubleByteBytes = 8;
+
+bool GuessFits(std::string_view sample, TextCharset guess) {
+    if (guess == TextCharset::kWindows1252)
+        return HighBytes(sample) >= kReliableLatinBytes && LooksLatin(sample);
+    return HighBytes(sample) >= kReliableDoubleByteBytes;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        size_t length = SequenceLength(text, pos);
+        if (length == 0)
+            return false;
+        pos += length;
+    }
+    return true;
+}
+
+std::string CutUtf8(std::string_view text, size_t limit) {
+    if (text.size() <= limit)
+        return std::string(text);
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut));
+}
+
+const char* TextCharsetName(TextCharset charset) {
+    return InfoOf(charset).name;
+}
+
+std::optional<TextCharset> LegacyCharsetNamed(std::string_view name) {
+    for (const CharsetInfo& info : kCharsets) {
+        if (info.charset != TextCharset::kUtf8 && SameName(name, info.name))
+            return info.charset;
+    }
+    return std::nullopt;
+}
+
+TextCharset ChooseCharset(std::string_view sample, std::string_view setting) {
+    if (IsValidUtf8(sample))
+        return TextCharset::kUtf8;
+    if (const auto forced = LegacyCharsetNamed(setting))
+        return *forced;
+    const std::optional<TextCharset> guess = DetectorGuess(sample);
+    if (guess && GuessFits(sample, *guess) && DecodesCleanly(sample, *guess))
+        return *guess;
+    if (DecodesCleanly(sample, TextCharset::kGb18030))
+        return TextCharset::kGb18030;
+    // Not Chinese after all: the guess when the text is at least well-formed in it, else the
+    // Western code page, which reads any byte.
+    if (guess && DecodesCleanly(sample, *guess))
+        return *guess;
+    return TextCharset::kWindows1252;
+}
+
+std::string DecodeText(std::string_view text, TextCharset charset, size_t maxSourceBytes) {
+    if (charset == TextCharset::kUtf8) {
+        if (IsValidUtf8(text))
+            return CutUtf8(text, maxSourceBytes);
+        charset = ChooseCharset(text);  // not UTF-8 after all: the caller's choice cannot hold
+    }
+    std::string out;
+    Convert(InfoOf(charset).iconvName, text.substr(0, std::min(text.size(), maxSourceBytes)), out);
+    return out;
+}

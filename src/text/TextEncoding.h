@@ -1,0 +1,43 @@
+// Text from outside the program: files written by other programs or on older systems (xmcd
+// entries, Cdplayer.ini) may hold their titles in a legacy code page. Everything the program keeps
+// is UTF-8, so such text is converted when it is read, and texts are shortened only at character
+// boundaries.
+//
+// A source's code page is decided once over all of its text (one entry, one Cdplayer.ini section)
+// and every value of it is then decoded with that choice, so that one short title cannot be read
+// in another code page than its neighbours.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+// The longest prefix of at most `limit` bytes that does not split a UTF-8 sequence.
+std::string CutUtf8(std::string_view text, size_t limit);
+
+// The code pages legacy text is read in.
+enum class TextCharset { kUtf8, kGb18030, kBig5, kShiftJis, kEucJp, kEucKr, kWindows1252 };
+
+// The name of a code page as the setting "CDDBCharset" and the README spell it: "UTF-8",
+// "GB18030", "Big5", "Shift_JIS", "EUC-JP", "EUC-KR", "windows-1252".
+const char* TextCharsetName(TextCharset charset);
+
+// The legacy code page named `name` (case-insensitive); nothing for "auto", "UTF-8" or an unknown
+// name.
+std::optional<TextCharset> LegacyCharsetNamed(std::string_view name);
+
+// How the text of one source is decoded. Valid UTF-8 stays UTF-8. Otherwise `setting` ("auto" or
+// the name of a legacy code page) decides: a named code page is used as it is; "auto" asks
+// uchardet, restricted to GB18030, Big5, Shift_JIS, EUC-JP, EUC-KR and windows-1252, and falls
+// back to GB18030, the Chinese default, when the text is short or the guess does not fit it.
+TextCharset ChooseCharset(std::string_view sample, std::string_view setting = "auto");
+
+// `text` converted from `charset` to UTF-8. Of the source at most `maxSourceBytes` bytes are
+// taken; a character cut there is dropped. A byte sequence the code page does not define becomes
+// U+FFFD. The result is always valid UTF-8.
+std::string DecodeText(std::string_view text, TextCharset charset,
+                       size_t maxSourceBytes = std::string_view::npos);
