@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "CddbLookup.h"
+#include "CliCommon.h"
 #include "DiscInfo.h"
 #include "DiscLookup.h"
 #include "RemoteQueryTask.h"
@@ -20,11 +21,13 @@ void PrintNewStatus(const std::string& text, std::string& shown) {
     const bool continues = text.compare(0, shown.size(), shown) == 0;
     std::string added = continues ? text.substr(shown.size()) : text;
     shown = text;
+    std::erase(added, '\r');
+    // The text carries lines of the server's replies: each is shown escaped.
     std::string out;
-    for (char c : added) {
-        if (c != '\r')
-            out += c;
-    }
+    size_t start = 0;
+    for (size_t end; (end = added.find('\n', start)) != std::string::npos; start = end + 1)
+        out += EscapeForTerminal(std::string_view(added).substr(start, end - start)) + "\n";
+    out += EscapeForTerminal(std::string_view(added).substr(start));
     std::fputs(out.c_str(), g_statusOut);
     std::fflush(g_statusOut);
 }

@@ -9,6 +9,7 @@
 #include "Paths.h"
 #include "SettingStore.h"
 #include "TerminalNotifier.h"
+#include "TextEncoding.h"
 
 TerminalNotifier& CliNotifier() {
     static TerminalNotifier notifier;
@@ -17,6 +18,38 @@ TerminalNotifier& CliNotifier() {
 
 std::string DemoDiscPath() {
     return FindResource("demo/demo.cue");
+}
+
+std::string EscapeForTerminal(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    char escape[8];
+    for (size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            out += escape;
+            ++pos;
+            continue;
+        }
+        const size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        const std::string_view sequence = text.substr(pos, length);
+        if (length > 1 && !IsValidUtf8(sequence)) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            out += escape;
+            ++pos;
+            continue;
+        }
+        const auto second = length == 2 ? static_cast<unsigned char>(sequence[1]) : 0;
+        if (byte == 0xC2 && second >= 0x80 && second <= 0x9F) {
+            std::snprintf(escape, sizeof escape, "\\u%04x", second);  // U+0080 .. U+009F
+            out += escape;
+        } else {
+            out.append(sequence);
+        }
+        pos += length;
+    }
+    return out;
 }
 
 int Fail(const std::string& message) {

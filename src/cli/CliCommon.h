@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Loads and at once saves the settings (a first start writes setup.ini with every default),
 // starts the CD library and installs the terminal notifier. With no CD drive at all the demo
@@ -20,6 +21,12 @@ bool SelectDevice(const std::string& device);
 
 // Path of the demo disc's cue sheet, "" when it is not installed.
 std::string DemoDiscPath();
+
+// `text` as plain terminal output may show it: control characters (C0, DEL and the C1 range
+// U+0080 .. U+009F) and bytes that are no UTF-8 become visible escapes ("\x1b", "\u009b"), so
+// that a title from a CDDB entry cannot send escape sequences to the terminal. Every command
+// prints disc texts, server texts and paths built from them through this; JSON output does not.
+std::string EscapeForTerminal(std::string_view text);
 
 // Prints "quillow-cli: MESSAGE" to stderr and returns 1.
 int Fail(const std::string& message);

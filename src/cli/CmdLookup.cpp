@@ -27,6 +27,11 @@ std::string DiscIdText(uint32_t discId) {
     return text;
 }
 
+// The genre as the entry names it (DGENRE), else the name of its ID3v1 number.
+std::string GenreName(const DiscInfo& disc) {
+    return disc.genreText.empty() ? Id3GenreName(disc.genreIndex) : disc.genreText;
+}
+
 void PrintJson(const DiscInfo& disc, const TrackRecordList& records) {
     JsonWriter out;
     out.BeginObject()
@@ -41,7 +46,7 @@ void PrintJson(const DiscInfo& disc, const TrackRecordList& records) {
         .Key("genre")
         .Value(static_cast<int>(disc.genreIndex))
         .Key("genreName")
-        .Value(Id3GenreName(disc.genreIndex))
+        .Value(GenreName(disc))
         .Key("source")
         .Value(TitleSourceName(disc.titleSource))
         .Key("volumeIdText")
@@ -63,15 +68,16 @@ void PrintJson(const DiscInfo& disc, const TrackRecordList& records) {
 }
 
 void PrintText(const DiscInfo& disc, const TrackRecordList& records) {
+    const auto shown = [](const std::string& text) { return EscapeForTerminal(text); };
     std::printf("disc id  %s\n", DiscIdText(disc.discId).c_str());
-    std::printf("artist   %s\n", disc.artist.c_str());
-    std::printf("album    %s\n", disc.title.c_str());
-    std::printf("year     %s\n", disc.year.c_str());
-    std::printf("genre    %d %s\n", disc.genreIndex, Id3GenreName(disc.genreIndex).c_str());
+    std::printf("artist   %s\n", shown(disc.artist).c_str());
+    std::printf("album    %s\n", shown(disc.title).c_str());
+    std::printf("year     %s\n", shown(disc.year).c_str());
+    std::printf("genre    %d %s\n", disc.genreIndex, shown(GenreName(disc)).c_str());
     std::printf("source   %s\n", TitleSourceName(disc.titleSource));
     for (int i = 0; i < records.Count(); ++i) {
-        std::printf("%3d  %s\n     -> %s\n", records.GetTrackNumber(i), records.GetTitle(i).c_str(),
-                    records.GetOutputPath(i).c_str());
+        std::printf("%3d  %s\n     -> %s\n", records.GetTrackNumber(i),
+                    shown(records.GetTitle(i)).c_str(), shown(records.GetOutputPath(i)).c_str());
     }
 }
 

@@ -83,10 +83,12 @@ public:
         if (text == last_)
             return;
         last_ = text;
+        // The pane's text holds the track's title.
+        const std::string shown = EscapeForTerminal(text);
         if (tty_)
-            std::printf("\r%s\033[K", text.c_str());
+            std::printf("\r%s\033[K", shown.c_str());
         else
-            std::printf("%s\n", text.c_str());
+            std::printf("%s\n", shown.c_str());
         std::fflush(stdout);
     }
     void Finish() {

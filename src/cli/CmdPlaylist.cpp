@@ -58,7 +58,8 @@ int CmdPlaylist(int argc, char** argv) {
     if (!std::filesystem::exists(playlist.M3uPath(), ec) ||
         !std::filesystem::exists(playlist.PlsPath(), ec))
         return Fail("cannot write " + playlist.M3uPath() + " and " + playlist.PlsPath());
-    std::printf("%d entries added to %s and %s\n", records.Count(), playlist.M3uPath().c_str(),
-                playlist.PlsPath().c_str());
+    std::printf("%d entries added to %s and %s\n", records.Count(),
+                EscapeForTerminal(playlist.M3uPath()).c_str(),
+                EscapeForTerminal(playlist.PlsPath()).c_str());
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CddbServerList.h"
+#include "CliCommon.h"
 #include "Commands.h"
 #include "Json.h"
 
@@ -47,7 +48,8 @@ void PrintText(const CCddbServerList& list) {
         const std::string where =
             s.Protocol == 1 ? s.Address + s.Path : s.Address + ":" + std::to_string(s.Port);
         std::printf("%c %zu  %-5s  %s  %s\n", i == list.ActiveSite ? '*' : ' ', i,
-                    ProtocolName(s.Protocol), where.c_str(), s.Location.c_str());
+                    ProtocolName(s.Protocol), EscapeForTerminal(where).c_str(),
+                    EscapeForTerminal(s.Location).c_str());
     }
 }
 

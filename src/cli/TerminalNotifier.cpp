@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string>
 
+#include "CliCommon.h"
+
 namespace {
 
 const char* IconWord(MessageIcon icon) {
@@ -73,7 +75,7 @@ int TerminalNotifier::ChooseRow(const std::string& caption, const std::vector<st
     for (size_t i = 0; i < rows.size(); ++i) {
         std::cerr << "  " << (i + 1) << ")";
         for (const std::string& cell : rows[i])
-            std::cerr << " " << cell << " |";
+            std::cerr << " " << EscapeForTerminal(cell) << " |";  // the server's texts
         std::cerr << "\n";
     }
     if (!Interactive()) {

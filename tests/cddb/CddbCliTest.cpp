@@ -86,6 +86,25 @@ TEST_F(CddbCliTest, InexactMatchesNeedATerminalOrFirstMatch) {
     EXPECT_TRUE(Has(r.err, "找到模糊的匹配项，以下列表"));  // progress goes to stderr with --json
 }
 
+TEST_F(CddbCliTest, TheServersTextsReachTheTerminalEscaped) {
+    // Escape sequences in the match list and in a title: the terminal sees them as text.
+    server.On("cddb query", LinesReply({"211 Found inexact matches, list follows",
+                                        "misc 1e0a8f03 Eagles\x1b]0;owned\x07 / Live", "."}));
+    CliResult r = Lookup({"--remote"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err, "Eagles\\x1b]0;owned\\x07 / Live")) << r.err;
+    EXPECT_FALSE(Has(r.err, "\x1b")) << r.err;
+
+    server.On("cddb query", LinesReply({"200 rock 1e0a8f03 Eagles / Live"}));
+    server.On("cddb read", LinesReply({"210 rock 1e0a8f03 CD database entry follows",
+                                       "DTITLE=Eagles / Live", "TTITLE0=One\x1b[31m\xc2\x9bTwo",
+                                       "."}));
+    r = Lookup({"--remote"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "One\\x1b[31m\\u009bTwo")) << r.out;
+    EXPECT_FALSE(Has(r.out, "\x1b")) << r.out;
+}
+
 TEST_F(CddbCliTest, AFailedRemoteLookupSaysWhy) {
     server.On("cddb query", LinesReply({"202 No match found."}));
     CliResult r = Lookup({"--remote"});

@@ -105,6 +105,54 @@ TEST_F(CliLookupTest, AMatchingCdPlayerSectionSuppliesTheTitles) {
     EXPECT_TRUE(Has(r.out, "\"outputPath\": \"" + dir + ".. .. etc passwd.mp3\"")) << r.out;
 }
 
+TEST_F(CliLookupTest, AStoredEntryOfAnotherProgramIsFoundWithItsGenreAndTitlesWhole) {
+    // A range file of the store's default layout, with the standard disc length, DYEAR/DGENRE
+    // and a title whose characters a file name cannot hold.
+    const std::vector<uint32_t> starts = Starts(layout);
+    std::string entry = "#FILENAME=" + discId + "\r\n# xmcd\r\n# Track frame offsets:\r\n";
+    for (size_t i = 0; i + 1 < starts.size(); ++i)
+        entry += "#\t" + std::to_string(starts[i] + 150) + "\r\n";
+    entry += "# Disc length: " + std::to_string((starts.back() + 150) / 75) + " seconds\r\n" +
+             "DTITLE=The Who / Who Are You?\r\nDYEAR=1978\r\nDGENRE=Classic Rock\r\n" +
+             "TTITLE0=Who Are You? \"Live\" a/b\r\nPLAYORDER=\r\n";
+    std::filesystem::create_directories(home.Path() + "/LocalCDDB/misc");
+    WriteWholeFile(home.Path() + "/LocalCDDB/misc/00to" + discId.substr(0, 2), entry);
+    CliResult r = Run("lookup");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out,
+                    "\"artist\": \"The Who\", \"album\": \"Who Are You?\", \"year\": \"1978\", "
+                    "\"genre\": 1, \"genreName\": \"Classic Rock\", \"source\": \"local\""))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "\"title\": \"Who Are You? \\\"Live\\\" a/b\", \"outputPath\": \"" +
+                               home.Path() +
+                               "/my music/The Who/Who Are You /Who Are You   Live  a b.mp3\""))
+        << r.out;
+}
+
+TEST_F(CliLookupTest, PlainOutputEscapesControlCharactersOfTitles) {
+    // ESC [ 2 J, a BEL, DEL and the C1 control CSI (U+009B) in the titles.
+    WriteWholeFile(
+        home.Path() + "/config/quillow/Cdplayer.ini",
+        "[" + identity + "]\nArtist=A\x1b[2Jb\x07\n标题=x\x7fy\n0=c\xc2\x9b" + "31mz 音\n");
+    CliResult plain = RunCli({"lookup", "-d", home.File("disc.cue")}, home.Path());
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(Has(plain.out, "artist   A\\x1b[2Jb\\x07\n")) << plain.out;
+    EXPECT_TRUE(Has(plain.out, "album    x\\x7fy\n")) << plain.out;
+    EXPECT_TRUE(Has(plain.out, "  1  c\\u009b31mz 音\n")) << plain.out;
+    for (char c : plain.out)
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
+    EXPECT_FALSE(Has(plain.out, "\xc2\x9b"));
+
+    // JSON carries the texts themselves, in JSON's own escapes.
+    CliResult json = Run("lookup");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_TRUE(Has(json.out, "\"artist\": \"A\\u001b[2Jb\\u0007\"")) << json.out;
+    EXPECT_TRUE(Has(json.out,
+                    "\"title\": \"c\xc2\x9b"
+                    "31mz 音\""))
+        << json.out;
+}
+
 TEST_F(CliLookupTest, AnotherDiscsSectionIsNotUsed) {
     WriteWholeFile(home.Path() + "/config/quillow/Cdplayer.ini",
                    "[1" + identity + "]\nArtist=Someone Else\n");
