@@ -13,7 +13,9 @@ RecordSettings SettingsAfterRead(const DiscInfo& disc) {
     values.artist = disc.artist;
     values.album = disc.title;
     values.year = std::atoi(disc.year.c_str());
-    values.genreName = Id3GenreName(disc.genreIndex);
+    values.genreName = disc.genreText.empty() ? Id3GenreName(disc.genreIndex) : disc.genreText;
+    values.yearGiven = disc.yearGiven;
+    values.genreGiven = disc.genreGiven;
     values.nameFormat = settings.fileFormat;
     values.outputDirectory = settings.OutputDirectory();
     values.fileExt = settings.fileExt;

@@ -5,8 +5,9 @@
 #include "MyQuillowDoc.h"
 #include "TrackRecordList.h"
 
-// The track list's settings after a disc read: the disc's artist, album, year and genre, the
-// naming template, output directory and extension of setup.ini.
+// The track list's settings after a disc read: the disc's artist, album, year and genre text
+// (with whether a source gave them), the naming template, output directory and extension of
+// setup.ini.
 RecordSettings SettingsAfterRead(const DiscInfo& disc);
 
 // Reads the active drive's disc into `doc` as the window does (TOC, disc id, titles from the

@@ -91,6 +91,7 @@ void SettingStore::Load() {
     highNormFactor = ini_.ReadInt(kGeneral, "HNormFactor", highNormFactor);
     encoderType = ini_.ReadInt(kGeneral, "EncoderType", encoderType);
     id3Version = ini_.ReadInt(kGeneral, "ID3Version", id3Version);
+    id3v2Minor = ini_.ReadInt(kGeneral, "ID3v2Minor", id3v2Minor);
     id3Comment = ini_.ReadString(kGeneral, "ID3Comment", id3Comment);
     fileFormat = ini_.ReadString(kGeneral, "FileFormatString", fileFormat);
     localCddbType = ini_.ReadInt(kGeneral, "LocalCDDBType", localCddbType);
@@ -131,6 +132,7 @@ void SettingStore::Save() {
     ini_.WriteInt(kGeneral, "EncoderType", encoderType);
     ini_.WriteInt(kGeneral, "ID3Version", id3Version);
     ini_.WriteString(kGeneral, "ID3Comment", id3Comment);
+    ini_.WriteInt(kGeneral, "ID3v2Minor", id3v2Minor);
     CddbServers().Save(ini_);
 }
 

@@ -40,7 +40,14 @@ struct SettingValues {
     int highNormFactor = 98;                              // "HNormFactor"
     int encoderType = 0;                                  // "EncoderType"
     int id3Version = 2;                                   // "ID3Version"
+    int id3v2Minor = 3;                                   // "ID3v2Minor": 3 or 4
     std::string id3Comment;                               // "ID3Comment"
+
+    // --- the current disc's, not stored: set when the track list is filled and on the "CD 信息"
+    // page; the defaults of an unknown disc are shown but never written into tags ---
+    std::string genreText;    // the genre as the disc's entry or the person names it
+    bool yearGiven = false;   // a source or the person gave `year`
+    bool genreGiven = false;  // a source or the person gave the genre
 
     // --- fixed at construction ---
     std::string appDir;            // program directory, no trailing separator

@@ -47,6 +47,8 @@ void TrackRecord::CopyAllButWorkPath(const TrackRecord& other) {
     nameFormat = other.nameFormat;
     baseDir = other.baseDir;
     lengthSeconds = other.lengthSeconds;
+    yearGiven = other.yearGiven;
+    genreGiven = other.genreGiven;
 }
 
 std::string DirectoryPartOf(const std::string& path) {

@@ -13,7 +13,7 @@ struct TrackRecord {
     std::string artist;
     std::string album;
     std::string year;   // decimal text
-    std::string genre;  // genre name from the ID3v1 table
+    std::string genre;  // genre text: the entry's own, else the name of the ID3v1 genre number
     uint32_t discId = 0;
     uint32_t volumeId = 0;
     int32_t startSector = 0;
@@ -25,6 +25,10 @@ struct TrackRecord {
     std::string nameFormat;  // naming template
     std::string baseDir;     // output base directory, ending with '/'
     int32_t lengthSeconds = 0;
+    // True when a source or the person gave the year or genre; the defaults of an unknown disc
+    // name files but are never written into tags.
+    bool yearGiven = false;
+    bool genreGiven = false;
 
     TrackRecord() = default;
     // A copy never takes workPath: a new record starts with an empty one, and a record copied

@@ -153,6 +153,8 @@ void BuildRecords(DiscInfo& disc, const RecordSettings& settings, TrackRecordLis
         record.album = settings.album;
         record.year = std::to_string(settings.year);
         record.genre = settings.genreName;
+        record.yearGiven = settings.yearGiven;
+        record.genreGiven = settings.genreGiven;
         record.trackNumber = t;
         record.trackCount = n;
         record.discId = discId;

@@ -16,10 +16,12 @@ struct RecordSettings {
     std::string artist;
     std::string album;
     int year = 0;
-    std::string genreName;        // name of the genre number in the ID3v1 table ("" outside it)
+    std::string genreName;        // the genre text (the entry's, else the ID3v1 name)
     std::string nameFormat;       // the naming template (setting fileFormat)
     std::string outputDirectory;  // ending with '/'
     std::string fileExt;          // without the dot
+    bool yearGiven = false;       // a source or the person gave the year
+    bool genreGiven = false;      // a source or the person gave the genre
 };
 
 class TrackRecordList {

@@ -6,12 +6,6 @@
 #include "EncoderRegistry.h"
 #include "UserNotifier.h"
 
-namespace {
-
-constexpr int kId3HeaderBytes = 10;
-
-}  // namespace
-
 CDLLEncoder::CDLLEncoder() {
     m_OnTheFlyEncoding = 1;
     m_DllName = kLameLibrary;
@@ -103,24 +97,6 @@ void CDLLEncoder::FillConfig(uint32_t rate) {
     c.nVbrMethod = method != 0 ? method - 1 : 0;
 }
 
-// An empty ID3v2.3 tag of exactly m_Id3V2PadSize bytes, so a tag can later be written in place.
-bool CDLLEncoder::WriteId3v2Padding() {
-    const auto size = static_cast<uint32_t>(m_Id3V2PadSize - kId3HeaderBytes);
-    const uint8_t header[kId3HeaderBytes] = {'I',
-                                             'D',
-                                             '3',
-                                             3,
-                                             0,
-                                             0,
-                                             static_cast<uint8_t>((size >> 21) & 0x7F),
-                                             static_cast<uint8_t>((size >> 14) & 0x7F),
-                                             static_cast<uint8_t>((size >> 7) & 0x7F),
-                                             static_cast<uint8_t>(size & 0x7F)};
-    const std::vector<uint8_t> zeros(size, 0);
-    return std::fwrite(header, 1, sizeof(header), m_OutFile.get()) == sizeof(header) &&
-           std::fwrite(zeros.data(), 1, zeros.size(), m_OutFile.get()) == zeros.size();
-}
-
 int CDLLEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16_t channels) {
     const std::string path = name + "." + GetExtension();
     ENCODE_TRACE("Entering CDLLEncoder::OpenStream, file name is: %s:", path.c_str());
@@ -141,10 +117,7 @@ int CDLLEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16
     FillConfig(rate);
 
     m_OutFile.reset(std::fopen(path.c_str(), "wb+"));
-    const bool opened =
-        m_OutFile != nullptr && (m_Id3V2PadSize <= kId3HeaderBytes || WriteId3v2Padding());
-    if (!opened) {
-        m_OutFile.reset();
+    if (m_OutFile == nullptr) {
         ShowMessage(
             FormatText("无法打开/创建文件: %s，输出路径可能含有非法字符: \\/|*?:<>", path.c_str()),
             MessageIcon::Error);

@@ -38,7 +38,6 @@ protected:
 
 private:
     void FillConfig(uint32_t rate);
-    bool WriteId3v2Padding();
     void CloseLibraryStream();
 
     SharedLibrary m_Library;

@@ -89,7 +89,6 @@ public:
     TrackRecordList* m_TrackList = nullptr;  // not owned
     int32_t m_Id3Support1 = 0;
     int32_t m_Id3Support2 = 0;
-    int32_t m_Id3V2PadSize = 0;  // bytes of empty ID3v2 tag at the start of an MP3 file
 
 protected:
     // The page of this encoder's id, created once and kept.

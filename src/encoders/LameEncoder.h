@@ -1,5 +1,5 @@
-// Encoder id 0: MP3 through the MP3 encoder library, with room for an ID3v2 tag, a VBR header
-// and ID3v1 tags added by the rip job.
+// Encoder id 0: MP3 through the MP3 encoder library, with a VBR header; the tagging step adds the
+// ID3 tags afterwards.
 #pragma once
 
 #include "DllEncoder.h"

@@ -1,10 +1,7 @@
 #include "OggEncoder.h"
 
-#include <cstring>
-
 #include "EncodeTrace.h"
 #include "EncoderRegistry.h"
-#include "SettingStore.h"
 #include "TrackRecordList.h"
 #include "UserNotifier.h"
 
@@ -14,39 +11,6 @@ constexpr int32_t kMonoChoice = 1;
 constexpr int32_t kStereoChoice = 2;
 
 }  // namespace
-
-OggTrackTag MakeOggTrackTag(const TrackRecord& track, const std::string& id3Comment,
-                            const std::string& extra, const std::tm& now) {
-    OggTrackTag tag;
-    tag.artist = track.artist;
-    tag.album = track.album;
-    tag.title = track.title;
-    tag.comment = id3Comment.empty() ? "音轨使用 Vorbis DLL 编码" : id3Comment;
-    tag.trackNumber = track.trackNumber;
-    tag.trackCount = track.trackCount;
-    tag.extra = extra;
-    tag.date = FormatText("%04d:%02d:%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
-    return tag;
-}
-
-VB_TAG OggTagRecord(const OggTrackTag& tag) {
-    VB_TAG record{};
-    record.size = sizeof(VB_TAG);
-    record.fixed1 = 1;
-    record.fixed2 = 1;
-    record.fixed3 = 44;
-    record.fixed4 = 1;
-    record.artist = tag.artist.c_str();
-    record.album = tag.album.c_str();
-    record.title = tag.title.c_str();
-    record.comment = tag.comment.c_str();
-    record.trackNumber = tag.trackNumber;
-    record.trackCount = tag.trackCount;
-    record.reserved = 0;
-    record.extra = tag.extra.c_str();
-    record.date = tag.date.c_str();
-    return record;
-}
 
 COggEncoder::COggEncoder() {
     const EncoderType& type = *FindEncoderType(kEncoderOgg);
@@ -117,26 +81,10 @@ int COggEncoder::InitEncoder(TrackRecordList& tracks) {
     return 1;
 }
 
-void COggEncoder::FillTag() {
-    m_Tag = OggTrackTag{};
-    std::memset(&m_TagRecord, 0, sizeof(m_TagRecord));
-    if (m_TrackList == nullptr) {
-        return;
-    }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const TrackRecordList& tracks = *m_TrackList;
-    m_Tag = MakeOggTrackTag(tracks.Record(tracks.Current()), Settings().id3Comment,
-                            Settings().extraTagText, local);
-    m_TagRecord = OggTagRecord(m_Tag);
-}
-
 int COggEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16_t channels) {
     const std::string path = name + "." + GetExtension();
     ENCODE_TRACE("Entering COggEncoder::OpenStream, file name is: %s:", path.c_str());
     CloseLibraryStream();
-    FillTag();
 
     // The library reads the outer fields as minimum and maximum; the maximum goes into both,
     // which leaves the stream without a floor.
@@ -161,9 +109,11 @@ int COggEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16
         ShowMessage(FormatText("无法打开/创建文件: %s", path.c_str()), MessageIcon::Error);
         return 2;
     }
+    // An all-zero tag record: the stream carries no description.
+    const VB_TAG noTag{};
     // Any refusal counts, not only the code 1: no stream would exist to encode into.
     if (m_EncOpen == nullptr ||
-        m_EncOpen(&m_Config, &m_TagRecord, &m_InBufferSamples, &m_OutBufferSize, &m_Stream) !=
+        m_EncOpen(&m_Config, &noTag, &m_InBufferSamples, &m_OutBufferSize, &m_Stream) !=
             VB_ERR_SUCCESSFUL ||
         m_Stream == nullptr) {
         m_Stream = nullptr;

@@ -1,35 +1,12 @@
-// Encoder id 3: Ogg Vorbis through the Ogg Vorbis encoder library, with the track's artist,
-// album, title, a comment, the track number and the encoding date as Vorbis comments.
+// Encoder id 3: Ogg Vorbis through the Ogg Vorbis encoder library. The stream carries no track
+// description: the tagging step writes the Vorbis comments afterwards.
 #pragma once
 
-#include <ctime>
 #include <string>
 
 #include "Encoder.h"
 #include "EncoderLibrary.h"
 #include "VorbisEncoderApi.h"
-
-struct TrackRecord;
-
-// The texts and numbers the tag record points to while vbEncOpen runs.
-struct OggTrackTag {
-    std::string artist;
-    std::string album;
-    std::string title;
-    std::string comment;
-    std::string extra;
-    std::string date;  // "%04d:%02d:%02d"
-    int32_t trackNumber = 0;
-    int32_t trackCount = 0;
-};
-
-// The tag of `track` encoded at `now`: the comment is `id3Comment`, or "音轨使用 Vorbis DLL 编码"
-// when that is empty; `extra` is the settings' extra tag text.
-OggTrackTag MakeOggTrackTag(const TrackRecord& track, const std::string& id3Comment,
-                            const std::string& extra, const std::tm& now);
-
-// The record for vbEncOpen, pointing into `tag`.
-VB_TAG OggTagRecord(const OggTrackTag& tag);
 
 class COggEncoder : public CEncoder {
 public:
@@ -44,9 +21,8 @@ public:
     // Unloads the library; 0.
     int DeInitEncoder() override;
 
-    // The records handed to the library by the last OpenStream.
+    // The configuration record handed to the library by the last OpenStream.
     const VB_CONFIG& ConfigRecord() const { return m_Config; }
-    const VB_TAG& TagRecord() const { return m_TagRecord; }
 
     // Low 16 bits of m_Mode: 1 mono, otherwise stereo.
     int ChannelChoice() const { return m_Mode & 0xFFFF; }
@@ -56,7 +32,6 @@ public:
 private:
     std::vector<std::string> LibraryPaths() const;
     std::string LibraryVersionText() const;
-    void FillTag();
     void CloseLibraryStream();
 
     SharedLibrary m_Library;
@@ -66,6 +41,4 @@ private:
     VBVERSION m_VersionFn = nullptr;
     VB_STREAM m_Stream = nullptr;
     VB_CONFIG m_Config{};
-    OggTrackTag m_Tag;
-    VB_TAG m_TagRecord{};
 };

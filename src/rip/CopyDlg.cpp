@@ -16,10 +16,10 @@
 #include "DebugLog.h"
 #include "Encoder.h"
 #include "EncoderRegistry.h"
-#include "ID3Tag.h"
 #include "ISndStreamWav.h"
 #include "RipStatusLog.h"
 #include "SettingStore.h"
+#include "TrackTagger.h"
 #include "UserNotifier.h"
 
 namespace {
@@ -27,7 +27,6 @@ namespace {
 constexpr uint32_t kRipSampleRate = 44100;
 constexpr uint16_t kRipChannels = 2;
 constexpr int kRipBits = 16;
-constexpr int kId3V2PadBytes = 2048;
 
 #define COPY_TRACE(...) QTRACE(Debug().copyDlg, __VA_ARGS__)
 
@@ -280,7 +279,7 @@ void CRipJob::ProcessTrack(int i) {
         SetStatus(kStatusIdle);
         if (result == kStepOk && bAbortThread.load() == 0) {
             COPY_TRACE("RipFunc::Write to play list ");
-            result = WriteId3Tag(tracks_, probe->m_Id3Support1, probe->m_Id3Support2);
+            result = WriteId3Tag(tracks_, probe->GetEncoderName());
         }
         currentProbe_ = nullptr;
     }
@@ -457,8 +456,6 @@ int CRipJob::RipToMP3() {
         return kStepNotStarted;
     PublishTrack(i);
     resetTimeEstimate = true;
-    if (Settings().id3Version >= 2)
-        encoder->m_Id3V2PadSize = kId3V2PadBytes;
     const std::string name = tracks_.WorkPathWithoutExtension(i);
     if (encoder->OpenStream(name, kRipSampleRate, kRipChannels) != 0)
         return kStepNotStarted;
@@ -593,8 +590,6 @@ int CRipJob::WavToMpeg() {
     }
 
     resetTimeEstimate = true;
-    if (Settings().id3Version >= 2)
-        encoder->m_Id3V2PadSize = kId3V2PadBytes;
     const std::string name = tracks_.WorkPathWithoutExtension(i);
     if (encoder->OpenStream(name, static_cast<uint32_t>(stream->GetSampleRate()),
                             static_cast<uint16_t>(stream->GetChannels())) != 0)
@@ -664,21 +659,18 @@ int CRipJob::WavToMpeg() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// ID3v1 tag
+// Tags
 
-int WriteId3Tag(TrackRecordList& tracks, int id3Support1, int id3Support2) {
+int WriteId3Tag(TrackRecordList& tracks, const std::string& encoderName) {
     const int i = tracks.Current();
     const std::string& path = tracks.GetWorkPath(i);
     COPY_TRACE("Entering WriteId3Tag file to tag \"%s\"", path.c_str());
-    ID3Tag tag(path);
-    tag.SetTitle(tracks.GetTitle(i));
-    tag.SetArtist(tracks.GetArtist(i));
-    tag.SetAlbum(tracks.GetAlbum(i));
-    tag.SetYear(tracks.GetYear(i));
-    tag.SetComment(Settings().id3Comment);
-    tag.SetGenre(tracks.GetGenre(i));
-    if (Settings().id3Version > 0 && (id3Support1 != 0 || id3Support2 != 0))
-        tag.SaveTag();
+    TrackTags tags = TagsOfRecord(tracks.Record(i));
+    tags.encodedBy = encoderName;
+    std::string error;
+    if (WriteTrackTags(path, tracks.WorkPathExtension(i), tags, TagSettingsFrom(Settings()),
+                       &error) == TagResult::kFailed)
+        ShowMessage(error, MessageIcon::Warning);
     COPY_TRACE("Leaving WriteId3Tag");
     return 0;
 }

@@ -157,7 +157,7 @@ private:
     std::atomic<int> lastRingHighWater_{0};
 };
 
-// Tags the current track's encoded file (its workPath) when the ID3 setting is above 0 and the
-// encoder supports tags. Always 0: a tag that could not be written does not fail the track.
+// Tags the current track's encoded file (its workPath) in its format, naming `encoderName` as
+// the encoder. Always 0: a tag that could not be written is shown but does not fail the track.
 // Worker thread.
-int WriteId3Tag(TrackRecordList& tracks, int id3Support1, int id3Support2);
+int WriteId3Tag(TrackRecordList& tracks, const std::string& encoderName);

@@ -1,10 +1,10 @@
-// The 128-byte ID3v1 tag at the end of an MP3 file: title, artist, album, year, comment and genre
-// number, each text blank-padded to its field. A tag already at the end is replaced, otherwise
-// the tag is appended.
+// The 128-byte ID3v1.1 tag at the end of an MP3 file: title, artist, album, year, comment, track
+// number and genre number, each text zero-padded to its field. ID3v1 has no encoding field, so
+// each text goes in Latin-1 when it can, else in GB18030 (the code page players in Chinese
+// locales read ID3v1 with), cut to its field at a character boundary. A tag already at the end
+// is replaced, otherwise the tag is appended.
 #pragma once
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 class ID3Tag {
@@ -15,39 +15,35 @@ public:
     ID3Tag(const ID3Tag&) = delete;
     ID3Tag& operator=(const ID3Tag&) = delete;
 
-    // Each keeps at most the field's size in bytes (30, or 4 for the year).
+    // UTF-8 texts; each keeps what fits of its field (30 bytes, 4 for the year, 28 for the
+    // comment once a track number is set).
     void SetTitle(const std::string& text);
     void SetArtist(const std::string& text);
     void SetAlbum(const std::string& text);
     void SetYear(const std::string& text);
     void SetComment(const std::string& text);
-    // Picks the table entry named exactly `name`; the first entry when none is.
-    void SetGenre(const std::string& name);
-    int GetGenreNumber() const;
+    // 1 .. 255 go into byte 126 (ID3v1.1); anything else leaves the tag without one.
+    void SetTrack(int number);
+    // 0 .. 254; anything else is "no genre" (255).
+    void SetGenre(int number);
 
     // The 128 bytes that SaveTag writes.
     std::string BuildRecord() const;
 
-    // Opens the file for reading and writing without truncating it.
-    bool OpenFile();
-    // True when all 128 bytes were written.
+    // Writes the tag into the existing file; false, with errno set, when it cannot.
     bool SaveTag();
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-
-    void Init();
-    void SeekToTagPosition();
-
-    // The order of these members follows the tag's record.
-    std::unique_ptr<std::FILE, FileCloser> file_;
-    char title_[31];
-    char artist_[31];
-    char album_[31];
-    char year_[5];
-    char comment_[31];
     std::string fileName_;
-    int genreIndex_ = -1;
+    std::string title_;
+    std::string artist_;
+    std::string album_;
+    std::string year_;
+    std::string comment_;  // as given; cut when the record is built
+    int track_ = 0;
+    int genre_ = 255;
 };
+
+// `text` (UTF-8) in Latin-1 when every character of what fits in `size` bytes has a Latin-1
+// form, else in GB18030; never more than `size` bytes, never a character cut in two.
+std::string Id3v1FieldText(const std::string& text, size_t size);

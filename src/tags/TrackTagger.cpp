@@ -1,14 +1,300 @@
 #include "TrackTagger.h"
 
 #include <strings.h>
+#include <taglib/aifffile.h>
+#include <taglib/asffile.h>
+#include <taglib/commentsframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/tfilestream.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+
+#include <cerrno>
+#include <memory>
 
 #include "ID3Tag.h"
+#include "Id3Genres.h"
 #include "SettingStore.h"
+#include "SystemError.h"
 #include "TrackRecord.h"
+
+namespace {
+
+using TagLib::String;
+
+constexpr const char* kProgramName = "Quillow";
+
+String Text(const std::string& utf8) {
+    return String(utf8, String::UTF8);
+}
+
+// The comment a track's tags carry: the track's own, else the settings' one.
+const std::string& CommentOf(const TrackTags& tags, const TagSettings& settings) {
+    return tags.comment.empty() ? settings.comment : tags.comment;
+}
+
+// "n/N", "n" without a total, "" without a number.
+std::string TrackText(const TrackTags& tags) {
+    if (tags.trackNumber <= 0)
+        return {};
+    std::string text = std::to_string(tags.trackNumber);
+    if (tags.trackCount > 0)
+        text += "/" + std::to_string(tags.trackCount);
+    return text;
+}
+
+bool WantsId3v2(const TagSettings& settings) {
+    return settings.id3Version >= 2;
+}
+
+TagLib::ID3v2::Version Id3v2Version(const TagSettings& settings) {
+    return settings.id3v2Minor == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
+}
+
+// ---------------------------------------------------------------- ID3v2 (MP3, WAV and AIFF)
+
+class Id3v2Writer {
+public:
+    Id3v2Writer(TagLib::ID3v2::Tag& tag, const TagSettings& settings)
+        : tag_(tag),
+          // Version 2.3 knows no UTF-8; UTF-16 with a byte order mark is what its readers expect.
+          encoding_(settings.id3v2Minor == 4 ? String::UTF8 : String::UTF16) {}
+
+    // Replaces the frame `id` by one holding `text`, or removes it when `text` is empty.
+    void SetText(const char* id, const std::string& text) {
+        tag_.removeFrames(id);
+        if (text.empty())
+            return;
+        auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, encoding_);
+        frame->setText(Text(text));
+        tag_.addFrame(frame);
+    }
+
+    void SetComment(const std::string& text) {
+        tag_.removeFrames("COMM");
+        if (text.empty())
+            return;
+        auto* frame = new TagLib::ID3v2::CommentsFrame(encoding_);
+        frame->setLanguage("eng");
+        frame->setText(Text(text));
+        tag_.addFrame(frame);
+    }
+
+private:
+    TagLib::ID3v2::Tag& tag_;
+    String::Type encoding_;
+};
+
+// The recording time is TDRC; TagLib writes it as TYER when it renders version 2.3.
+void FillId3v2(TagLib::ID3v2::Tag& tag, const TrackTags& tags, const TagSettings& settings) {
+    Id3v2Writer writer(tag, settings);
+    writer.SetText("TIT2", tags.title);
+    writer.SetText("TPE1", tags.artist);
+    writer.SetText("TALB", tags.album);
+    writer.SetText("TRCK", TrackText(tags));
+    tag.removeFrames("TYER");
+    writer.SetText("TDRC", tags.year);
+    writer.SetText("TCON", tags.genre);
+    writer.SetComment(CommentOf(tags, settings));
+    writer.SetText("TENC", kProgramName);
+    writer.SetText("TSSE", tags.encodedBy);
+}
+
+// ---------------------------------------------------------------- the formats
+
+// Why a file could not be tagged, for the person who sees the message.
+class Failure {
+public:
+    Failure(const std::string& path, std::string* error) : path_(path), error_(error) {}
+
+    TagResult CannotOpen(int errnoValue, const char* format) const {
+        if (errnoValue != 0)
+            return Say("无法打开文件以写入标签: " + path_ + ": " + SystemErrorText(errnoValue));
+        return Say("文件不是可以写入标签的 " + std::string(format) + " 文件: " + path_);
+    }
+    TagResult CannotSave(int errnoValue) const {
+        return Say("无法保存标签: " + path_ +
+                   (errnoValue != 0 ? ": " + SystemErrorText(errnoValue) : std::string()));
+    }
+
+private:
+    TagResult Say(const std::string& text) const {
+        if (error_)
+            *error_ = text;
+        return TagResult::kFailed;
+    }
+
+    const std::string& path_;
+    std::string* error_;
+};
+
+// Opens `path` as the TagLib file class `FileType` when its content is of that format (TagLib
+// would otherwise find an MPEG frame in almost any file). A failed open keeps its errno; a
+// file of another format leaves 0.
+template <typename FileType>
+bool Open(std::unique_ptr<FileType>& file, const std::string& path, int& openErrno) {
+    errno = 0;
+    {
+        TagLib::FileStream probe(path.c_str(), true);
+        openErrno = probe.isOpen() ? 0 : (errno != 0 ? errno : EIO);
+        if (openErrno != 0 || !FileType::isSupported(&probe))
+            return false;
+    }
+    file = std::make_unique<FileType>(path.c_str(), false);
+    openErrno = file->isOpen() ? 0 : (errno != 0 ? errno : EIO);
+    return file->isOpen() && file->isValid() && !file->readOnly();
+}
+
+TagResult TagMp3(const std::string& path, const TrackTags& tags, const TagSettings& settings,
+                 const Failure& failure) {
+    if (settings.id3Version <= 0)
+        return TagResult::kNoTags;
+    if (WantsId3v2(settings)) {
+        std::unique_ptr<TagLib::MPEG::File> file;
+        int openErrno = 0;
+        if (!Open(file, path, openErrno))
+            return failure.CannotOpen(openErrno, "MP3");
+        FillId3v2(*file->ID3v2Tag(true), tags, settings);
+        // The ID3v1 tag is ours to write; TagLib neither strips nor fills it.
+        errno = 0;
+        if (!file->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, Id3v2Version(settings),
+                        TagLib::File::DoNotDuplicate))
+            return failure.CannotSave(errno);
+    }
+    ID3Tag v1(path);
+    v1.SetTitle(tags.title);
+    v1.SetArtist(tags.artist);
+    v1.SetAlbum(tags.album);
+    v1.SetYear(tags.year);
+    v1.SetComment(CommentOf(tags, settings));
+    v1.SetTrack(tags.trackNumber);
+    v1.SetGenre(tags.genreNumber);
+    if (!v1.SaveTag())
+        return failure.CannotSave(errno);
+    return TagResult::kWritten;
+}
+
+void SetXiphField(TagLib::Ogg::XiphComment& comment, const char* key, const std::string& value) {
+    if (value.empty())
+        comment.removeFields(key);
+    else
+        comment.addField(key, Text(value), true);
+}
+
+std::string NumberText(int value) {
+    return value > 0 ? std::to_string(value) : std::string();
+}
+
+TagResult TagOgg(const std::string& path, const TrackTags& tags, const TagSettings& settings,
+                 const Failure& failure) {
+    std::unique_ptr<TagLib::Ogg::Vorbis::File> file;
+    int openErrno = 0;
+    if (!Open(file, path, openErrno))
+        return failure.CannotOpen(openErrno, "Ogg Vorbis");
+    TagLib::Ogg::XiphComment& comment = *file->tag();
+    SetXiphField(comment, "TITLE", tags.title);
+    SetXiphField(comment, "ARTIST", tags.artist);
+    SetXiphField(comment, "ALBUM", tags.album);
+    SetXiphField(comment, "TRACKNUMBER", NumberText(tags.trackNumber));
+    SetXiphField(comment, "TRACKTOTAL", NumberText(tags.trackCount));
+    SetXiphField(comment, "DATE", tags.year);
+    SetXiphField(comment, "GENRE", tags.genre);
+    SetXiphField(comment, "COMMENT", CommentOf(tags, settings));
+    SetXiphField(comment, "ENCODER", tags.encodedBy);
+    errno = 0;
+    return file->save() ? TagResult::kWritten : failure.CannotSave(errno);
+}
+
+void SetAsfText(TagLib::ASF::Tag& tag, const char* name, const std::string& value) {
+    if (value.empty())
+        tag.removeItem(name);
+    else
+        tag.setAttribute(name, TagLib::ASF::Attribute(Text(value)));
+}
+
+TagResult TagWma(const std::string& path, const TrackTags& tags, const TagSettings& settings,
+                 const Failure& failure) {
+    std::unique_ptr<TagLib::ASF::File> file;
+    int openErrno = 0;
+    if (!Open(file, path, openErrno))
+        return failure.CannotOpen(openErrno, "WMA");
+    TagLib::ASF::Tag& tag = *file->tag();
+    tag.setTitle(Text(tags.title));
+    tag.setArtist(Text(tags.artist));
+    tag.setComment(Text(CommentOf(tags, settings)));
+    SetAsfText(tag, "WM/AlbumTitle", tags.album);
+    tag.removeItem("WM/TrackNumber");
+    if (tags.trackNumber > 0)
+        tag.setAttribute("WM/TrackNumber",
+                         TagLib::ASF::Attribute(static_cast<unsigned int>(tags.trackNumber)));
+    SetAsfText(tag, "WM/Year", tags.year);
+    SetAsfText(tag, "WM/Genre", tags.genre);
+    SetAsfText(tag, "WM/EncodedBy", tags.encodedBy);
+    errno = 0;
+    return file->save() ? TagResult::kWritten : failure.CannotSave(errno);
+}
+
+void SetInfoText(TagLib::RIFF::Info::Tag& tag, const char* id, const std::string& value) {
+    if (value.empty())
+        tag.removeField(id);
+    else
+        tag.setFieldText(id, Text(value));
+}
+
+// RIFF INFO for the readers of WAV files, and with ID3v2 wanted an ID3 chunk as well, the one
+// tag that most tag libraries read from a WAV file.
+TagResult TagWav(const std::string& path, const TrackTags& tags, const TagSettings& settings,
+                 const Failure& failure) {
+    std::unique_ptr<TagLib::RIFF::WAV::File> file;
+    int openErrno = 0;
+    if (!Open(file, path, openErrno))
+        return failure.CannotOpen(openErrno, "WAV");
+    TagLib::RIFF::Info::Tag& info = *file->InfoTag();
+    SetInfoText(info, "INAM", tags.title);
+    SetInfoText(info, "IART", tags.artist);
+    SetInfoText(info, "IPRD", tags.album);
+    SetInfoText(info, "ICRD", tags.year);
+    SetInfoText(info, "IGNR", tags.genre);
+    SetInfoText(info, "ITRK", NumberText(tags.trackNumber));
+    SetInfoText(info, "ICMT", CommentOf(tags, settings));
+    SetInfoText(info, "ISFT", tags.encodedBy);
+    auto kinds = TagLib::RIFF::WAV::File::Info;
+    if (WantsId3v2(settings)) {
+        FillId3v2(*file->ID3v2Tag(), tags, settings);
+        kinds = TagLib::RIFF::WAV::File::AllTags;
+    }
+    errno = 0;
+    return file->save(kinds, TagLib::File::StripNone, Id3v2Version(settings))
+               ? TagResult::kWritten
+               : failure.CannotSave(errno);
+}
+
+TagResult TagAiff(const std::string& path, const TrackTags& tags, const TagSettings& settings,
+                  const Failure& failure) {
+    if (!WantsId3v2(settings))
+        return TagResult::kNoTags;
+    std::unique_ptr<TagLib::RIFF::AIFF::File> file;
+    int openErrno = 0;
+    if (!Open(file, path, openErrno))
+        return failure.CannotOpen(openErrno, "AIFF");
+    FillId3v2(*file->tag(), tags, settings);
+    errno = 0;
+    return file->save(Id3v2Version(settings)) ? TagResult::kWritten : failure.CannotSave(errno);
+}
+
+bool Is(const std::string& format, const char* name) {
+    return strcasecmp(format.c_str(), name) == 0;
+}
+
+}  // namespace
 
 TagSettings TagSettingsFrom(const SettingStore& settings) {
     TagSettings values;
     values.id3Version = settings.id3Version;
+    values.id3v2Minor = settings.id3v2Minor == 4 ? 4 : 3;
     values.comment = settings.id3Comment;
     return values;
 }
@@ -18,8 +304,12 @@ TrackTags TagsOfRecord(const TrackRecord& record) {
     tags.title = record.title;
     tags.artist = record.artist;
     tags.album = record.album;
-    tags.year = record.year;
-    tags.genre = record.genre;
+    if (record.yearGiven)
+        tags.year = record.year;
+    if (record.genreGiven) {
+        tags.genre = record.genre;
+        tags.genreNumber = Id3GenreNumber(record.genre);
+    }
     tags.trackNumber = record.trackNumber;
     tags.trackCount = record.trackCount;
     tags.discId = record.discId;
@@ -28,19 +318,16 @@ TrackTags TagsOfRecord(const TrackRecord& record) {
 
 TagResult WriteTrackTags(const std::string& path, const std::string& format, const TrackTags& tags,
                          const TagSettings& settings, std::string* error) {
-    if (settings.id3Version <= 0 || strcasecmp(format.c_str(), "mp3") != 0)
-        return TagResult::kNoTags;
-    ID3Tag tag(path);
-    tag.SetTitle(tags.title);
-    tag.SetArtist(tags.artist);
-    tag.SetAlbum(tags.album);
-    tag.SetYear(tags.year);
-    tag.SetComment(settings.comment);
-    tag.SetGenre(tags.genre);
-    if (!tag.SaveTag()) {
-        if (error)
-            *error = "the ID3v1 tag could not be written";
-        return TagResult::kFailed;
-    }
-    return TagResult::kWritten;
+    const Failure failure(path, error);
+    if (Is(format, "mp3"))
+        return TagMp3(path, tags, settings, failure);
+    if (Is(format, "ogg"))
+        return TagOgg(path, tags, settings, failure);
+    if (Is(format, "wma"))
+        return TagWma(path, tags, settings, failure);
+    if (Is(format, "wav"))
+        return TagWav(path, tags, settings, failure);
+    if (Is(format, "aiff") || Is(format, "aif"))
+        return TagAiff(path, tags, settings, failure);
+    return TagResult::kNoTags;
 }

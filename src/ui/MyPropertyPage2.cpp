@@ -37,6 +37,7 @@ CMyPropertyPage2::CMyPropertyPage2(QWidget* parent) : CMyPropertyPage(parent) {
     genre_->setMaxVisibleItems(20);
     genre_->setCurrentIndex(
         settings.genre >= 0 && settings.genre < kId3GenreNameCount ? settings.genre : -1);
+    connect(genre_, &QComboBox::activated, this, [this] { genreChosen_ = true; });
 
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("艺人"), artist_);
@@ -50,9 +51,17 @@ void CMyPropertyPage2::OnOK() {
     SettingStore& settings = Settings();
     settings.artist = artist_->text().toStdString();
     settings.album = album_->text().toStdString();
-    if (genre_->currentIndex() >= 0)
+    // What the person touched counts as given and goes into the tags, even when it equals the
+    // default of an unknown disc.
+    if (genreChosen_ && genre_->currentIndex() >= 0) {
         settings.genre = genre_->currentIndex();
-    if (const auto year = IntegerFieldValue(year_))
+        settings.genreText = genre_->currentText().toStdString();
+        settings.genreGiven = true;
+    }
+    if (const auto year = IntegerFieldValue(year_)) {
         settings.year = *year;
+        if (year_->isModified())
+            settings.yearGiven = true;
+    }
     settings.id3Comment = comment_->text().toStdString();
 }

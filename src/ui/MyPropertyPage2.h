@@ -21,4 +21,6 @@ private:
     QComboBox* genre_;    // 1022
     QLineEdit* year_;     // 1020
     QLineEdit* comment_;  // 1021
+
+    bool genreChosen_ = false;  // the person picked a genre from the list
 };

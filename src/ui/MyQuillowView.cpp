@@ -205,6 +205,9 @@ void CMyQuillowView::FillList() {
     settings.album = disc.title;
     settings.genre = disc.genreIndex;
     settings.year = std::atoi(disc.year.c_str());
+    settings.genreText = disc.genreText.empty() ? Id3GenreName(disc.genreIndex) : disc.genreText;
+    settings.yearGiven = disc.yearGiven;
+    settings.genreGiven = disc.genreGiven;
     BuildRecords();
     if (topLevelItemCount() > 0)
         setCurrentItem(topLevelItem(0), kColumnTitle, QItemSelectionModel::NoUpdate);
@@ -223,7 +226,9 @@ void CMyQuillowView::BuildRecords() {
     from.artist = settings.artist;
     from.album = settings.album;
     from.year = settings.year;
-    from.genreName = Id3GenreName(settings.genre);
+    from.genreName = settings.genreText;
+    from.yearGiven = settings.yearGiven;
+    from.genreGiven = settings.genreGiven;
     from.nameFormat = settings.fileFormat;
     from.outputDirectory = settings.OutputDirectory();
     from.fileExt = settings.fileExt;

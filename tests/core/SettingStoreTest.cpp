@@ -41,7 +41,7 @@ TEST_F(SettingStoreTest, FirstStartWritesEveryDefaultInOrder) {
             "CDBBUseProxy=0\nCDBBUseAuthentication=0\nCDBBProxyPort=80\nCDBBTimeOut=20\n"
             "CDBBLongDirNames=1\nCDBBAutoConnect=0\nFileFormatString=<artist>/<album>/<title>\n"
             "LocalCDDBType=0\nNormLowLevel=90\nNormHighLevel=98\nLNormFactor=90\nHNormFactor=98\n"
-            "EncoderType=0\nID3Version=2\nID3Comment=\n"
+            "EncoderType=0\nID3Version=2\nID3Comment=\nID3v2Minor=3\n"
             "[ProxyAuthentication]\nUserName=\n<password>\n"
             "[CDDB Servers]\nSites Number=2\nActiveSite=0\n"
             "Address0=gnudb.gnudb.org\nLocation0=freedb server\nPath0=/~cddb/cddb.cgi\nPort0=80\n"

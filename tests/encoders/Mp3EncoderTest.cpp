@@ -1,5 +1,5 @@
-// The MP3 encoder: the configuration record field by field, the file it writes (ID3v2 room, VBR
-// header, frame header bits) and what ffmpeg decodes from it.
+// The MP3 encoder: the configuration record field by field, the file it writes (audio from the
+// first byte, VBR header, frame header bits) and what ffmpeg decodes from it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -228,40 +228,25 @@ uint32_t Be32(const std::vector<uint8_t>& b, std::size_t at) {
     return static_cast<uint32_t>(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
 }
 
-TEST_F(Mp3FileTest, Id3v2PaddingOpensTheFileWhenAsked) {
+// The encoder writes audio only: the file starts with a frame, and tags come later.
+TEST_F(Mp3FileTest, FileStartsWithTheFirstFrame) {
     CLameEncoder encoder;
-    encoder.m_Id3V2PadSize = 2048;
     ASSERT_TRUE(Encode(encoder, StereoSignal(44100, 0.5)).Succeeded());
     const std::vector<uint8_t> bytes = ReadBytes(WorkPath());
-    ASSERT_GT(bytes.size(), 2052u);
-    const std::vector<uint8_t> header(bytes.begin(), bytes.begin() + 10);
-    EXPECT_EQ(header, (std::vector<uint8_t>{'I', 'D', '3', 3, 0, 0, 0x00, 0x00, 0x0F, 0x76}));
-    EXPECT_TRUE(
-        std::all_of(bytes.begin() + 10, bytes.begin() + 2048, [](uint8_t b) { return b == 0; }));
-    EXPECT_EQ(bytes[2048], 0xFF);
-    EXPECT_EQ(bytes[2049] & 0xE0, 0xE0);
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1] & 0xE0, 0xE0);
+    EXPECT_EQ(Find(bytes, "TAG", bytes.size() - 128, bytes.size()), std::string::npos);
     EXPECT_GT(DecodeWithFfmpeg(WorkPath()).Seconds(), 0.49);
 }
 
-TEST_F(Mp3FileTest, SmallPadSizesWriteNoTag) {
-    for (int pad : {0, 10}) {
-        CLameEncoder encoder;
-        encoder.m_Id3V2PadSize = pad;
-        ASSERT_TRUE(Encode(encoder, StereoSignal(44100, 0.1)).Succeeded());
-        const std::vector<uint8_t> bytes = ReadBytes(WorkPath());
-        ASSERT_GT(bytes.size(), 4u);
-        EXPECT_EQ(bytes[0], 0xFF) << pad;
-    }
-}
-
-TEST_F(Mp3FileTest, VbrWritesTheXingHeaderAfterThePadding) {
+TEST_F(Mp3FileTest, VbrWritesTheXingHeaderIntoTheFirstFrame) {
     CLameEncoder encoder;
     encoder.m_CRC = 1 << 16 | 5 << 12;
-    encoder.m_Id3V2PadSize = 2048;
     const Pcm input = StereoSignal(44100, 1.0);
     ASSERT_TRUE(Encode(encoder, input).Succeeded());
     const std::vector<uint8_t> bytes = ReadBytes(WorkPath());
-    const std::size_t xing = Find(bytes, "Xing", 2048, 2048 + 200);
+    const std::size_t xing = Find(bytes, "Xing", 0, 200);
     ASSERT_NE(xing, std::string::npos);
     ASSERT_NE(Be32(bytes, xing + 4) & 1, 0u);  // the frame count is present
     const uint32_t frames = Be32(bytes, xing + 8);

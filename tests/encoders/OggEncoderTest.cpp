@@ -1,9 +1,8 @@
-// The Ogg Vorbis encoder: the configuration and tag records, the Vorbis comments in the file and
+// The Ogg Vorbis encoder: the configuration record, the stream without comments and
 // what ffmpeg decodes from it.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <ctime>
 
 #include "EncoderFixture.h"
 #include "OggEncoder.h"
@@ -15,15 +14,6 @@ int32_t ConfigField(const VB_CONFIG& record, std::size_t offset) {
     int32_t value = 0;
     std::memcpy(&value, reinterpret_cast<const uint8_t*>(&record) + offset, sizeof(value));
     return value;
-}
-
-std::string Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof(text), "%Y:%m:%d", &local);
-    return text;
 }
 
 using OggRecordTest = EncoderTest;
@@ -74,47 +64,6 @@ TEST_F(OggRecordTest, StereoChoiceWithMonoInputDoublesIntoTheUpMixBuffer) {
     EXPECT_EQ(encoder.CloseStream(), 0);
 }
 
-TEST_F(OggRecordTest, TagRecordDescribesTheCurrentTrack) {
-    Settings().extraTagText = "GENRE=Test";
-    COggEncoder encoder;
-    ASSERT_EQ(encoder.InitEncoder(tracks_), 0);
-    ASSERT_EQ(encoder.OpenStream(home_.File("Song"), 44100, 2), 0);
-    const VB_TAG& tag = encoder.TagRecord();
-    EXPECT_EQ(tag.size, sizeof(VB_TAG));
-    EXPECT_EQ(tag.fixed1, 1u);
-    EXPECT_EQ(tag.fixed2, 1u);
-    EXPECT_EQ(tag.fixed3, 44u);
-    EXPECT_EQ(tag.fixed4, 1u);
-    EXPECT_STREQ(tag.artist, "Artist");
-    EXPECT_STREQ(tag.album, "Album");
-    EXPECT_STREQ(tag.title, "Song");
-    EXPECT_STREQ(tag.comment, "音轨使用 Vorbis DLL 编码");
-    EXPECT_EQ(tag.trackNumber, 3);
-    EXPECT_EQ(tag.trackCount, 12);
-    EXPECT_EQ(tag.reserved, 0);
-    EXPECT_STREQ(tag.extra, "GENRE=Test");
-    EXPECT_EQ(tag.date, Today());
-    EXPECT_EQ(encoder.CloseStream(), 0);
-    Settings().extraTagText.clear();
-}
-
-TEST(OggTrackTagTest, DateNumbersAndComment) {
-    TrackRecord track;
-    track.trackNumber = 3;
-    track.trackCount = 12;
-    std::tm march5{};
-    march5.tm_year = 2004 - 1900;
-    march5.tm_mon = 2;
-    march5.tm_mday = 5;
-    const OggTrackTag tag = MakeOggTrackTag(track, "my comment", "", march5);
-    EXPECT_EQ(tag.date, "2004:03:05");
-    EXPECT_EQ(tag.comment, "my comment");
-    const VB_TAG record = OggTagRecord(tag);
-    EXPECT_EQ(record.trackNumber, 3);
-    EXPECT_EQ(record.trackCount, 12);
-    EXPECT_EQ(record.date, tag.date.c_str());
-}
-
 struct OggCase {
     const char* name;
     int mode;
@@ -163,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 using OggFileTest = EncoderTest;
 
-TEST_F(OggFileTest, TheTrackBecomesVorbisComments) {
+// The encoder writes audio only: the comment header holds the vendor string and no field, and
+// tags come later.
+TEST_F(OggFileTest, StreamCarriesNoTrackDescription) {
     Settings().id3Comment = "ripped";
     COggEncoder encoder;
     ASSERT_TRUE(Encode(encoder, StereoSignal(44100, 0.5)).Succeeded());
@@ -171,13 +122,7 @@ TEST_F(OggFileTest, TheTrackBecomesVorbisComments) {
         "ffprobe -v error -show_entries stream_tags -of "
         "default=noprint_wrappers=1 '" +
         WorkPath() + "'");
-    for (const std::string line : {"TAG:ARTIST=Artist", "TAG:ALBUM=Album", "TAG:TITLE=Song",
-                                   "TAG:COMMENT=ripped", "TAG:TRACKTOTAL=12"}) {
-        EXPECT_NE(tags.find(line + "\n"), std::string::npos) << line << "\n" << tags;
-    }
-    EXPECT_NE(tags.find("TAG:DATE=" + Today()), std::string::npos) << tags;
-    // ffprobe shows TRACKNUMBER under its own name for it.
-    EXPECT_NE(tags.find("TAG:track=3\n"), std::string::npos) << tags;
+    EXPECT_EQ(tags.find("TAG:"), std::string::npos) << tags;
     Settings().id3Comment.clear();
 }
 

@@ -152,17 +152,19 @@ TEST_F(RipJobTest, Id3TagReadsBackWithFfprobe) {
         Settings().encoderType = kEncoderMp3;
         CRipJob job(cd);
         TrackRecord r = Record(2, "mp3");
-        r.title = "标题 Title";
+        // ID3v1 alone holds Latin-1 or GB18030, which ffprobe does not decode: ASCII there.
+        r.title = version == 1 ? "Title" : "标题 Title";
         r.genre = "Jazz";
+        r.yearGiven = r.genreGiven = true;
         job.AddTrack(r);
         Run(job);
         ASSERT_EQ(job.Outcome(0), TrackOutcome::kOk);
         const std::string tags =
             RunCommand("ffprobe -v error -show_entries format_tags -of default=nw=1 '" +
                        job.ResultPath(0) + "'");
-        for (const char* tag :
-             {"TAG:title=标题 Title", "TAG:artist=Test Artist", "TAG:album=Test Album",
-              "TAG:date=2003", "TAG:comment=quillow test", "TAG:genre=Jazz"})
+        EXPECT_NE(tags.find("TAG:title=" + r.title), std::string::npos) << version << tags;
+        for (const char* tag : {"TAG:artist=Test Artist", "TAG:album=Test Album", "TAG:date=2003",
+                                "TAG:comment=quillow test", "TAG:genre=Jazz"})
             EXPECT_NE(tags.find(tag), std::string::npos) << version << " " << tag << "\n" << tags;
         fs::remove_all(OutDir());
     }

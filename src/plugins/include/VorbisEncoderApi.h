@@ -40,9 +40,10 @@ static_assert(sizeof(VB_CONFIG) == VB_CONFIG_SIZE);
 static_assert(offsetof(VB_CONFIG, channels) == 12);
 static_assert(offsetof(VB_CONFIG, qualityMode) == 32);
 
-// The track's description, written into the stream as Vorbis comments. Texts are UTF-8,
-// owned by the caller and read only during vbEncOpen; a null or empty text is left out.
-// An all-zero record (size 0) means "no description".
+// A track's description. The record keeps its layout for callers that fill it, but the library
+// does not read it: the stream's comment header holds only the encoder's vendor string, and the
+// program writes the Vorbis comments into the finished file. Callers pass an all-zero record
+// (size 0, "no description") or null.
 struct VB_TAG {
     uint32_t size;        // sizeof(VB_TAG)
     uint32_t fixed1;      // 1

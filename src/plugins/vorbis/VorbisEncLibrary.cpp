@@ -38,10 +38,6 @@ float QualityOfMode(int32_t mode) {
     return kModeQuality[index];
 }
 
-bool HasText(const char* text) {
-    return text != nullptr && text[0] != '\0';
-}
-
 }  // namespace
 
 struct VbStream {
@@ -142,40 +138,6 @@ bool SetUpEncoding(VbStream& s, const VB_CONFIG& c) {
            vorbis_encode_setup_init(&s.info) == 0;
 }
 
-void AddComment(vorbis_comment& comment, const char* key, const char* text) {
-    if (HasText(text)) {
-        vorbis_comment_add_tag(&comment, key, text);
-    }
-}
-
-void AddNumber(vorbis_comment& comment, const char* key, int32_t value) {
-    if (value > 0) {
-        vorbis_comment_add_tag(&comment, key, std::to_string(value).c_str());
-    }
-}
-
-std::size_t FillComments(vorbis_comment& comment, const VB_TAG* tag) {
-    vorbis_comment_init(&comment);
-    if (tag == nullptr || tag->size < sizeof(VB_TAG)) {
-        return 0;
-    }
-    AddComment(comment, "ARTIST", tag->artist);
-    AddComment(comment, "ALBUM", tag->album);
-    AddComment(comment, "TITLE", tag->title);
-    AddComment(comment, "COMMENT", tag->comment);
-    AddNumber(comment, "TRACKNUMBER", tag->trackNumber);
-    AddNumber(comment, "TRACKTOTAL", tag->trackCount);
-    AddComment(comment, "DATE", tag->date);
-    if (HasText(tag->extra) && std::strchr(tag->extra, '=') != nullptr && tag->extra[0] != '=') {
-        vorbis_comment_add(&comment, tag->extra);
-    }
-    std::size_t bytes = 0;
-    for (int i = 0; i < comment.comments; ++i) {
-        bytes += static_cast<std::size_t>(comment.comment_lengths[i]) + 4;
-    }
-    return bytes;
-}
-
 bool ValidConfig(const VB_CONFIG* c) {
     return c != nullptr && (c->channels == 1 || c->channels == 2) && c->sampleRate >= 8000 &&
            c->sampleRate <= 192000;
@@ -188,7 +150,7 @@ int StreamSerial() {
 
 }  // namespace
 
-QUILLOW_EXPORT VB_ERR vbEncOpen(const VB_CONFIG* config, const VB_TAG* tag,
+QUILLOW_EXPORT VB_ERR vbEncOpen(const VB_CONFIG* config, const VB_TAG* /*tag*/,
                                 uint32_t* samplesPerChunk, uint32_t* outputBufferBytes,
                                 VB_STREAM* stream) {
     if (samplesPerChunk == nullptr || outputBufferBytes == nullptr || stream == nullptr) {
@@ -203,7 +165,8 @@ QUILLOW_EXPORT VB_ERR vbEncOpen(const VB_CONFIG* config, const VB_TAG* tag,
     if (!SetUpEncoding(*s, *config)) {
         return VB_ERR_INVALID_STREAM;
     }
-    const std::size_t commentBytes = FillComments(s->comment, tag);
+    // Only the vendor string: the program tags the finished file itself.
+    vorbis_comment_init(&s->comment);
     s->commentReady = true;
     if (vorbis_analysis_init(&s->dsp, &s->info) != 0) {
         return VB_ERR_INVALID_STREAM;
@@ -227,8 +190,7 @@ QUILLOW_EXPORT VB_ERR vbEncOpen(const VB_CONFIG* config, const VB_TAG* tag,
     *samplesPerChunk = kFramesPerChunk * config->channels;
     // Compressed data stays well below the PCM it came from; add the header pages and room for
     // pages held back from earlier calls. Anything beyond waits for the next call.
-    const std::size_t bytes =
-        std::size_t{*samplesPerChunk} * 2 + kPageReserve + commentBytes + s->pending.size();
+    const std::size_t bytes = std::size_t{*samplesPerChunk} * 2 + kPageReserve + s->pending.size();
     s->outputBufferBytes = static_cast<uint32_t>(bytes);
     *outputBufferBytes = s->outputBufferBytes;
     *stream = s.release();
