@@ -139,8 +139,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-void ReadLine(RawEntry& entry, TrackTextRun& titles, TrackTextRun& extended,
-              const std::string& line) {
+void ReadEntryLine(RawEntry& entry, TrackTextRun& titles, TrackTextRun& extended,
+                   const std::string& line) {
     size_t valueStart = 0;
     if (StartsWith(line, "DTITLE="))
         entry.discTitle.Append(std::string_view(line).substr(7));
@@ -351,7 +351,7 @@ int CCddb::ParseEntry(const std::string& entryText) {
     // Lines are read whole; a last line without its LF is not read.
     for (size_t newline; (newline = entry.find('\n', start)) != std::string::npos;
          start = newline + 1) {
-        ReadLine(raw, titles, extended, entry.substr(start, newline - start));
+        ReadEntryLine(raw, titles, extended, entry.substr(start, newline - start));
     }
 
     // One code page for the whole entry.

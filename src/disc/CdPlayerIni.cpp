@@ -27,7 +27,8 @@ bool DiscInfo::ReadCdPlayerIni() {
     const std::string& section = volumeIdText;
 
     // The section's texts as the file holds them; their code page is decided over all of them.
-    // Artist first and Year third: the answer and yearGiven read them by position.
+    constexpr size_t kArtist = 0;
+    constexpr size_t kYear = 2;
     std::vector<std::pair<std::string, std::string*>> texts = {
         {"Artist", &artist}, {"标题", &title}, {"Year", &year}};
     for (int i = 0; i < trackCount && i < kMaxTocEntries; ++i)
@@ -49,8 +50,8 @@ bool DiscInfo::ReadCdPlayerIni() {
         *texts[i].second = std::move(value);
         tookAny = true;
     }
-    const bool foundArtist = !raw[0].empty();
-    yearGiven = !raw[2].empty();
+    const bool foundArtist = !raw[kArtist].empty();
+    yearGiven = !raw[kYear].empty();
     genreGiven = !ini.ReadString(section, "Category", "").empty();
     const int category = ini.ReadInt(section, "Category", genreIndex);
     if (category != genreIndex)

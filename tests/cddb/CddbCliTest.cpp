@@ -96,9 +96,9 @@ TEST_F(CddbCliTest, TheServersTextsReachTheTerminalEscaped) {
     EXPECT_FALSE(Has(r.err, "\x1b")) << r.err;
 
     server.On("cddb query", LinesReply({"200 rock 1e0a8f03 Eagles / Live"}));
-    server.On("cddb read", LinesReply({"210 rock 1e0a8f03 CD database entry follows",
-                                       "DTITLE=Eagles / Live", "TTITLE0=One\x1b[31m\xc2\x9bTwo",
-                                       "."}));
+    server.On("cddb read",
+              LinesReply({"210 rock 1e0a8f03 CD database entry follows", "DTITLE=Eagles / Live",
+                          "TTITLE0=One\x1b[31m\xc2\x9bTwo", "."}));
     r = Lookup({"--remote"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.out, "One\\x1b[31m\\u009bTwo")) << r.out;
