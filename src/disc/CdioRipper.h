@@ -73,8 +73,9 @@ private:
     // Silence for a drive sector paranoia could not finish, which is reported, and paranoia
     // restarted after it.
     bool GiveUpSector(int64_t raw, int16_t* out);
-    // Moves the errors noted up to `last` into the jitter range; false when there are none.
-    bool TakeErrors(uint32_t first, uint32_t last);
+    // Moves the first run of consecutive error sectors (from the lowest noted, up to `last`)
+    // into the jitter range; false when there is none. Later runs wait for the next call.
+    bool TakeErrors(uint32_t last);
     // Marks the output sectors fed by drive sectors first .. last as uncorrected.
     void MarkDriveSectors(int64_t first, int64_t last);
     void NoteSkip(int64_t driveSector);

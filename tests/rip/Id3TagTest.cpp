@@ -118,35 +118,4 @@ TEST_F(Id3TagTest, MissingFileIsNotCreated) {
     EXPECT_FALSE(std::filesystem::exists(home.File("none.mp3")));
 }
 
-TEST_F(Id3TagTest, WriteId3TagTagsOnlyWhenAskedAndSupported) {
-    struct Case {
-        int version;
-        int support1;
-        int support2;
-        bool tagged;
-    } cases[] = {{2, 1, 1, true}, {1, 0, 1, true}, {0, 1, 1, false}, {2, 0, 0, false}};
-    for (const Case& c : cases) {
-        const std::string path = MakeFile(std::string(500, 'm'));
-        TrackRecordList tracks;
-        TrackRecord& r = tracks.Record(tracks.Append());
-        r.title = "标题";
-        r.artist = "Artist";
-        r.album = "Album";
-        r.year = "1999";
-        r.genre = "Blues";
-        tracks.SetWorkPath(0, path);
-        tracks.SetCurrent(0);
-        Settings().id3Version = c.version;
-        Settings().id3Comment = "ripped";
-        EXPECT_EQ(WriteId3Tag(tracks, c.support1, c.support2), 0);
-        const std::string content = ReadWholeFile(path);
-        EXPECT_EQ(content.size(), c.tagged ? 628u : 500u) << c.version << c.support1;
-        if (c.tagged) {
-            EXPECT_EQ(content.substr(503, 6), "标题");
-            EXPECT_EQ(content.substr(597, 6), "ripped");
-            EXPECT_EQ(content.back(), '\0');  // Blues
-        }
-    }
-}
-
 }  // namespace

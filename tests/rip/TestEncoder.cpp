@@ -23,7 +23,7 @@ int TestEncoder::InitEncoder(TrackRecordList& tracks) {
 int TestEncoder::OpenStream(const std::string& name, uint32_t, uint16_t channels) {
     if (faults_.failOpen != 0)
         return faults_.failOpen;
-    const std::string path = name + "." + m_Extension;
+    const std::string path = StreamPath(name);
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_)
         return 2;
