@@ -312,6 +312,9 @@ long CdioRipper::ReadAudio(cdrom_drive_s* drive, void* buffer, int32_t begin, lo
         return -1;
     }
     const long got = ripper->libraryRead_(drive, buffer, begin, count);
+    // A sector read now is no longer unread, whatever an earlier attempt gave.
+    ripper->unread_.erase(ripper->unread_.lower_bound(begin),
+                          ripper->unread_.lower_bound(int64_t{begin} + std::max(got, 0L)));
     if (got < sectors)
         ripper->NoteUnread(int64_t{begin} + std::max(got, 0L), int64_t{begin} + sectors - 1);
     return got;

@@ -102,7 +102,7 @@ private:
     size_t pendingPos_ = 0;
     size_t skipWords_ = 0;  // words of the first drive sector that precede the range
 
-    std::set<int64_t> unread_;  // drive sectors a low-level read asked for and did not get
+    std::set<int64_t> unread_;  // drive sectors whose last low-level read did not get them
     std::set<int64_t> errors_;  // output sectors with uncorrected problems, not yet reported
     uint32_t jitterFirst_ = 0;
     uint32_t jitterLast_ = 0;

@@ -496,7 +496,11 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
             SectorRange range;
             cd_.GetJitterErrorRange(&range.first, &range.last);
             log_.WriteJitter(static_cast<int>(range.first), static_cast<int>(range.last));
-            damage.push_back(range);
+            // A run that goes on into the next chunk is one range.
+            if (!damage.empty() && damage.back().last + 1 == range.first)
+                damage.back().last = range.last;
+            else
+                damage.push_back(range);
         } else if (status == CdRip::kReadError) {
             // What was read so far is no complete track: the track fails.
             COPY_TRACE("RipToMP3::TAMSEL_ERROR");

@@ -126,7 +126,7 @@ TEST_P(FaultModeTest, JitterErrorsAreLogged) {
         return pairs;
     };
     EXPECT_EQ(ranges(0), (std::vector<std::pair<uint32_t, uint32_t>>{{t1 + 30, t1 + 31},
-                                                                      {t1 + 200, t1 + 210}}));
+                                                                     {t1 + 200, t1 + 210}}));
     EXPECT_EQ(ranges(1), (std::vector<std::pair<uint32_t, uint32_t>>{{t2 + 5, t2 + 5}}));
     const std::string expected =
         "\\[001\\]\\[I\\] : [^\n]*\n"
