@@ -221,26 +221,6 @@ std::string ProgressLine(const RipDisplay& d) {
     return text;
 }
 
-// "1000-1002, 1500" for the damaged ranges of a track.
-std::string RangesText(const std::vector<SectorRange>& ranges) {
-    std::string text;
-    for (const SectorRange& r : ranges) {
-        if (!text.empty())
-            text += ", ";
-        text += std::to_string(r.first);
-        if (r.last != r.first)
-            text += "-" + std::to_string(r.last);
-    }
-    return text;
-}
-
-long SectorCount(const std::vector<SectorRange>& ranges) {
-    long count = 0;
-    for (const SectorRange& r : ranges)
-        count += static_cast<long>(r.last) - r.first + 1;
-    return count;
-}
-
 void PrintJsonSummary(const CRipJob& job) {
     const TrackRecordList& tracks = job.Tracks();
     JsonWriter out;
@@ -277,7 +257,7 @@ void PrintSummary(const CRipJob& job, bool json) {
         const std::vector<SectorRange> damage = job.DamagedSectors(i);
         if (!damage.empty())
             std::printf(": %ld sectors not read correctly (%s)", SectorCount(damage),
-                        RangesText(damage).c_str());
+                        SectorRangesText(damage).c_str());
         if (!job.ErrorText(i).empty())
             std::printf(": %s", job.ErrorText(i).c_str());
         std::printf("\n");

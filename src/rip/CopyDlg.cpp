@@ -82,6 +82,25 @@ const char* TrackOutcomeName(TrackOutcome outcome) {
     return "skipped";
 }
 
+long SectorCount(const std::vector<SectorRange>& ranges) {
+    long count = 0;
+    for (const SectorRange& r : ranges)
+        count += static_cast<long>(r.last) - r.first + 1;
+    return count;
+}
+
+std::string SectorRangesText(const std::vector<SectorRange>& ranges) {
+    std::string text;
+    for (const SectorRange& r : ranges) {
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(r.first);
+        if (r.last != r.first)
+            text += "-" + std::to_string(r.last);
+    }
+    return text;
+}
+
 RipJobSettings RipJobSettingsFrom(const SettingStore& settings) {
     RipJobSettings values;
     values.encoderType = settings.encoderType;

@@ -71,6 +71,11 @@ struct SectorRange {
     uint32_t last = 0;
 };
 
+// How many sectors the ranges hold.
+long SectorCount(const std::vector<SectorRange>& ranges);
+// The ranges as "1000-1002, 1500".
+std::string SectorRangesText(const std::vector<SectorRange>& ranges);
+
 class CRipJob {
 public:
     using EncoderFactory = std::function<std::unique_ptr<CEncoder>()>;
