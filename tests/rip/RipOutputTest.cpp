@@ -99,8 +99,9 @@ TEST_P(OutputModeTest, EarlierFilesFollowTheChoice) {
         EXPECT_EQ(job->Outcome(1), TrackOutcome::kOk);
         EXPECT_EQ(OutputFiles(), c.files);
         EXPECT_EQ(ReadWholeFile(OutDir() + "01 Track.wav") == "an earlier rip", !c.replaced);
-        if (c.outcome == TrackOutcome::kOk)
+        if (c.outcome == TrackOutcome::kOk) {
             EXPECT_TRUE(ReadWav(job->ResultPath(0)) == ExpectedTrackPcm(1));
+        }
     }
 }
 
