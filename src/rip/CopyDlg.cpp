@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <set>
 
 #include "CdRipLibrary.h"
 #include "DebugLog.h"
@@ -605,15 +604,14 @@ CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
     }
     PublishTrack(i);
 
-    StepResult result;
+    StepResult result = StepResult::kNotStarted;
     {
         WavSink sink;
-        if (!sink.Open(wav.Path())) {
+        if (sink.Open(wav.Path()))
+            result = ReadTrack(i, sink, "WAV", wav.Path());
+        else
             ReportFailure(i, Printf("无法创建临时文件: %s (%s)", wav.Path().c_str(),
                                     Reason(sink.ErrorNumber(), "无法创建").c_str()));
-            return StepResult::kNotStarted;
-        }
-        result = ReadTrack(i, sink, "WAV", wav.Path());
     }
     if (result == StepResult::kOk && bAbortThread.load() == 0) {
         COPY_TRACE("RipFunc::Convert Track/file");

@@ -25,11 +25,7 @@ protected:
         testdisc::Layout l;
         l.trackSectors = {302, 451, 200};
         WriteDisc(l);
-        ASSERT_EQ(cd.InitLibrary(Settings().IniPath()), 0);
-        const int drive = cd.AddImage(testdisc::CuePath(home.File("disc")));
-        ASSERT_GE(drive, 0);
-        cd.SetActiveDrive(drive);
-        ASSERT_EQ(cd.ReadToc(), 0);
+        OpenDisc(cd);
         Settings().encoderType = kEncoderSndFile;
         fs::create_directories(OutDir());
     }
