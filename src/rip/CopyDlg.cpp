@@ -1,17 +1,15 @@
 #include "CopyDlg.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "CdRipLibrary.h"
+#include "CopyTrace.h"
 #include "DebugLog.h"
+#include "EncodeTrace.h"
 #include "Encoder.h"
 #include "EncoderRegistry.h"
 #include "ISndStreamWav.h"
@@ -26,34 +24,11 @@ namespace {
 // The name the temporary WAV file of a two-pass rip is made from (hidden, random, ".part").
 constexpr const char* kTemporaryWavName = "quillow-rip";
 
-#define COPY_TRACE(...) QTRACE(Debug().copyDlg, __VA_ARGS__)
-
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-    char text[2048];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
 // Whole seconds on a monotonic clock, for the status log's durations.
 long SecondsNow() {
     using namespace std::chrono;
     return static_cast<long>(
         duration_cast<seconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-std::string NormalPath(const std::string& path) {
-    return std::filesystem::path(path).lexically_normal().string();
-}
-
-// "dir/name.ext" as "dir/name (n).ext"; the extension as FileNamePartOf sees it.
-std::string NumberedPath(const std::string& path, int n) {
-    const std::string dir = DirectoryPartOf(path);
-    const std::string name = FileNamePartOf(path);
-    return dir + name + " (" + std::to_string(n) + ")" + path.substr(dir.size() + name.size());
 }
 
 // What the system says about an error number; a generic text when it said nothing.
@@ -267,92 +242,6 @@ std::string CRipJob::StatusLogPath() const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The files' names
-
-std::string CRipJob::PlannedPath(int i) const {
-    const CEncoder* encoder = encoders_[static_cast<size_t>(i)].get();
-    if (!encoder)
-        return tracks_.GetOutputPath(i);
-    return tracks_.GetTargetDir(i) + tracks_.FileName(i) + "." + encoder->GetExtension();
-}
-
-bool CRipJob::PathTaken(int i, const std::string& path, bool avoidExisting) const {
-    const std::string normal = NormalPath(path);
-    for (int j = 0; j < tracks_.Count(); ++j) {
-        if (j != i && !results_[static_cast<size_t>(j)].finalPath.empty() &&
-            NormalPath(results_[static_cast<size_t>(j)].finalPath) == normal)
-            return true;
-    }
-    struct stat info {};
-    return avoidExisting && ::lstat(path.c_str(), &info) == 0;
-}
-
-void CRipJob::RenumberOutput(int i, bool avoidExisting) {
-    TrackRecord& record = tracks_.Record(i);
-    const std::string original = record.outputPath;
-    for (int n = 2;; ++n) {
-        record.outputPath = NumberedPath(original, n);
-        const std::string path = PlannedPath(i);
-        if (!PathTaken(i, path, avoidExisting)) {
-            results_[static_cast<size_t>(i)].finalPath = path;
-            return;
-        }
-    }
-}
-
-void CRipJob::PlanOutputs() {
-    if (planned_)
-        return;
-    planned_ = true;
-    encoders_.resize(static_cast<size_t>(tracks_.Count()));
-    for (TrackResult& result : results_)
-        result.finalPath.clear();
-    for (int i = 0; i < tracks_.Count(); ++i) {
-        std::unique_ptr<CEncoder>& encoder = encoders_[static_cast<size_t>(i)];
-        if (!encoder && encoderFactory_)
-            encoder = encoderFactory_();
-        const std::string path = PlannedPath(i);
-        results_[static_cast<size_t>(i)].finalPath = path;
-        if (PathTaken(i, path, false))
-            RenumberOutput(i, false);
-    }
-}
-
-std::vector<int> CRipJob::ExistingTargets() {
-    PlanOutputs();
-    std::vector<int> existing;
-    for (int i = 0; i < tracks_.Count(); ++i) {
-        struct stat info {};
-        if (::lstat(ResultPath(i).c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
-            existing.push_back(i);
-    }
-    return existing;
-}
-
-CRipJob::StepResult CRipJob::CheckTarget(int i) {
-    const std::string& path = results_[static_cast<size_t>(i)].finalPath;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
-        return StepResult::kOk;
-    if (S_ISDIR(info.st_mode)) {
-        ReportFailure(
-            i, Printf("无法写入文件: %s (%s)", path.c_str(), SystemErrorText(EISDIR).c_str()));
-        return StepResult::kNotStarted;
-    }
-    switch (existing_) {
-        case ExistingFiles::kSkip:
-            COPY_TRACE("RipFunc::File exists, skipped \"%s\"", path.c_str());
-            return StepResult::kExists;
-        case ExistingFiles::kKeepBoth:
-            RenumberOutput(i, true);
-            return StepResult::kOk;
-        case ExistingFiles::kOverwrite:
-            break;
-    }
-    return StepResult::kOk;
-}
-
-// ---------------------------------------------------------------------------------------------
 // The worker
 
 void CRipJob::RipFunc() {
@@ -396,7 +285,7 @@ void CRipJob::ProcessTrack(int i) {
     CEncoder* encoder = encoders_[static_cast<size_t>(i)].get();
     StepResult step = StepResult::kNotStarted;
     if (!encoder)
-        ReportFailure(i, Printf("无法创建编码器 (类型 %d)", settings_.encoderType));
+        ReportFailure(i, FormatText("无法创建编码器 (类型 %d)", settings_.encoderType));
     else
         step = ConvertTrack(i, *encoder);
     SetStatus(kStatusIdle);
@@ -434,15 +323,15 @@ CRipJob::StepResult CRipJob::ConvertTrack(int i, CEncoder& encoder) {
     errno = 0;
     if (EnsureDirectory(targetDir) != 0) {
         COPY_TRACE("RipFunc::Error creating output dir \"%s\"", targetDir.c_str());
-        ReportFailure(i, Printf("无法创建目录: %s (%s)", targetDir.c_str(),
-                                Reason(errno, "无法创建").c_str()));
+        ReportFailure(i, FormatText("无法创建目录: %s (%s)", targetDir.c_str(),
+                                    Reason(errno, "无法创建").c_str()));
         return StepResult::kNotStarted;
     }
     const std::string& finalPath = results_[static_cast<size_t>(i)].finalPath;
     PendingFile output;
     if (!output.Create(finalPath)) {
-        ReportFailure(
-            i, Printf("无法创建文件: %s (%s)", finalPath.c_str(), SystemErrorText(errno).c_str()));
+        ReportFailure(i, FormatText("无法创建文件: %s (%s)", finalPath.c_str(),
+                                    SystemErrorText(errno).c_str()));
         return StepResult::kNotStarted;
     }
     tracks_.SetWorkPath(i, finalPath);
@@ -474,7 +363,7 @@ void CRipJob::ReportFailure(int i, const std::string& text) {
 
 void CRipJob::ReportReadFailure(int i, const char* what) {
     const std::string text =
-        Printf("%s音轨 %d (%s)", what, tracks_.GetTrackNumber(i), tracks_.GetTitle(i).c_str());
+        FormatText("%s音轨 %d (%s)", what, tracks_.GetTrackNumber(i), tracks_.GetTitle(i).c_str());
     results_[static_cast<size_t>(i)].error = text;
     ShowMessage(text, MessageIcon::Error);
 }
@@ -490,8 +379,8 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
     std::vector<SectorRange>& damage = results_[static_cast<size_t>(i)].damage;
     damage.clear();
     const long started = SecondsNow();
-    log_.WriteInfo(
-        Printf("正在抓取音轨为 %s (%s) 到文件 %s", format, LogDateTime().c_str(), path.c_str()));
+    log_.WriteInfo(FormatText("正在抓取音轨为 %s (%s) 到文件 %s", format, LogDateTime().c_str(),
+                              path.c_str()));
 
     int chunkBytes = 0;
     if (cd_.OpenRipper(&chunkBytes, static_cast<uint32_t>(track.startSector),
@@ -537,21 +426,22 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
     if (!sink.Finish(!readFailed && !sinkFailed && !aborted))
         sinkFailed = true;
     if (readFailed) {
-        log_.WriteError(Printf("读取错误，音轨未完成 (%s)", LogDateTime().c_str()));
+        log_.WriteError(FormatText("读取错误，音轨未完成 (%s)", LogDateTime().c_str()));
         ReportReadFailure(i, "读取错误，未能完成");
         return StepResult::kFailed;
     }
     if (sinkFailed) {
-        ReportFailure(
-            i, Printf("写入文件失败: %s (%s)", results_[static_cast<size_t>(i)].finalPath.c_str(),
-                      Reason(sink.ErrorNumber(), "编码器拒绝了音频数据").c_str()));
+        ReportFailure(i, FormatText("写入文件失败: %s (%s)",
+                                    results_[static_cast<size_t>(i)].finalPath.c_str(),
+                                    Reason(sink.ErrorNumber(), "编码器拒绝了音频数据").c_str()));
         return StepResult::kFailed;
     }
     if (aborted) {
-        log_.WriteAborted(Printf("抓取已中止 (%s)", LogDateTime().c_str()));
+        log_.WriteAborted(FormatText("抓取已中止 (%s)", LogDateTime().c_str()));
         return StepResult::kAborted;
     }
-    log_.WriteCompleted(Printf("抓取完成，用时 %s", LogDuration(SecondsNow() - started).c_str()));
+    log_.WriteCompleted(
+        FormatText("抓取完成，用时 %s", LogDuration(SecondsNow() - started).c_str()));
     return StepResult::kOk;
 }
 
@@ -569,8 +459,8 @@ CRipJob::StepResult CRipJob::RipOnTheFly(int i, CEncoder& encoder) {
     errno = 0;
     if (encoder.OpenStream(tracks_.WorkPathWithoutExtension(i), kRipSampleRate, kRipChannels) !=
         0) {
-        ReportFailure(i, Printf("编码器无法开始: %s (%s)", ResultPath(i).c_str(),
-                                Reason(errno, "编码器拒绝了音频流").c_str()));
+        ReportFailure(i, FormatText("编码器无法开始: %s (%s)", ResultPath(i).c_str(),
+                                    Reason(errno, "编码器拒绝了音频流").c_str()));
         encoder.DeInitEncoder();
         return StepResult::kNotStarted;
     }
@@ -586,8 +476,8 @@ CRipJob::StepResult CRipJob::RipOnTheFly(int i, CEncoder& encoder) {
     const int closeError = errno;
     encoder.DeInitEncoder();
     if (result == StepResult::kOk && closed != 0) {
-        ReportFailure(i, Printf("写入文件失败: %s (%s)", ResultPath(i).c_str(),
-                                Reason(closeError, "编码器无法完成文件").c_str()));
+        ReportFailure(i, FormatText("写入文件失败: %s (%s)", ResultPath(i).c_str(),
+                                    Reason(closeError, "编码器无法完成文件").c_str()));
         return StepResult::kFailed;
     }
     return result;
@@ -598,8 +488,8 @@ CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
     // Never named after the output: a WAV file of an earlier rip may carry that name.
     PendingFile& wav = temporaryWav_;
     if (!wav.Create(tracks_.GetTargetDir(i) + kTemporaryWavName, 0600)) {
-        ReportFailure(i, Printf("无法创建临时文件: %s (%s)", tracks_.GetTargetDir(i).c_str(),
-                                SystemErrorText(errno).c_str()));
+        ReportFailure(i, FormatText("无法创建临时文件: %s (%s)", tracks_.GetTargetDir(i).c_str(),
+                                    SystemErrorText(errno).c_str()));
         return StepResult::kNotStarted;
     }
     PublishTrack(i);
@@ -610,8 +500,8 @@ CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
         if (sink.Open(wav.Path()))
             result = ReadTrack(i, sink, "WAV", wav.Path());
         else
-            ReportFailure(i, Printf("无法创建临时文件: %s (%s)", wav.Path().c_str(),
-                                    Reason(sink.ErrorNumber(), "无法创建").c_str()));
+            ReportFailure(i, FormatText("无法创建临时文件: %s (%s)", wav.Path().c_str(),
+                                        Reason(sink.ErrorNumber(), "无法创建").c_str()));
     }
     if (result == StepResult::kOk && bAbortThread.load() == 0) {
         COPY_TRACE("RipFunc::Convert Track/file");
@@ -632,8 +522,8 @@ CRipJob::StepResult CRipJob::EncodeWav(int i, CEncoder& encoder, const std::stri
 
     ISndStreamWAV stream;
     if (!stream.OpenStream(wavPath)) {
-        ReportFailure(i, Printf("无法读取临时文件: %s (%s)", wavPath.c_str(),
-                                Reason(errno, "无法打开").c_str()));
+        ReportFailure(i, FormatText("无法读取临时文件: %s (%s)", wavPath.c_str(),
+                                    Reason(errno, "无法打开").c_str()));
         encoder.DeInitEncoder();
         return StepResult::kFailed;
     }
@@ -642,8 +532,8 @@ CRipJob::StepResult CRipJob::EncodeWav(int i, CEncoder& encoder, const std::stri
     if (encoder.OpenStream(tracks_.WorkPathWithoutExtension(i),
                            static_cast<uint32_t>(stream.GetSampleRate()),
                            static_cast<uint16_t>(stream.GetChannels())) != 0) {
-        ReportFailure(i, Printf("编码器无法开始: %s (%s)", ResultPath(i).c_str(),
-                                Reason(errno, "编码器拒绝了音频流").c_str()));
+        ReportFailure(i, FormatText("编码器无法开始: %s (%s)", ResultPath(i).c_str(),
+                                    Reason(errno, "编码器拒绝了音频流").c_str()));
         encoder.DeInitEncoder();
         return StepResult::kFailed;
     }
@@ -690,50 +580,9 @@ CRipJob::StepResult CRipJob::EncodeWav(int i, CEncoder& encoder, const std::stri
     if (aborted)
         return StepResult::kAborted;
     if (failed) {
-        ReportFailure(i, Printf("写入文件失败: %s (%s)", ResultPath(i).c_str(),
-                                Reason(encodeError, "编码器拒绝了音频数据").c_str()));
+        ReportFailure(i, FormatText("写入文件失败: %s (%s)", ResultPath(i).c_str(),
+                                    Reason(encodeError, "编码器拒绝了音频数据").c_str()));
         return StepResult::kFailed;
     }
     return StepResult::kOk;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Tags and publishing
-
-void CRipJob::TagOutput(int i, CEncoder& encoder, const PendingFile& output) {
-    COPY_TRACE("RipFunc::Write tags ");
-    COPY_TRACE("Entering WriteTrackTags file to tag \"%s\"", output.Path().c_str());
-    TrackTags tags = TagsOfRecord(tracks_.Record(i));
-    tags.encodedBy = encoder.GetEncoderName();
-    std::string why;
-    if (WriteTrackTags(output.Path(), encoder.GetExtension(), tags, settings_.tags, &why) ==
-        TagResult::kFailed) {
-        // The audio is complete; the track keeps it without tags.
-        const std::string text =
-            Printf("无法写入标签: %s (%s)", ResultPath(i).c_str(), why.c_str());
-        log_.WriteError(text);
-        ShowMessage(text, MessageIcon::Warning);
-    }
-}
-
-CRipJob::StepResult CRipJob::PublishOutput(int i, PendingFile& output) {
-    const PublishMode mode =
-        existing_ == ExistingFiles::kOverwrite ? PublishMode::kReplace : PublishMode::kNoReplace;
-    for (;;) {
-        const std::string& path = results_[static_cast<size_t>(i)].finalPath;
-        switch (output.Publish(path, mode)) {
-            case PublishResult::kPublished:
-                return StepResult::kOk;
-            case PublishResult::kExists:
-                // Another rip finished this name meanwhile; its file stays.
-                if (existing_ != ExistingFiles::kKeepBoth)
-                    return StepResult::kExists;
-                RenumberOutput(i, true);
-                break;
-            case PublishResult::kFailed:
-                ReportFailure(i, Printf("写入文件失败: %s (%s)", path.c_str(),
-                                        SystemErrorText(errno).c_str()));
-                return StepResult::kFailed;
-        }
-    }
 }
