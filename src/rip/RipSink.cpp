@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "DebugLog.h"
+#include "CopyTrace.h"
 #include "Encoder.h"
 
 namespace {
@@ -80,9 +80,9 @@ bool EncoderSink::Finish(bool complete) {
         return true;  // the ring's destructor stops the encoder thread
     if (!pending_.empty() && !Queue(pending_.data(), pending_.size()))
         return false;
-    QTRACE(Debug().copyDlg, "正在等待完成编码");
+    COPY_TRACE("正在等待完成编码");
     async_.WaitForFinished();
-    QTRACE(Debug().copyDlg, "编码已完成");
+    COPY_TRACE("编码已完成");
     // A block the thread failed on after the last Write still fails the track.
     if (async_.LastResult() == 0)
         return true;
