@@ -6,9 +6,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -348,6 +351,33 @@ TEST_F(RipCliTest, ConcurrentRipsIntoOneFolder) {
         EXPECT_EQ(both, (std::set<std::string>{"ok", "exists"})) << t;
         EXPECT_TRUE(ReadWav(paths[i]) == Expected(t)) << paths[i];
     }
+    EXPECT_TRUE(HiddenFiles(out).empty());
+}
+
+// A full disk (a 512 KiB tmpfs): the track fails, its JSON entry and the message on stderr say
+// why in the system's words, nothing half-written stays, and the exit status is 1.
+TEST_F(RipCliTest, FullDiskFailsTheTrackAndSaysWhy) {
+    Write({150, 600}, testdisc::DataTrack::kNone);
+    const std::string out = home.File("out");
+    fs::create_directories(out);
+    if (::mount("tmpfs", out.c_str(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string dir;
+        ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{out};
+    const CliResult rip = RunCli(
+        {"rip", "-d", Cue(), "-e", "wav", "-o", out, "--name-format", "<tracknum>", "--json"},
+        home.Path());
+    EXPECT_EQ(rip.status, 1) << rip.err;
+    EXPECT_EQ(Statuses(rip.out), (std::vector<std::string>{"ok", "failed"})) << rip.out;
+    EXPECT_TRUE(std::regex_search(rip.out, std::regex("\"error\": \"[^\"]*磁盘空间不足")))
+        << rip.out;
+    EXPECT_NE(rip.err.find("磁盘空间不足"), std::string::npos) << rip.err;
+    const std::vector<std::string> paths = Paths(rip.out);
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_TRUE(ReadWav(paths[0]) == Expected(1));
+    EXPECT_FALSE(fs::exists(paths[1]));
     EXPECT_TRUE(HiddenFiles(out).empty());
 }
 
