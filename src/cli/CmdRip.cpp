@@ -1,11 +1,14 @@
 // quillow-cli rip: converts the disc's tracks into files as the window's convert command does,
 // with the tracks named exactly as `lookup` shows them. While it runs it draws the rip's progress
-// display as one terminal line, or prints one line per event when stdout is no terminal. Ctrl+C
-// acts as Stop.
+// display as one terminal line, or prints one line per event when stdout is no terminal. Ctrl+C,
+// SIGTERM and SIGHUP (a closed terminal) act as Stop. A track whose file exists already is
+// skipped ("exists") unless --overwrite is given.
+//
+// Exit status: 0 every track ok (or existing), 1 a track failed, 2 a usage error, 3 a track was
+// damaged and none failed, 128 + the signal's number after a stop by signal.
 #include <getopt.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -21,32 +24,13 @@
 #include "EncoderRegistry.h"
 #include "Json.h"
 #include "SettingStore.h"
+#include "StopSignals.h"
 
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) {
-    g_interrupted = 1;
-}
-
-// Installs the Ctrl+C handler for the command's lifetime.
-class InterruptGuard {
-public:
-    InterruptGuard() {
-        g_interrupted = 0;
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &old_);
-    }
-    ~InterruptGuard() { sigaction(SIGINT, &old_, nullptr); }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    struct sigaction old_ {};
-};
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitDamaged = 3;
 
 struct RipOptions {
     std::string device;
@@ -56,6 +40,7 @@ struct RipOptions {
     std::string nameFormat;
     bool nameFormatGiven = false;
     int antiCrackle = -1;  // -1 keeps the setting
+    bool overwrite = false;
     bool json = false;
 };
 
@@ -117,7 +102,7 @@ bool ParseTrackList(const std::string& text, std::set<int>& numbers) {
 }
 
 bool ParseOptions(int argc, char** argv, RipOptions& o) {
-    enum { kNameFormat = 256, kAntiCrackle, kOnTheFly, kJson };
+    enum { kNameFormat = 256, kAntiCrackle, kOnTheFly, kOverwrite, kJson };
     static const option kOptions[] = {{"device", required_argument, nullptr, 'd'},
                                       {"tracks", required_argument, nullptr, 't'},
                                       {"encoder", required_argument, nullptr, 'e'},
@@ -125,6 +110,7 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                                       {"name-format", required_argument, nullptr, kNameFormat},
                                       {"anti-crackle", no_argument, nullptr, kAntiCrackle},
                                       {"on-the-fly", no_argument, nullptr, kOnTheFly},
+                                      {"overwrite", no_argument, nullptr, kOverwrite},
                                       {"json", no_argument, nullptr, kJson},
                                       {nullptr, 0, nullptr, 0}};
     optind = 1;
@@ -155,6 +141,9 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                     return false;
                 }
                 o.antiCrackle = c == kAntiCrackle ? 1 : 0;
+                break;
+            case kOverwrite:
+                o.overwrite = true;
                 break;
             case kJson:
                 o.json = true;
@@ -232,33 +221,52 @@ std::string ProgressLine(const RipDisplay& d) {
     return text;
 }
 
-void PrintSummary(const CRipJob& job, bool json) {
+void PrintJsonSummary(const CRipJob& job) {
     const TrackRecordList& tracks = job.Tracks();
-    if (json) {
-        JsonWriter out;
-        out.BeginObject().Key("tracks").BeginArray();
-        for (int i = 0; i < job.TrackCount(); ++i) {
-            out.BeginObject()
-                .Key("number")
-                .Value(tracks.GetTrackNumber(i))
-                .Key("outputPath")
-                .Value(job.ResultPath(i))
-                .Key("status")
-                .Value(TrackOutcomeName(job.Outcome(i)))
-                .EndObject();
-        }
-        out.EndArray().EndObject();
-        std::printf("%s\n", out.Text().c_str());
-        return;
-    }
+    JsonWriter out;
+    out.BeginObject().Key("tracks").BeginArray();
     for (int i = 0; i < job.TrackCount(); ++i) {
-        std::printf("%3d  %s  %s\n", tracks.GetTrackNumber(i), job.ResultPath(i).c_str(),
-                    TrackOutcomeName(job.Outcome(i)));
+        out.BeginObject()
+            .Key("number")
+            .Value(tracks.GetTrackNumber(i))
+            .Key("outputPath")
+            .Value(job.ResultPath(i))
+            .Key("status")
+            .Value(TrackOutcomeName(job.Outcome(i)));
+        out.Key("damagedSectors").BeginArray();
+        for (const SectorRange& r : job.DamagedSectors(i))
+            out.BeginArray().Value(r.first).Value(r.last).EndArray();
+        out.EndArray();
+        if (!job.ErrorText(i).empty())
+            out.Key("error").Value(job.ErrorText(i));
+        out.EndObject();
     }
+    out.EndArray().Key("statusLog").Value(job.StatusLogPath()).EndObject();
+    std::printf("%s\n", out.Text().c_str());
 }
 
-// Runs the job to its end, drawing its progress, and stops it on Ctrl+C.
-void RunJob(CRipJob& job, bool json) {
+void PrintSummary(const CRipJob& job, bool json) {
+    if (json) {
+        PrintJsonSummary(job);
+        return;
+    }
+    const TrackRecordList& tracks = job.Tracks();
+    for (int i = 0; i < job.TrackCount(); ++i) {
+        std::printf("%3d  %s  %s", tracks.GetTrackNumber(i), job.ResultPath(i).c_str(),
+                    TrackOutcomeName(job.Outcome(i)));
+        const std::vector<SectorRange> damage = job.DamagedSectors(i);
+        if (!damage.empty())
+            std::printf(": %ld sectors not read correctly (%s)", SectorCount(damage),
+                        SectorRangesText(damage).c_str());
+        if (!job.ErrorText(i).empty())
+            std::printf(": %s", job.ErrorText(i).c_str());
+        std::printf("\n");
+    }
+    std::printf("status log: %s\n", job.StatusLogPath().c_str());
+}
+
+// Runs the job to its end, drawing its progress, and stops it on a stop signal.
+void RunJob(CRipJob& job, bool json, const StopSignals& signals) {
     const bool terminal = !json && ::isatty(STDOUT_FILENO);
     std::FILE* events = json ? stderr : stdout;
     EventQueue queue;
@@ -279,12 +287,11 @@ void RunJob(CRipJob& job, bool json) {
         queue.Push(line);
     };
 
-    InterruptGuard interrupt;
     job.Start();
     bool stopping = false;
     for (bool finished = false; !finished;) {
         finished = job.WaitFinished(terminal ? 250 : 100);
-        if (g_interrupted && !stopping) {
+        if (signals.Raised() && !stopping) {
             stopping = true;
             job.RequestStop();
         }
@@ -304,32 +311,63 @@ void RunJob(CRipJob& job, bool json) {
     job.Cancel();
 }
 
+// The exit status of a finished job.
+int ExitStatus(const CRipJob& job, const StopSignals& signals) {
+    if (signals.Raised())
+        return 128 + signals.Signal();
+    bool damaged = false;
+    for (int i = 0; i < job.TrackCount(); ++i) {
+        const TrackOutcome outcome = job.Outcome(i);
+        if (outcome == TrackOutcome::kFailed || outcome == TrackOutcome::kAborted)
+            return kExitFailed;
+        damaged = damaged || outcome == TrackOutcome::kDamaged;
+    }
+    return damaged ? kExitDamaged : 0;
+}
+
 }  // namespace
 
 int CmdRip(int argc, char** argv) {
+    StopSignals signals;
     RipOptions options;
     if (!ParseOptions(argc, argv, options))
-        return 2;
+        return kExitUsage;
     std::set<int> wanted;
     if (!options.tracks.empty() && !ParseTrackList(options.tracks, wanted)) {
         std::fprintf(stderr, "quillow-cli: bad track list '%s' (for example 1-3,5)\n",
                      options.tracks.c_str());
-        return 2;
+        return kExitUsage;
     }
     if (!SelectDevice(options.device))
-        return 1;
+        return kExitFailed;
     SettingsOverride restore;
     if (!ApplyOptions(options))
-        return 2;
+        return kExitUsage;
 
     CdRipLibrary& cd = TheCdRipLibrary();
     CMyQuillowDoc doc(cd);
     TrackRecordList records;
     if (!ReadDiscRecords(doc, records))
-        return 1;
+        return kExitFailed;
+
+    // A track the disc does not have is a mistake in the command, not a track to leave out.
+    bool missing = false;
+    for (int number : wanted) {
+        bool found = false;
+        for (int i = 0; i < records.Count(); ++i)
+            found = found || records.GetTrackNumber(i) == number;
+        if (!found) {
+            std::fprintf(stderr, "quillow-cli: the disc has no track %d (it has %d)\n", number,
+                         records.Count());
+            missing = true;
+        }
+    }
+    if (missing)
+        return kExitUsage;
 
     // The tracks the window would convert: the checked ones that are audio tracks.
     CRipJob job(cd);
+    job.SetExistingFiles(options.overwrite ? ExistingFiles::kOverwrite : ExistingFiles::kSkip);
     for (int i = 0; i < records.Count(); ++i) {
         const int number = records.GetTrackNumber(i);
         if (!wanted.empty() && wanted.count(number) == 0)
@@ -341,23 +379,10 @@ int CmdRip(int argc, char** argv) {
         }
         job.AddTrack(records.Record(i));
     }
-    for (int number : wanted) {
-        bool found = false;
-        for (int i = 0; i < records.Count(); ++i)
-            found = found || records.GetTrackNumber(i) == number;
-        if (!found)
-            std::fprintf(stderr, "quillow-cli: the disc has no track %d\n", number);
-    }
     if (job.TrackCount() == 0)
         return Fail("no audio track to rip");
 
-    RunJob(job, options.json);
+    RunJob(job, options.json, signals);
     PrintSummary(job, options.json);
-    if (g_interrupted)
-        return 130;
-    for (int i = 0; i < job.TrackCount(); ++i) {
-        if (job.Outcome(i) != TrackOutcome::kOk)
-            return 1;
-    }
-    return 0;
+    return ExitStatus(job, signals);
 }

@@ -21,8 +21,10 @@ const CliCommand kCommands[] = {
     {"encoders", "", "list the encoders: id, name, file extension, availability", CmdEncoders},
     {"rip",
      "[-d DEVICE] [-t TRACKS] [-e mp3|wma|wav|ogg] [-o DIR] [--name-format TEMPLATE] "
-     "[--anti-crackle|--on-the-fly] [--json]",
-     "rip tracks (like 1-3,5; default all audio tracks) into files; Ctrl+C stops", CmdRip},
+     "[--anti-crackle|--on-the-fly] [--overwrite] [--json]",
+     "rip tracks (like 1-3,5; default all audio tracks) into files; a file that exists is "
+     "skipped unless --overwrite; Ctrl+C stops",
+     CmdRip},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -148,8 +148,8 @@ bool CdioRipper::StartParanoia(std::string* why) {
 
 int CdioRipper::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort) {
     *bytes = 0;
-    if (next_ > last_)
-        return CdRip::kRangeFinished;
+    if (next_ > last_)  // damaged runs not yet reported come before the end, one per call
+        return TakeErrors(last_) ? CdRip::kJitterError : CdRip::kRangeFinished;
     ActiveRipperScope scope(this);
     abort_ = abort;
     const uint32_t chunkFirst = next_;
@@ -180,7 +180,7 @@ int CdioRipper::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* ab
     if (sectors == 0)
         return CdRip::kChunkRead;
     ++chunkCount_;
-    if (TakeErrors(chunkFirst, next_ - 1)) {
+    if (TakeErrors(next_ - 1)) {
         QTRACE(CdRipTraceLevel().load(), "uncorrected error in sectors %u to %u", jitterFirst_,
                jitterLast_);
         return CdRip::kJitterError;
@@ -235,13 +235,16 @@ bool CdioRipper::GiveUpSector(int64_t raw, int16_t* out) {
            cdio_paranoia_seek(paranoia_, static_cast<int32_t>(raw + 1), SEEK_SET) != -1;
 }
 
-bool CdioRipper::TakeErrors(uint32_t first, uint32_t last) {
-    auto end = errors_.upper_bound(last);
-    if (end == errors_.begin())
+bool CdioRipper::TakeErrors(uint32_t last) {
+    if (errors_.empty() || *errors_.begin() > last)
         return false;
-    jitterFirst_ = static_cast<uint32_t>(std::max<int64_t>(first, *errors_.begin()));
-    jitterLast_ = static_cast<uint32_t>(std::max<int64_t>(first, *std::prev(end)));
-    errors_.erase(errors_.begin(), end);
+    auto it = errors_.begin();
+    int64_t runLast = *it;
+    for (++it; it != errors_.end() && *it == runLast + 1 && *it <= last; ++it)
+        runLast = *it;
+    jitterFirst_ = static_cast<uint32_t>(*errors_.begin());
+    jitterLast_ = static_cast<uint32_t>(runLast);
+    errors_.erase(errors_.begin(), it);
     ++jitterCount_;
     return true;
 }
@@ -255,18 +258,19 @@ void CdioRipper::MarkDriveSectors(int64_t first, int64_t last) {
         errors_.insert(s);
 }
 
-// Paranoia reports a skip once, where it gave up, and then fills in unverified data that can
-// reach well past that sector: past the whole run of sectors the drive failed to read, plus a
-// few more. Only the start is reported, so the extent is taken from the failed reads seen here.
+// Paranoia reports a skip once, where it gave up, and then fills in unverified data for the
+// sectors the drive failed to read after it. The skipped sector and exactly those failed
+// sectors are marked; sectors between them that the drive did read are not.
 void CdioRipper::NoteSkip(int64_t driveSector) {
-    constexpr int64_t kReach = 32;   // failed sectors this close continue the damaged run
-    constexpr int64_t kMargin = 16;  // unverified data paranoia appends after the run
+    constexpr int64_t kReach = 32;  // failed sectors this close continue the damaged run
+    MarkDriveSectors(driveSector, driveSector);
     int64_t end = driveSector;
-    for (auto it = unread_.upper_bound(end); it != unread_.end() && *it <= end + kReach; ++it)
+    for (auto it = unread_.upper_bound(end); it != unread_.end() && *it <= end + kReach; ++it) {
         end = *it;
+        MarkDriveSectors(end, end);
+    }
     QTRACE(CdRipTraceLevel().load(), "paranoia skipped at sector %lld, failed reads up to %lld",
            static_cast<long long>(driveSector), static_cast<long long>(end));
-    MarkDriveSectors(driveSector, end + kMargin);
 }
 
 // Without verification nothing reads a failed sector again: exactly what was not read is lost.
@@ -308,6 +312,9 @@ long CdioRipper::ReadAudio(cdrom_drive_s* drive, void* buffer, int32_t begin, lo
         return -1;
     }
     const long got = ripper->libraryRead_(drive, buffer, begin, count);
+    // A sector read now is no longer unread, whatever an earlier attempt gave.
+    ripper->unread_.erase(ripper->unread_.lower_bound(begin),
+                          ripper->unread_.lower_bound(int64_t{begin} + std::max(got, 0L)));
     if (got < sectors)
         ripper->NoteUnread(int64_t{begin} + std::max(got, 0L), int64_t{begin} + sectors - 1);
     return got;

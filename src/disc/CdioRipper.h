@@ -73,8 +73,9 @@ private:
     // Silence for a drive sector paranoia could not finish, which is reported, and paranoia
     // restarted after it.
     bool GiveUpSector(int64_t raw, int16_t* out);
-    // Moves the errors noted up to `last` into the jitter range; false when there are none.
-    bool TakeErrors(uint32_t first, uint32_t last);
+    // Moves the first run of consecutive error sectors (from the lowest noted, up to `last`)
+    // into the jitter range; false when there is none. Later runs wait for the next call.
+    bool TakeErrors(uint32_t last);
     // Marks the output sectors fed by drive sectors first .. last as uncorrected.
     void MarkDriveSectors(int64_t first, int64_t last);
     void NoteSkip(int64_t driveSector);
@@ -101,7 +102,7 @@ private:
     size_t pendingPos_ = 0;
     size_t skipWords_ = 0;  // words of the first drive sector that precede the range
 
-    std::set<int64_t> unread_;  // drive sectors a low-level read asked for and did not get
+    std::set<int64_t> unread_;  // drive sectors whose last low-level read did not get them
     std::set<int64_t> errors_;  // output sectors with uncorrected problems, not yet reported
     uint32_t jitterFirst_ = 0;
     uint32_t jitterLast_ = 0;

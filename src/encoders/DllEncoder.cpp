@@ -98,7 +98,7 @@ void CDLLEncoder::FillConfig(uint32_t rate) {
 }
 
 int CDLLEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16_t channels) {
-    const std::string path = name + "." + GetExtension();
+    const std::string path = StreamPath(name);
     ENCODE_TRACE("Entering CDLLEncoder::OpenStream, file name is: %s:", path.c_str());
     m_StreamName = name;
     std::memset(&m_Config, 0, sizeof(m_Config));

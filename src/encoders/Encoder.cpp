@@ -28,6 +28,10 @@ int CEncoder::InitEncoder(TrackRecordList& tracks) {
     return 0;
 }
 
+std::string CEncoder::StreamPath(const std::string& name) const {
+    return m_OutputPath.empty() ? name + "." + GetExtension() : m_OutputPath;
+}
+
 std::string CEncoder::SettingsSection() const {
     return FormatText("EncoderSetting_%02d", m_EncoderId);
 }

@@ -89,8 +89,13 @@ public:
     TrackRecordList* m_TrackList = nullptr;  // not owned
     int32_t m_Id3Support1 = 0;
     int32_t m_Id3Support2 = 0;
+    // When set, the file OpenStream writes instead of name + "." + extension: the rip job's
+    // temporary file, renamed to the final name once the track is complete.
+    std::string m_OutputPath;
 
 protected:
+    // The file OpenStream writes for `name`: m_OutputPath, or name + "." + GetExtension().
+    std::string StreamPath(const std::string& name) const;
     // The page of this encoder's id, created once and kept.
     CEncoderPage* SettingsPageOnce();
     // "EncoderSetting_%02d" with m_EncoderId.

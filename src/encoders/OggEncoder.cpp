@@ -82,7 +82,7 @@ int COggEncoder::InitEncoder(TrackRecordList& tracks) {
 }
 
 int COggEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16_t channels) {
-    const std::string path = name + "." + GetExtension();
+    const std::string path = StreamPath(name);
     ENCODE_TRACE("Entering COggEncoder::OpenStream, file name is: %s:", path.c_str());
     CloseLibraryStream();
 

@@ -22,6 +22,10 @@ CSndFileEncoder::CSndFileEncoder() {
     m_ChunkSupport = 1;
     m_EncoderId = type.id;
     LoadSettings();
+    // The container decides the extension; known before the first stream, so the rip job can
+    // name its files in advance.
+    if (const char* extension = ContainerExtension(m_User2))
+        m_Extension = extension;
 }
 
 CSndFileEncoder::~CSndFileEncoder() {
@@ -117,7 +121,7 @@ int CSndFileEncoder::OpenStream(const std::string& name, uint32_t sampleRate, ui
     }
     m_Info.format = container | compression;
 
-    const std::string path = name + "." + m_Extension;
+    const std::string path = StreamPath(name);
     m_File = SndFileOpenWrite(path, m_Info);
     if (m_File == nullptr) {
         // Without a file every block would be lost: stop the track here.

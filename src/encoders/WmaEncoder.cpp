@@ -29,7 +29,7 @@ int CWmaEncoder::InitEncoder(TrackRecordList& tracks) {
 int CWmaEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16_t channels) {
     m_Channels = channels;
     const int32_t result =
-        m_Writer.Open(name + "." + GetExtension(), static_cast<uint32_t>(m_BitRate) * 1000,
+        m_Writer.Open(StreamPath(name), static_cast<uint32_t>(m_BitRate) * 1000,
                       sampleRate, channels, m_InBufferSamples);
     if (result != 0) {
         return 1;

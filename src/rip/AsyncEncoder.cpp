@@ -1,6 +1,7 @@
 #include "AsyncEncoder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -139,7 +140,10 @@ void CAsyncEncoder::ThreadProc() {
         }
         slotFreed_.notify_one();
         if (n > 0) {
+            errno = 0;
             const int result = encoder_->EncodeChunk(block.data(), static_cast<uint32_t>(n));
+            if (result != 0)
+                lastErrno_ = errno;
             lastResult_ = result;
             if (result != 0)
                 break;

@@ -74,6 +74,8 @@ public:
     void WaitForFinished();
     // The encoder's last result; non-zero also after a time-out.
     int LastResult() const { return lastResult_; }
+    // The system's error number at the encoder's failure (0 when it gave none, or none failed).
+    int LastErrno() const { return lastErrno_; }
 
     int MostSlotsUsed();
 
@@ -86,6 +88,7 @@ private:
     CFifoBuffer ring_;
     std::mutex mutex_;
     std::atomic<int> lastResult_{0};
+    std::atomic<int> lastErrno_{0};
     const std::atomic<int>* abort_;
     std::atomic<bool> finishRequested_{false};
     std::atomic<bool> running_{true};

@@ -1,44 +1,28 @@
 #include "CopyDlg.h"
 
-#include <strings.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
-#include "AsyncEncoder.h"
-#include "AudioFile.h"
 #include "CdRipLibrary.h"
+#include "CopyTrace.h"
 #include "DebugLog.h"
+#include "EncodeTrace.h"
 #include "Encoder.h"
 #include "EncoderRegistry.h"
 #include "ISndStreamWav.h"
-#include "RipStatusLog.h"
+#include "PublishFile.h"
+#include "RipSink.h"
 #include "SettingStore.h"
-#include "TrackTagger.h"
+#include "SystemError.h"
 #include "UserNotifier.h"
 
 namespace {
 
-constexpr uint32_t kRipSampleRate = 44100;
-constexpr uint16_t kRipChannels = 2;
-constexpr int kRipBits = 16;
-
-#define COPY_TRACE(...) QTRACE(Debug().copyDlg, __VA_ARGS__)
-
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-    char text[2048];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
+// The name the temporary WAV file of a two-pass rip is made from (hidden, random, ".part").
+constexpr const char* kTemporaryWavName = "quillow-rip";
 
 // Whole seconds on a monotonic clock, for the status log's durations.
 long SecondsNow() {
@@ -47,16 +31,9 @@ long SecondsNow() {
         duration_cast<seconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-bool SamePath(const std::string& a, const std::string& b) {
-    return std::filesystem::path(a).lexically_normal() ==
-           std::filesystem::path(b).lexically_normal();
-}
-
-// Opens the status log of the track's disc and starts the track's lines afresh.
-void StartStatusLog(RipStatusLog& log, const TrackRecord& track) {
-    log.Open(DiscIdText(track.discId));
-    log.RemoveTrack(track.trackNumber);
-    log.SetTrack(track.trackNumber);
+// What the system says about an error number; a generic text when it said nothing.
+std::string Reason(int error, const char* otherwise) {
+    return error != 0 ? SystemErrorText(error) : otherwise;
 }
 
 }  // namespace
@@ -65,23 +42,56 @@ const char* TrackOutcomeName(TrackOutcome outcome) {
     switch (outcome) {
         case TrackOutcome::kOk:
             return "ok";
+        case TrackOutcome::kDamaged:
+            return "damaged";
         case TrackOutcome::kFailed:
             return "failed";
         case TrackOutcome::kAborted:
             return "aborted";
+        case TrackOutcome::kExists:
+            return "exists";
         case TrackOutcome::kSkipped:
             break;
     }
     return "skipped";
 }
 
+long SectorCount(const std::vector<SectorRange>& ranges) {
+    long count = 0;
+    for (const SectorRange& r : ranges)
+        count += static_cast<long>(r.last) - r.first + 1;
+    return count;
+}
+
+std::string SectorRangesText(const std::vector<SectorRange>& ranges) {
+    std::string text;
+    for (const SectorRange& r : ranges) {
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(r.first);
+        if (r.last != r.first)
+            text += "-" + std::to_string(r.last);
+    }
+    return text;
+}
+
+RipJobSettings RipJobSettingsFrom(const SettingStore& settings) {
+    RipJobSettings values;
+    values.encoderType = settings.encoderType;
+    values.onTheFly = settings.antiCrackle == 0;
+    values.tags = TagSettingsFrom(settings);
+    return values;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The job
 
-CRipJob::CRipJob(CdRipLibrary& cd) : cd_(cd) {
+CRipJob::CRipJob(CdRipLibrary& cd) : CRipJob(cd, RipJobSettingsFrom(Settings())) {}
+
+CRipJob::CRipJob(CdRipLibrary& cd, const RipJobSettings& settings) : settings_(settings), cd_(cd) {
     RefreshSetupSwitch(Debug().copyDlg, "DebugCopyDlg");
-    onTheFlyAllowed_ = Settings().antiCrackle == 0;
-    encoderFactory_ = [] { return CreateEncoder(Settings().encoderType); };
+    const int type = settings_.encoderType;
+    encoderFactory_ = [type] { return CreateEncoder(type); };
     COPY_TRACE("Leaving CCopyDialog::CCopyDialog");
 }
 
@@ -98,15 +108,16 @@ void CRipJob::AddTrack(const TrackRecord& record) {
     const int i = tracks_.Append();
     tracks_.Record(i) = record;
     totalSeconds_ += record.lengthSeconds;
-    outcomes_.push_back(TrackOutcome::kSkipped);
-    plannedPaths_.push_back(record.outputPath);
-    writtenPaths_.emplace_back();
+    results_.emplace_back();
+    results_.back().finalPath = record.outputPath;
+    planned_ = false;
 }
 
 bool CRipJob::Start() {
     if (started_ || tracks_.Count() == 0)
         return false;
     started_ = true;
+    PlanOutputs();
     {
         std::lock_guard<std::mutex> lock(statusLock_);
         statusKind_ = kStatusIdle;
@@ -199,45 +210,41 @@ void CRipJob::SetStatus(int kind) {
 }
 
 TrackOutcome CRipJob::Outcome(int i) const {
-    if (i < 0 || i >= static_cast<int>(outcomes_.size()))
+    if (i < 0 || i >= static_cast<int>(results_.size()))
         return TrackOutcome::kSkipped;
-    return outcomes_[static_cast<size_t>(i)];
+    return results_[static_cast<size_t>(i)].outcome;
 }
 
 std::string CRipJob::ResultPath(int i) const {
-    if (i < 0 || i >= static_cast<int>(plannedPaths_.size()))
+    if (i < 0 || i >= static_cast<int>(results_.size()))
         return {};
-    const std::string& written = writtenPaths_[static_cast<size_t>(i)];
-    return written.empty() ? plannedPaths_[static_cast<size_t>(i)] : written;
+    return results_[static_cast<size_t>(i)].finalPath;
 }
 
-std::unique_ptr<CEncoder> CRipJob::NewEncoder() {
-    std::unique_ptr<CEncoder> encoder = encoderFactory_ ? encoderFactory_() : nullptr;
-    if (!encoder)
-        ShowMessage(Printf("无法创建编码器 (类型 %d)", Settings().encoderType), MessageIcon::Error);
-    return encoder;
+std::vector<SectorRange> CRipJob::DamagedSectors(int i) const {
+    if (i < 0 || i >= static_cast<int>(results_.size()))
+        return {};
+    return results_[static_cast<size_t>(i)].damage;
 }
 
-void CRipJob::DeleteFile(const std::string& path, const char* why) {
-    if (path.empty())
-        return;
-    COPY_TRACE(why, path.c_str());
-    // Only files: a directory that happens to carry the name is left alone.
-    ::unlink(path.c_str());
+std::string CRipJob::ErrorText(int i) const {
+    if (i < 0 || i >= static_cast<int>(results_.size()))
+        return {};
+    return results_[static_cast<size_t>(i)].error;
 }
 
-void CRipJob::NoteOutputOpened(int i, const std::string& path) {
-    writtenPaths_[static_cast<size_t>(i)] = path;
-    tracks_.SetWorkPath(i, path);
-    PublishTrack(i);
+std::string CRipJob::StatusLogPath() const {
+    if (tracks_.Count() == 0)
+        return {};
+    RipStatusLog log;
+    log.Open(DiscIdText(tracks_.GetDiscId(0)));
+    return log.Path();
 }
 
-void CRipJob::DeleteWrittenOutput(int i) {
-    DeleteFile(writtenPaths_[static_cast<size_t>(i)],
-               "RipFunc::Due to abort, delete generated output file %s");
-}
+// ---------------------------------------------------------------------------------------------
+// The worker
 
-int CRipJob::RipFunc() {
+void CRipJob::RipFunc() {
     COPY_TRACE("Entering RipFunc");
     wCurrentTrack = 0;
     bAbortThread = 0;
@@ -254,7 +261,6 @@ int CRipJob::RipFunc() {
     COPY_TRACE("RipFunc::Send IDCANCEL message");
     SignalFinished();
     COPY_TRACE("Leaving RipFunc:: IDCANCEL message has been send");
-    return 0;
 }
 
 void CRipJob::SignalFinished() {
@@ -270,407 +276,313 @@ void CRipJob::SignalFinished() {
 void CRipJob::ProcessTrack(int i) {
     COPY_TRACE("Operating on track %d\n", i);
     tracks_.SetCurrent(i);
-    trackProducedNoOutput_ = false;
-    std::unique_ptr<CEncoder> probe = NewEncoder();
-    int result = kStepNotStarted;
-    if (probe) {
-        currentProbe_ = probe.get();
-        result = ConvertTrack(i, *probe);
-        SetStatus(kStatusIdle);
-        if (result == kStepOk && bAbortThread.load() == 0) {
-            COPY_TRACE("RipFunc::Write to play list ");
-            result = WriteId3Tag(tracks_, probe->GetEncoderName());
-        }
-        currentProbe_ = nullptr;
-    }
-    if (result != kStepOk) {
-        COPY_TRACE("RipFunc:: Error occured, set bAbortThread");
-        bAbortThread = 1;
-    }
-    const bool aborting = bAbortThread.load() != 0;
-    // The file actually written: an encoder may have chosen another extension than the one in
-    // outputPath, and nothing else is ours to delete.
-    if (aborting && result != kStepNotStarted)
-        DeleteWrittenOutput(i);
+    const TrackRecord& track = tracks_.Record(i);
+    log_.Open(DiscIdText(track.discId));
+    log_.RemoveTrack(track.trackNumber);
+    log_.SetTrack(track.trackNumber);
 
-    TrackOutcome& outcome = outcomes_[static_cast<size_t>(i)];
-    if (!aborting)
-        outcome = trackProducedNoOutput_ ? TrackOutcome::kFailed : TrackOutcome::kOk;
-    else if (stopRequested_.load() && result != kStepNotStarted)
-        outcome = TrackOutcome::kAborted;
+    TrackResult& result = results_[static_cast<size_t>(i)];
+    CEncoder* encoder = encoders_[static_cast<size_t>(i)].get();
+    StepResult step = StepResult::kNotStarted;
+    if (!encoder)
+        ReportFailure(i, FormatText("无法创建编码器 (类型 %d)", settings_.encoderType));
     else
-        outcome = TrackOutcome::kFailed;
+        step = ConvertTrack(i, *encoder);
+    SetStatus(kStatusIdle);
+
+    switch (step) {
+        case StepResult::kOk:
+            result.outcome = result.damage.empty() ? TrackOutcome::kOk : TrackOutcome::kDamaged;
+            break;
+        case StepResult::kExists:
+            result.outcome = TrackOutcome::kExists;
+            break;
+        case StepResult::kAborted:
+            result.outcome = TrackOutcome::kAborted;
+            break;
+        case StepResult::kFailed:
+        case StepResult::kNotStarted:
+            COPY_TRACE("RipFunc:: Error occured, set bAbortThread");
+            bAbortThread = 1;
+            result.outcome = TrackOutcome::kFailed;
+            break;
+    }
     if (onTrackFinished)
-        onTrackFinished(i, outcome);
+        onTrackFinished(i, result.outcome);
 }
 
-int CRipJob::ConvertTrack(int i, CEncoder& probe) {
-    const bool onTheFly = probe.m_ChunkSupport != 0 && onTheFlyAllowed_;
+CRipJob::StepResult CRipJob::ConvertTrack(int i, CEncoder& encoder) {
+    const bool onTheFly = encoder.m_ChunkSupport != 0 && settings_.onTheFly;
     if (onTheFly)
         COPY_TRACE("On the fly is TRUE");
 
+    StepResult result = CheckTarget(i);
+    if (result != StepResult::kOk)
+        return result;
     const std::string targetDir = tracks_.GetTargetDir(i);
+    errno = 0;
     if (EnsureDirectory(targetDir) != 0) {
         COPY_TRACE("RipFunc::Error creating output dir \"%s\"", targetDir.c_str());
-        ShowMessage("无法创建目录:" + targetDir, MessageIcon::Error);
-        return kStepNotStarted;
+        ReportFailure(i, FormatText("无法创建目录: %s (%s)", targetDir.c_str(),
+                                    Reason(errno, "无法创建").c_str()));
+        return StepResult::kNotStarted;
     }
+    const std::string& finalPath = results_[static_cast<size_t>(i)].finalPath;
+    PendingFile output;
+    if (!output.Create(finalPath)) {
+        ReportFailure(i, FormatText("无法创建文件: %s (%s)", finalPath.c_str(),
+                                    SystemErrorText(errno).c_str()));
+        return StepResult::kNotStarted;
+    }
+    tracks_.SetWorkPath(i, finalPath);
+    encoder.m_OutputPath = output.Path();
 
     if (onTheFly) {
         COPY_TRACE("RipFunc::Ripping on the fly");
-        SetStatus(kStatusExtracting);
-        const int result = RipToMP3();
-        COPY_TRACE("RipFunc::End of Ripping on the fly error is %d", result);
-        return result;
+        result = RipOnTheFly(i, encoder);
+        COPY_TRACE("RipFunc::End of Ripping on the fly error is %d", static_cast<int>(result));
+    } else {
+        COPY_TRACE("RipFunc::Ripping to WAV ");
+        result = RipTwoPass(i, encoder);
     }
-
-    COPY_TRACE("RipFunc::Ripping to WAV ");
-    SetStatus(kStatusExtracting);
-    int result = RipToWav();
-    if (result == kStepOk && bAbortThread.load() == 0) {
-        COPY_TRACE("RipFunc::Convert Track/file");
-        SetStatus(kStatusConverting);
-        result = WavToMpeg();
-    }
-    RemoveTemporaryWav(i);
-    return result;
+    // A Stop that came after the last sample still leaves the final name alone.
+    if (result == StepResult::kOk && bAbortThread.load() != 0)
+        result = StepResult::kAborted;
+    if (result != StepResult::kOk)
+        return result;  // `output` goes with its temporary file
+    TagOutput(i, encoder, output);
+    return PublishOutput(i, output);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The temporary WAV file of a two-pass rip
-
-std::string CRipJob::TemporaryWavPath(int i, CEncoder* probe) {
-    const std::string path = WithExtension(tracks_.GetOutputPath(i), "wav");
-    // An encoder that writes WAV files would write the track's output under this very name and
-    // the job would then delete it with the temporary file. The temporary file then goes into a
-    // directory of its own under the same file name, so the output keeps its name.
-    const bool mayWriteWav = probe && (::strcasecmp(probe->GetExtension().c_str(), "wav") == 0 ||
-                                       probe->m_EncoderId == kEncoderSndFile);
-    const std::string outputIfWav = tracks_.GetTargetDir(i) + tracks_.FileName(i) + ".wav";
-    if (!mayWriteWav || !SamePath(path, outputIfWav))
-        return path;
-    std::string dir = DirectoryPartOf(path) + ".quillow-rip-XXXXXX";
-    if (!::mkdtemp(dir.data()))
-        return path + ".wav";  // still another name than the output's
-    temporaryDir_ = dir;
-    return dir + "/" + path.substr(DirectoryPartOf(path).size());
-}
-
-void CRipJob::RemoveTemporaryWav(int i) {
-    DeleteFile(tracks_.GetOutputPath(i), "RipFunc Deleting file %s");
-    if (!temporaryDir_.empty()) {
-        ::rmdir(temporaryDir_.c_str());
-        temporaryDir_.clear();
-    }
+void CRipJob::ReportFailure(int i, const std::string& text) {
+    COPY_TRACE("RipFunc:: %s", text.c_str());
+    results_[static_cast<size_t>(i)].error = text;
+    log_.WriteError(text);
+    ShowMessage(text, MessageIcon::Error);
 }
 
 void CRipJob::ReportReadFailure(int i, const char* what) {
-    ShowMessage(
-        Printf("%s音轨 %d (%s)", what, tracks_.GetTrackNumber(i), tracks_.GetTitle(i).c_str()),
-        MessageIcon::Error);
+    const std::string text =
+        FormatText("%s音轨 %d (%s)", what, tracks_.GetTrackNumber(i), tracks_.GetTitle(i).c_str());
+    results_[static_cast<size_t>(i)].error = text;
+    ShowMessage(text, MessageIcon::Error);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Extraction to WAV
+// The read loop
 
-int CRipJob::RipToWav() {
+CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* format,
+                                       const std::string& path) {
     percentCompleted = 0;
     resetTimeEstimate = true;
-    const int i = wCurrentTrack.load();
-
-    const std::string wavPath = TemporaryWavPath(i, currentProbe_);
-    tracks_.Record(i).outputPath = wavPath;
-    PublishTrack(i);
     const TrackRecord& track = tracks_.Record(i);
-
-    CAudioFile wav;
-    if (wav.OpenForWrite(wavPath, kRipSampleRate, kRipBits, kRipChannels) != 0)
-        return kStepFailed;
-
-    RipStatusLog log;
-    StartStatusLog(log, track);
+    std::vector<SectorRange>& damage = results_[static_cast<size_t>(i)].damage;
+    damage.clear();
     const long started = SecondsNow();
-    log.WriteInfo(
-        Printf("正在抓取音轨为 WAV (%s) 到文件 %s", LogDateTime().c_str(), wavPath.c_str()));
-
-    bool failed = false;
-    int chunkBytes = 0;
-    if (cd_.OpenRipper(&chunkBytes, static_cast<uint32_t>(track.startSector),
-                       static_cast<uint32_t>(track.endSector)) != 0) {
-        log.WriteError("无法开始读取音轨");
-        ReportReadFailure(i, "无法开始读取");
-        failed = true;
-    } else {
-        std::vector<int16_t> buffer(static_cast<size_t>(chunkBytes) / 2 + 1);
-        uint8_t* bytes = reinterpret_cast<uint8_t*>(buffer.data());
-        for (;;) {
-            int got = 0;
-            const int status = cd_.RipChunk(bytes, &got, &bAbortThread);
-            if (status == CdRip::kRangeFinished || bAbortThread.load() != 0)
-                break;
-            if (status == CdRip::kJitterError) {
-                uint32_t first = 0, last = 0;
-                cd_.GetJitterErrorRange(&first, &last);
-                log.WriteJitter(static_cast<int>(first), static_cast<int>(last));
-            }
-            if (status == CdRip::kReadError) {
-                // What was read so far is no complete track: the track fails.
-                log.WriteError(Printf("读取错误，音轨未完成 (%s)", LogDateTime().c_str()));
-                ReportReadFailure(i, "读取错误，未能完成");
-                failed = true;
-                break;
-            }
-            if (got > 0 && wav.Write(bytes, got) != (got & ~1)) {
-                log.WriteError(Printf("写入文件失败: %s", wavPath.c_str()));
-                ShowMessage(Printf("写入文件失败: %s", wavPath.c_str()), MessageIcon::Error);
-                failed = true;
-                break;
-            }
-            percentCompleted = cd_.GetPercentCompleted();
-        }
-        cd_.CloseRipper();
-    }
-
-    if (bAbortThread.load() != 0)
-        log.WriteAborted(Printf("抓取已中止 (%s)", LogDateTime().c_str()));
-    else if (!failed)
-        log.WriteCompleted(
-            Printf("抓取完成，用时 %s", LogDuration(SecondsNow() - started).c_str()));
-    wav.Close();
-    if (wav.CloseFailed() && !failed && bAbortThread.load() == 0) {
-        ShowMessage(Printf("写入文件失败: %s", wavPath.c_str()), MessageIcon::Error);
-        failed = true;
-    }
-    return bAbortThread.load() != 0 || failed ? kStepFailed : kStepOk;
-}
-
-// ---------------------------------------------------------------------------------------------
-// On-the-fly ripping and encoding
-
-int CRipJob::RipToMP3() {
-    percentCompleted = 0;
-    const int i = wCurrentTrack.load();
-
-    std::unique_ptr<CEncoder> encoder = NewEncoder();
-    if (!encoder || encoder->InitEncoder(tracks_) != 0)
-        return kStepNotStarted;
-    PublishTrack(i);
-    resetTimeEstimate = true;
-    const std::string name = tracks_.WorkPathWithoutExtension(i);
-    if (encoder->OpenStream(name, kRipSampleRate, kRipChannels) != 0)
-        return kStepNotStarted;
-    NoteOutputOpened(i, name + "." + encoder->GetExtension());
-    const TrackRecord& track = tracks_.Record(i);
-
-    RipStatusLog log;
-    StartStatusLog(log, track);
-    const long started = SecondsNow();
-    log.WriteInfo(Printf("正在抓取音轨为 MPEG (%s) 到文件 %s", LogDateTime().c_str(),
-                         track.outputPath.c_str()));
-
-    // Ends the encoder's stream; a stream that cannot be completed fails the track.
-    auto closeEncoder = [&encoder] {
-        const int closed = encoder->CloseStream();
-        encoder->DeInitEncoder();
-        return closed;
-    };
+    log_.WriteInfo(FormatText("正在抓取音轨为 %s (%s) 到文件 %s", format, LogDateTime().c_str(),
+                              path.c_str()));
 
     int chunkBytes = 0;
     if (cd_.OpenRipper(&chunkBytes, static_cast<uint32_t>(track.startSector),
                        static_cast<uint32_t>(track.endSector)) != 0) {
-        log.WriteError("无法开始读取音轨");
+        log_.WriteError("无法开始读取音轨");
         ReportReadFailure(i, "无法开始读取");
-        closeEncoder();
-        return kStepFailed;
+        sink.Finish(false);
+        return StepResult::kFailed;
     }
-
-    const int block = static_cast<int>(encoder->m_InBufferSamples);
-    if (block <= 0) {
-        // An encoder that asks for no samples per block could never be fed.
-        cd_.CloseRipper();
-        closeEncoder();
-        return kStepFailed;
-    }
-    bool encoderFailed = false;
     bool readFailed = false;
-    {
-        CAsyncEncoder async(encoder.get(), &bAbortThread, block, CAsyncEncoder::kSlots);
-        // One chunk plus a block's worth of carried samples.
-        std::vector<int16_t> buffer(static_cast<size_t>(chunkBytes) / 2 +
-                                    static_cast<size_t>(block) + 1);
-        uint8_t* bytes = reinterpret_cast<uint8_t*>(buffer.data());
-        int carry = 0;  // samples kept from the previous chunk
-        for (;;) {
-            int got = 0;
-            const int status = cd_.RipChunk(bytes + carry * 2, &got, &bAbortThread);
-            if (status == CdRip::kRangeFinished || bAbortThread.load() != 0)
-                break;
-            if (status == CdRip::kJitterError) {
-                uint32_t first = 0, last = 0;
-                cd_.GetJitterErrorRange(&first, &last);
-                log.WriteJitter(static_cast<int>(first), static_cast<int>(last));
-            } else if (status == CdRip::kReadError) {
-                COPY_TRACE("RipToMP3::TAMSEL_ERROR");
-                readFailed = true;
-                break;
-            }
-            int available = carry + got / 2;
-            percentCompleted = cd_.GetPercentCompleted();
-            const int16_t* next = buffer.data();
-            while (available >= block) {
-                if (async.Write(next, block) != 0) {
-                    encoderFailed = true;
-                    break;
-                }
-                next += block;
-                available -= block;
-            }
-            if (encoderFailed)
-                break;
-            std::memmove(buffer.data(), next, static_cast<size_t>(available) * sizeof(int16_t));
-            carry = available;
+    bool sinkFailed = false;
+    std::vector<int16_t> buffer(static_cast<size_t>(chunkBytes) / 2 + 1);
+    for (;;) {
+        int got = 0;
+        const int status =
+            cd_.RipChunk(reinterpret_cast<uint8_t*>(buffer.data()), &got, &bAbortThread);
+        if (status == CdRip::kRangeFinished || bAbortThread.load() != 0)
+            break;
+        if (status == CdRip::kJitterError) {
+            SectorRange range;
+            cd_.GetJitterErrorRange(&range.first, &range.last);
+            log_.WriteJitter(static_cast<int>(range.first), static_cast<int>(range.last));
+            // A run that goes on into the next chunk is one range.
+            if (!damage.empty() && damage.back().last + 1 == range.first)
+                damage.back().last = range.last;
+            else
+                damage.push_back(range);
+        } else if (status == CdRip::kReadError) {
+            // What was read so far is no complete track: the track fails.
+            COPY_TRACE("RipToMP3::TAMSEL_ERROR");
+            readFailed = true;
+            break;
         }
-        if (!encoderFailed && !readFailed) {
-            if (carry > 0 && bAbortThread.load() == 0 && async.Write(buffer.data(), carry) != 0)
-                encoderFailed = true;
-            COPY_TRACE("正在等待完成编码");
-            async.WaitForFinished();
-            COPY_TRACE("编码已完成");
-            // A block the thread failed on after the last Write still fails the track.
-            if (async.LastResult() != 0)
-                encoderFailed = true;
+        if (got > 1 && !sink.Put(buffer.data(), static_cast<size_t>(got) / 2)) {
+            sinkFailed = true;
+            break;
         }
-        cd_.CloseRipper();
-        lastRingHighWater_ = async.MostSlotsUsed();
+        percentCompleted = cd_.GetPercentCompleted();
     }
+    cd_.CloseRipper();
 
+    const bool aborted = bAbortThread.load() != 0;
+    if (!sink.Finish(!readFailed && !sinkFailed && !aborted))
+        sinkFailed = true;
     if (readFailed) {
-        log.WriteError(Printf("读取错误，音轨未完成 (%s)", LogDateTime().c_str()));
+        log_.WriteError(FormatText("读取错误，音轨未完成 (%s)", LogDateTime().c_str()));
         ReportReadFailure(i, "读取错误，未能完成");
-        closeEncoder();
-        return kStepFailed;
+        return StepResult::kFailed;
     }
-    if (encoderFailed) {
-        closeEncoder();
-        return kStepFailed;
+    if (sinkFailed) {
+        ReportFailure(i, FormatText("写入文件失败: %s (%s)",
+                                    results_[static_cast<size_t>(i)].finalPath.c_str(),
+                                    Reason(sink.ErrorNumber(), "编码器拒绝了音频数据").c_str()));
+        return StepResult::kFailed;
     }
-    if (bAbortThread.load() != 0)
-        log.WriteAborted(Printf("抓取已中止 (%s)", LogDateTime().c_str()));
-    else
-        log.WriteCompleted(
-            Printf("抓取完成，用时 %s", LogDuration(SecondsNow() - started).c_str()));
-    if (closeEncoder() != 0)
-        return kStepFailed;
-    return bAbortThread.load() != 0 ? kStepFailed : kStepOk;
+    if (aborted) {
+        log_.WriteAborted(FormatText("抓取已中止 (%s)", LogDateTime().c_str()));
+        return StepResult::kAborted;
+    }
+    log_.WriteCompleted(
+        FormatText("抓取完成，用时 %s", LogDuration(SecondsNow() - started).c_str()));
+    return StepResult::kOk;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Encoding from the temporary file
+// The two ways of ripping
 
-int CRipJob::WavToMpeg() {
-    COPY_TRACE("Entering WavToMpeg ");
-    const int i = wCurrentTrack.load();
-
-    std::unique_ptr<CEncoder> encoder = NewEncoder();
-    if (!encoder || encoder->InitEncoder(tracks_) != 0)
-        return kStepFailed;
+CRipJob::StepResult CRipJob::RipOnTheFly(int i, CEncoder& encoder) {
+    percentCompleted = 0;
+    SetStatus(kStatusExtracting);
+    if (encoder.InitEncoder(tracks_) != 0)
+        return StepResult::kNotStarted;
+    tracks_.SetWorkPath(i, ResultPath(i));
     PublishTrack(i);
-
-    const std::string wavPath = tracks_.GetOutputPath(i);
-    std::unique_ptr<ISndStream> stream = CreateInputStream(wavPath);
-    if (!stream || !stream->OpenStream(wavPath)) {
-        ShowMessage("error opening\r\n" + wavPath, MessageIcon::Error);
-        // The job goes on, but this track has no output.
-        trackProducedNoOutput_ = true;
-        if (stream)
-            stream->CloseStream();
-        encoder->CloseStream();
-        encoder->DeInitEncoder();
-        return kStepOk;
+    resetTimeEstimate = true;
+    errno = 0;
+    if (encoder.OpenStream(tracks_.WorkPathWithoutExtension(i), kRipSampleRate, kRipChannels) !=
+        0) {
+        ReportFailure(i, FormatText("编码器无法开始: %s (%s)", ResultPath(i).c_str(),
+                                    Reason(errno, "编码器拒绝了音频流").c_str()));
+        encoder.DeInitEncoder();
+        return StepResult::kNotStarted;
     }
 
+    StepResult result;
+    {
+        EncoderSink sink(encoder, &bAbortThread);
+        result = ReadTrack(i, sink, "MPEG", ResultPath(i));
+        lastRingHighWater_ = sink.MostSlotsUsed();
+    }
+    errno = 0;
+    const int closed = encoder.CloseStream();
+    const int closeError = errno;
+    encoder.DeInitEncoder();
+    if (result == StepResult::kOk && closed != 0) {
+        ReportFailure(i, FormatText("写入文件失败: %s (%s)", ResultPath(i).c_str(),
+                                    Reason(closeError, "编码器无法完成文件").c_str()));
+        return StepResult::kFailed;
+    }
+    return result;
+}
+
+CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
+    SetStatus(kStatusExtracting);
+    // Never named after the output: a WAV file of an earlier rip may carry that name.
+    PendingFile& wav = temporaryWav_;
+    if (!wav.Create(tracks_.GetTargetDir(i) + kTemporaryWavName, 0600)) {
+        ReportFailure(i, FormatText("无法创建临时文件: %s (%s)", tracks_.GetTargetDir(i).c_str(),
+                                    SystemErrorText(errno).c_str()));
+        return StepResult::kNotStarted;
+    }
+    PublishTrack(i);
+
+    StepResult result = StepResult::kNotStarted;
+    {
+        WavSink sink;
+        if (sink.Open(wav.Path()))
+            result = ReadTrack(i, sink, "WAV", wav.Path());
+        else
+            ReportFailure(i, FormatText("无法创建临时文件: %s (%s)", wav.Path().c_str(),
+                                        Reason(sink.ErrorNumber(), "无法创建").c_str()));
+    }
+    if (result == StepResult::kOk && bAbortThread.load() == 0) {
+        COPY_TRACE("RipFunc::Convert Track/file");
+        SetStatus(kStatusConverting);
+        result = EncodeWav(i, encoder, wav.Path());
+    }
+    COPY_TRACE("RipFunc Deleting file %s", wav.Path().c_str());
+    wav.Discard();
+    return result;
+}
+
+CRipJob::StepResult CRipJob::EncodeWav(int i, CEncoder& encoder, const std::string& wavPath) {
+    COPY_TRACE("Entering WavToMpeg ");
+    if (encoder.InitEncoder(tracks_) != 0)
+        return StepResult::kFailed;
+    tracks_.SetWorkPath(i, ResultPath(i));
+    PublishTrack(i);
+
+    ISndStreamWAV stream;
+    if (!stream.OpenStream(wavPath)) {
+        ReportFailure(i, FormatText("无法读取临时文件: %s (%s)", wavPath.c_str(),
+                                    Reason(errno, "无法打开").c_str()));
+        encoder.DeInitEncoder();
+        return StepResult::kFailed;
+    }
     resetTimeEstimate = true;
-    const std::string name = tracks_.WorkPathWithoutExtension(i);
-    if (encoder->OpenStream(name, static_cast<uint32_t>(stream->GetSampleRate()),
-                            static_cast<uint16_t>(stream->GetChannels())) != 0)
-        return kStepFailed;
-    const std::string written = name + "." + encoder->GetExtension();
-    NoteOutputOpened(i, written);
+    errno = 0;
+    if (encoder.OpenStream(tracks_.WorkPathWithoutExtension(i),
+                           static_cast<uint32_t>(stream.GetSampleRate()),
+                           static_cast<uint16_t>(stream.GetChannels())) != 0) {
+        ReportFailure(i, FormatText("编码器无法开始: %s (%s)", ResultPath(i).c_str(),
+                                    Reason(errno, "编码器拒绝了音频流").c_str()));
+        encoder.DeInitEncoder();
+        return StepResult::kFailed;
+    }
 
-    // Any failure after the output was opened leaves a file that must not pass for the track.
-    auto fail = [&] {
-        stream->CloseStream();
-        encoder->CloseStream();
-        encoder->DeInitEncoder();
-        DeleteFile(written, "删除文件 \"%s\" 异常终止 ");
-        return kStepFailed;
-    };
-
-    const int readSize = stream->GetReadSize();
-    const int blockBytes = 2 * static_cast<int>(encoder->m_InBufferSamples);
-    if (readSize <= 0 || blockBytes <= 0)
-        return fail();
-    std::vector<int16_t> buffer(static_cast<size_t>(readSize + blockBytes) / 2 + 1);
+    const int readSize = stream.GetReadSize();
+    const int blockBytes = 2 * static_cast<int>(encoder.m_InBufferSamples);
+    int encodeError = 0;
+    bool failed = readSize <= 0 || blockBytes <= 0;
+    std::vector<int16_t> buffer(failed ? 0 : static_cast<size_t>(readSize + blockBytes) / 2 + 1);
     uint8_t* bytes = reinterpret_cast<uint8_t*>(buffer.data());
     int fill = 0;
     auto encodeFront = [&](int count) {
-        if (encoder->EncodeChunk(buffer.data(), static_cast<uint32_t>(count / 2)) != 0)
+        errno = 0;
+        if (encoder.EncodeChunk(buffer.data(), static_cast<uint32_t>(count / 2)) != 0) {
+            encodeError = errno;
             return false;
+        }
         fill -= count;
         std::memmove(bytes, bytes + count, static_cast<size_t>(fill));
-        percentCompleted = std::min(stream->GetPercent(), 100);
+        percentCompleted = std::min(stream.GetPercent(), 100);
         return true;
     };
-
-    bool aborted = false;
-    for (;;) {
-        if (bAbortThread.load() != 0) {
-            aborted = true;
-            break;
-        }
-        const int got = stream->Read(bytes + fill, readSize);
+    while (!failed && bAbortThread.load() == 0) {
+        const int got = stream.Read(bytes + fill, readSize);
         if (got <= 0)
             break;
         fill += got;
-        while (fill >= blockBytes && bAbortThread.load() == 0) {
-            if (!encodeFront(blockBytes))
-                return fail();
-        }
+        while (!failed && fill >= blockBytes && bAbortThread.load() == 0)
+            failed = !encodeFront(blockBytes);
     }
-    if (!aborted) {
-        while (fill > 0) {
-            if (!encodeFront(std::min(blockBytes, fill)))
-                return fail();
-        }
-    }
+    const bool aborted = bAbortThread.load() != 0;
+    while (!failed && !aborted && fill > 0)
+        failed = !encodeFront(std::min(blockBytes, fill));
 
-    stream->CloseStream();
-    const int closed = encoder->CloseStream();
-    encoder->DeInitEncoder();
-    if (bAbortThread.load() != 0) {
-        DeleteFile(written, "删除文件 \"%s\" 异常终止 ");
-    } else if (closed != 0) {
-        DeleteFile(written, "删除文件 \"%s\" 异常终止 ");
-        COPY_TRACE("Leaving WavToMpeg (DLL encoder)");
-        return kStepFailed;
+    stream.CloseStream();
+    errno = 0;
+    const int closed = encoder.CloseStream();
+    if (!failed && closed != 0) {
+        encodeError = errno;
+        failed = true;
     }
+    encoder.DeInitEncoder();
     COPY_TRACE("Leaving WavToMpeg (DLL encoder)");
-    return kStepOk;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Tags
-
-int WriteId3Tag(TrackRecordList& tracks, const std::string& encoderName) {
-    const int i = tracks.Current();
-    const std::string& path = tracks.GetWorkPath(i);
-    COPY_TRACE("Entering WriteId3Tag file to tag \"%s\"", path.c_str());
-    TrackTags tags = TagsOfRecord(tracks.Record(i));
-    tags.encodedBy = encoderName;
-    std::string error;
-    if (WriteTrackTags(path, tracks.WorkPathExtension(i), tags, TagSettingsFrom(Settings()),
-                       &error) == TagResult::kFailed)
-        ShowMessage(error, MessageIcon::Warning);
-    COPY_TRACE("Leaving WriteId3Tag");
-    return 0;
+    if (aborted)
+        return StepResult::kAborted;
+    if (failed) {
+        ReportFailure(i, FormatText("写入文件失败: %s (%s)", ResultPath(i).c_str(),
+                                    Reason(encodeError, "编码器拒绝了音频数据").c_str()));
+        return StepResult::kFailed;
+    }
+    return StepResult::kOk;
 }

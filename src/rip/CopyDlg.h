@@ -1,7 +1,13 @@
 // The rip job: converts a list of tracks into output files one after the other on a worker
 // thread, either in one pass (read and encode at once) or in two (read to a temporary WAV file,
-// then encode it), and tags the files that support it. A failure or Stop ends the job after the
-// current track and deletes that track's partial output; finished tracks stay.
+// then encode it), tags each file and publishes it under its final name. A failure or Stop ends
+// the job after the current track; finished tracks stay.
+//
+// Every output is written under a hidden temporary name in its folder and renamed to its final
+// name only when the track is complete, so a Stop, a failure or a crash never leaves a half file
+// under a final name and never touches a file of an earlier rip. Within one job no two tracks get
+// the same file: a later duplicate is numbered " (2)", " (3)". A file that already exists from an
+// earlier rip is skipped, replaced or kept beside a numbered new one, as the owner chose.
 //
 // The job knows no window. The GUI dialog and the CLI create it, start it, draw the snapshots
 // UpdateDisplay gives them and call Cancel when the person stops or when the worker reports that
@@ -10,6 +16,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,35 +24,66 @@
 #include <thread>
 #include <vector>
 
+#include "PublishFile.h"
 #include "RipProgress.h"
+#include "RipStatusLog.h"
 #include "TimeEstimate.h"
 #include "TrackRecordList.h"
+#include "TrackTagger.h"
 
 class CdRipLibrary;
 class CEncoder;
+class SettingStore;
+class RipSampleSink;
 
 // How a track of the job ended.
 enum class TrackOutcome {
     kSkipped,  // never started (the job ended before it)
     kOk,
+    kDamaged,  // written, but with sectors the drive could not read correctly
     kFailed,   // a step failed
     kAborted,  // stopped by the person
+    kExists,   // its file already existed and was left alone
 };
 
-const char* TrackOutcomeName(TrackOutcome outcome);  // "ok", "failed", "aborted", "skipped"
+// "ok", "damaged", "failed", "aborted", "skipped", "exists".
+const char* TrackOutcomeName(TrackOutcome outcome);
+
+// What happens to a track whose file already exists from an earlier rip.
+enum class ExistingFiles {
+    kSkip,       // the track is not ripped; its outcome is kExists
+    kOverwrite,  // the new file replaces the old one once it is complete
+    kKeepBoth,   // the new file gets a numbered name
+};
+
+// The settings a job works with, taken when it is created; the worker reads nothing else.
+struct RipJobSettings {
+    int encoderType = 0;
+    bool onTheFly = true;  // "Anti Crackle" off
+    TagSettings tags;
+};
+
+RipJobSettings RipJobSettingsFrom(const SettingStore& settings);
+
+// Sectors first .. last (inclusive) that came from the drive uncorrected.
+struct SectorRange {
+    uint32_t first = 0;
+    uint32_t last = 0;
+};
+
+// How many sectors the ranges hold.
+long SectorCount(const std::vector<SectorRange>& ranges);
+// The ranges as "1000-1002, 1500".
+std::string SectorRangesText(const std::vector<SectorRange>& ranges);
 
 class CRipJob {
 public:
-    // Step results.
-    static constexpr int kStepOk = 0;
-    static constexpr int kStepFailed = 1;      // failure or abort; partial output is deleted
-    static constexpr int kStepNotStarted = 2;  // failed before any output; nothing deleted
-
     using EncoderFactory = std::function<std::unique_ptr<CEncoder>()>;
 
-    // Reads the job's trace switch; takes on-the-fly permission from the settings ("Anti
-    // Crackle" off). Tracks are added before Start.
+    // Takes the job's settings from the store (on the caller's thread). Tracks are added before
+    // Start.
     explicit CRipJob(CdRipLibrary& cd);
+    CRipJob(CdRipLibrary& cd, const RipJobSettings& settings);
     ~CRipJob();
     CRipJob(const CRipJob&) = delete;
     CRipJob& operator=(const CRipJob&) = delete;
@@ -56,11 +94,17 @@ public:
     const TrackRecordList& Tracks() const { return tracks_; }
     int TotalSeconds() const { return totalSeconds_; }
 
-    // Creates the encoder of each track and step; by default CreateEncoder with the setting
-    // encoderType. Set before Start.
+    // Creates the encoder of each track; by default CreateEncoder with the job's encoder type.
+    // Set before Start.
     void SetEncoderFactory(EncoderFactory factory) { encoderFactory_ = std::move(factory); }
-    void SetOnTheFlyAllowed(bool allowed) { onTheFlyAllowed_ = allowed; }
-    bool OnTheFlyAllowed() const { return onTheFlyAllowed_; }
+    void SetOnTheFlyAllowed(bool allowed) { settings_.onTheFly = allowed; }
+    bool OnTheFlyAllowed() const { return settings_.onTheFly; }
+    // What to do with files that exist already; kSkip unless set. Set before Start.
+    void SetExistingFiles(ExistingFiles policy) { existing_ = policy; }
+
+    // The tracks whose file exists already, by index; names the files first (creating the
+    // encoders), so call it after the last AddTrack and after SetEncoderFactory.
+    std::vector<int> ExistingTargets();
 
     // Called on the worker thread: a status change that wants a display update at once (the new
     // kind and the track's index), a track that has ended (its index and outcome), and the end
@@ -73,7 +117,7 @@ public:
     bool Start();
     // Asks the worker to stop after the current chunk; returns at once. Any thread.
     void RequestStop();
-    // Stop, wait for the worker to finish its track (deletions included), then one last display
+    // Stop, wait for the worker to finish its track (clean-up included), then one last display
     // update with the idle status, which clears texts and bars. `whileWaiting`, when given, runs
     // every 50 ms of the wait, so a UI thread can keep answering the worker's message boxes.
     RipDisplay Cancel(const std::function<void()>& whileWaiting = {});
@@ -85,9 +129,15 @@ public:
     // updates it and rebuilds the snapshot.
     RipDisplay UpdateDisplay();
 
-    // After the job: how each track ended and the file it produced or would have produced.
+    // After the job (or, for one track, once onTrackFinished reported it): how each track ended,
+    // the file it produced or would have produced, the uncorrected sectors of a damaged track
+    // and what went wrong with a failed one (with the system's reason).
     TrackOutcome Outcome(int i) const;
     std::string ResultPath(int i) const;
+    std::vector<SectorRange> DamagedSectors(int i) const;
+    std::string ErrorText(int i) const;
+    // The status log of the job's disc.
+    std::string StatusLogPath() const;
     bool StopRequested() const { return stopRequested_.load(); }
 
     // --- shared job state (the worker writes, the display reads) ---
@@ -97,49 +147,71 @@ public:
     std::atomic<int> overallPercentBase{0};
     std::atomic<bool> resetTimeEstimate{false};
 
-    // --- the worker and its steps (worker thread) ---
-    int RipFunc();
-    // Status kind for the display; resets the step's percentage and time estimate.
-    void SetStatus(int kind);
-    // Reads the current track into a WAV file beside its output (its outputPath becomes that
-    // file). 0 read to the end; 1 failed or aborted.
-    int RipToWav();
-    // Reads and encodes the current track in one pass. 0 done; 1 failed or aborted; 2 the
-    // encoder did not start.
-    int RipToMP3();
-    // Encodes the temporary WAV file of the current track. 0 done or aborted; 1 encoder error.
-    int WavToMpeg();
-
     // For tests: the most ring slots in use during the last on-the-fly step.
     int LastRingHighWater() const { return lastRingHighWater_.load(); }
 
 private:
-    std::unique_ptr<CEncoder> NewEncoder();
+    // How a step of a track ended.
+    enum class StepResult {
+        kOk,
+        kFailed,      // a step failed after output was begun
+        kNotStarted,  // failed before any output
+        kAborted,     // Stop
+        kExists,      // the file exists and is not to be replaced
+    };
+
+    struct TrackResult {
+        TrackOutcome outcome = TrackOutcome::kSkipped;
+        std::string finalPath;
+        std::vector<SectorRange> damage;
+        std::string error;
+    };
+
+    void RipFunc();
     void ProcessTrack(int i);
-    int ConvertTrack(int i, CEncoder& probe);
-    // Remembers the file an encoder opened for the current track and records it as its workPath.
-    void NoteOutputOpened(int i, const std::string& path);
-    // Deletes the current track's encoded output when one was opened.
-    void DeleteWrittenOutput(int i);
-    void DeleteFile(const std::string& path, const char* why);
-    // The WAV file of a two-pass rip for track i; never the track's output file.
-    std::string TemporaryWavPath(int i, CEncoder* probe);
+    StepResult ConvertTrack(int i, CEncoder& encoder);
+    // Extraction to a temporary WAV file, then encoding of that file.
+    StepResult RipTwoPass(int i, CEncoder& encoder);
+    // Extraction straight into the encoder.
+    StepResult RipOnTheFly(int i, CEncoder& encoder);
+    // The one read loop: the track's sectors from the drive into `sink`, with the status log's
+    // lines, the damaged ranges and the read errors.
+    StepResult ReadTrack(int i, RipSampleSink& sink, const char* format, const std::string& path);
+    // Encodes the temporary WAV file into the encoder's output.
+    StepResult EncodeWav(int i, CEncoder& encoder, const std::string& wavPath);
+    void TagOutput(int i, CEncoder& encoder, const PendingFile& output);
+    StepResult PublishOutput(int i, PendingFile& output);
+
+    // Names every track's final file: the encoder's extension, duplicates of the job numbered.
+    void PlanOutputs();
+    std::string PlannedPath(int i) const;
+    // Gives track i the first numbered name that no other track uses and no file has.
+    void RenumberOutput(int i, bool avoidExisting);
+    bool PathTaken(int i, const std::string& path, bool avoidExisting) const;
+    // Whether the final file of track i may be written: kExists, kNotStarted (a folder stands
+    // in the way) or kOk (perhaps under a new number).
+    StepResult CheckTarget(int i);
+
+    void SetStatus(int kind);
     // Copies track i for the display, which must not read records the worker is changing.
     void PublishTrack(int i);
-    void RemoveTemporaryWav(int i);
+    // A failure of track i: the message, the status log's line and the track's error text.
+    void ReportFailure(int i, const std::string& text);
     void ReportReadFailure(int i, const char* what);
     void SignalFinished();
 
     // The order of these members follows the job's record.
     int statusKind_ = kStatusIdle;
     CTimeEstimate timeEstimate_;
-    bool onTheFlyAllowed_ = true;
+    RipJobSettings settings_;
+    ExistingFiles existing_ = ExistingFiles::kSkip;
     std::mutex statusLock_;
     std::thread workerThread_;
     mutable std::mutex finishedMutex_;
     std::condition_variable finishedEvent_;
     bool finished_ = false;
     bool started_ = false;
+    bool planned_ = false;
     TrackRecordList tracks_;
     int totalSeconds_ = 0;
     RipDisplay display_;
@@ -147,17 +219,11 @@ private:
 
     CdRipLibrary& cd_;
     EncoderFactory encoderFactory_;
+    std::vector<std::unique_ptr<CEncoder>> encoders_;  // per track, made by PlanOutputs
     std::atomic<bool> stopRequested_{false};
-    std::vector<TrackOutcome> outcomes_;
-    std::vector<std::string> plannedPaths_;  // outputPath as the job received it
-    std::vector<std::string> writtenPaths_;  // the file an encoder opened, per track
-    std::string temporaryDir_;               // a directory made for a colliding temporary WAV
-    bool trackProducedNoOutput_ = false;
-    CEncoder* currentProbe_ = nullptr;  // the encoder that tells the current track's capabilities
+    // Per track; the worker writes an entry before onTrackFinished, others read it after.
+    std::vector<TrackResult> results_;
+    PendingFile temporaryWav_;  // the WAV file of the current two-pass track
+    RipStatusLog log_;
     std::atomic<int> lastRingHighWater_{0};
 };
-
-// Tags the current track's encoded file (its workPath) in its format, naming `encoderName` as
-// the encoder. Always 0: a tag that could not be written is shown but does not fail the track.
-// Worker thread.
-int WriteId3Tag(TrackRecordList& tracks, const std::string& encoderName);

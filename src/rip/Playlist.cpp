@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
 #include "IniFile.h"
+#include "PublishFile.h"
 #include "TrackRecordList.h"
 
 namespace {
@@ -33,10 +36,6 @@ bool SameDirectory(const std::string& a, const std::string& b) {
     return !ec && same;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 std::string CPlaylist::PlaylistEntryText(const std::string& basePath, const std::string& filePath) {
@@ -63,26 +62,40 @@ std::string CPlaylist::PlaylistEntryText(const std::string& basePath, const std:
     return filePath.substr(listDir.size() + 1);
 }
 
-void CPlaylist::AddEntry(const std::string& filePath) const {
-    const std::string entry = PlaylistEntryText(basePath_, filePath);
-    AppendM3u(entry);
-    AppendPls(entry);
+void CPlaylist::AddEntries(const std::vector<std::string>& filePaths) const {
+    std::vector<std::string> entries;
+    for (const std::string& path : filePaths)
+        entries.push_back(PlaylistEntryText(basePath_, path));
+    AppendM3u(entries);
+    AppendPls(entries);
 }
 
-void CPlaylist::AppendM3u(const std::string& entry) const {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(M3uPath().c_str(), "ab"));
-    if (!file)
-        return;
-    std::fwrite(entry.data(), 1, entry.size(), file.get());
-    std::fputc('\n', file.get());
+void CPlaylist::AppendM3u(const std::vector<std::string>& entries) const {
+    std::string content;
+    std::error_code ec;
+    if (std::filesystem::exists(M3uPath(), ec)) {
+        if (!std::filesystem::is_regular_file(M3uPath(), ec))
+            return;  // a folder or device under the name is left alone
+        std::ifstream old(M3uPath(), std::ios::binary);
+        if (!old)
+            return;  // an old list that cannot be read is not replaced by a shorter one
+        content.assign(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>());
+    }
+    for (const std::string& entry : entries)
+        content += entry + "\n";
+    PublishContent(M3uPath(), content, PublishMode::kReplace);
 }
 
-void CPlaylist::AppendPls(const std::string& entry) const {
+void CPlaylist::AppendPls(const std::vector<std::string>& entries) const {
     IniFile pls(PlsPath());
-    const int n = pls.ReadInt(kSection, "NumberOfEntries", 0) + 1;
-    pls.WriteInt(kSection, "NumberOfEntries", n);
-    pls.WriteString(kSection, "Version", "2");
-    pls.WriteString(kSection, "File" + std::to_string(n), entry);
+    IniBatch batch(pls);  // one replace of the whole file
+    int n = pls.ReadInt(kSection, "NumberOfEntries", 0);
+    for (const std::string& entry : entries) {
+        ++n;
+        pls.WriteInt(kSection, "NumberOfEntries", n);
+        pls.WriteString(kSection, "Version", "2");
+        pls.WriteString(kSection, "File" + std::to_string(n), entry);
+    }
 }
 
 std::string PlaylistBasePath(const std::string& chosenPath) {
@@ -92,7 +105,8 @@ std::string PlaylistBasePath(const std::string& chosenPath) {
 }
 
 void ExportPlaylist(const std::string& chosenPath, const TrackRecordList& records) {
-    const CPlaylist playlist(PlaylistBasePath(chosenPath));
+    std::vector<std::string> paths;
     for (int i = 0; i < records.Count(); ++i)
-        playlist.AddEntry(records.GetOutputPath(i));
+        paths.push_back(records.GetOutputPath(i));
+    CPlaylist(PlaylistBasePath(chosenPath)).AddEntries(paths);
 }

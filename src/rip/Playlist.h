@@ -4,11 +4,14 @@
 // The M3U file gets one line per entry, appended to what it already holds (no header line). The
 // PLS file is written through IniFile, section "playlist": NumberOfEntries, Version (2) and
 // File1, File2, ... ; an existing key keeps its place, a new one goes to the end of the section,
-// so exporting twice to one name continues the numbering. Nothing is reported: a file that
-// cannot be written simply misses the entry.
+// so exporting twice to one name continues the numbering. Each file is written whole under a
+// hidden temporary name and renamed over the old one, so a failure or a crash leaves the old
+// playlist as it was. Nothing is reported: a file that cannot be written simply misses the
+// entries.
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TrackRecordList;
 
@@ -20,8 +23,9 @@ public:
     std::string M3uPath() const { return basePath_ + ".m3u"; }
     std::string PlsPath() const { return basePath_ + ".pls"; }
 
-    // Appends the entry for `filePath` to the M3U file, then to the PLS file.
-    void AddEntry(const std::string& filePath) const;
+    // Appends the entries for `filePaths`, in order, to the M3U file, then to the PLS file.
+    void AddEntries(const std::vector<std::string>& filePaths) const;
+    void AddEntry(const std::string& filePath) const { AddEntries({filePath}); }
 
     // The text written for `filePath`: relative to the playlist's directory when the file lies
     // in that directory or below it, else the path unchanged. The directories are compared
@@ -31,8 +35,8 @@ public:
     static std::string PlaylistEntryText(const std::string& basePath, const std::string& filePath);
 
 private:
-    void AppendM3u(const std::string& entry) const;
-    void AppendPls(const std::string& entry) const;
+    void AppendM3u(const std::vector<std::string>& entries) const;
+    void AppendPls(const std::vector<std::string>& entries) const;
 
     std::string basePath_;
 };

@@ -13,6 +13,7 @@
 
 #include "DebugLog.h"
 #include "ElidedLabel.h"
+#include "UserNotifier.h"
 
 namespace {
 
@@ -30,6 +31,25 @@ QProgressBar* MakeBar(QWidget* parent, const char* name) {
 }
 
 }  // namespace
+
+std::string RipSummaryText(const CRipJob& job) {
+    std::string lines;
+    bool damaged = false;
+    for (int i = 0; i < job.TrackCount(); ++i) {
+        const std::string track = "音轨 " + std::to_string(job.Tracks().GetTrackNumber(i)) + " (" +
+                                  job.Tracks().GetTitle(i) + ")";
+        const std::vector<SectorRange> damage = job.DamagedSectors(i);
+        damaged = damaged || job.Outcome(i) == TrackOutcome::kDamaged;
+        if (job.Outcome(i) == TrackOutcome::kDamaged)
+            lines += track + ": " + std::to_string(SectorCount(damage)) + " 个扇区未能正确读取 (" +
+                     SectorRangesText(damage) + ")\n";
+        else if (job.Outcome(i) == TrackOutcome::kFailed)
+            lines += track + ": 失败 " + job.ErrorText(i) + "\n";
+    }
+    if (!damaged)
+        return {};  // a failure has had its own message already
+    return "抓取结束，以下音轨有问题：\n" + lines + "\n状态日志: " + job.StatusLogPath();
+}
 
 CCopyDialog::CCopyDialog(CdRipLibrary& cd, QWidget* mainWindow)
     : QDialog(nullptr), job_(std::make_unique<CRipJob>(cd)), mainWindow_(mainWindow) {
@@ -165,6 +185,7 @@ void CCopyDialog::Finish() {
     Render(job_->Cancel());
     QApplication::beep();
     QApplication::beep();
+    const std::string summary = RipSummaryText(*job_);
     emit jobEnded();
     // Closes without a close event (which would ask to stop once more) and deletes the window.
     done(QDialog::Rejected);
@@ -173,6 +194,8 @@ void CCopyDialog::Finish() {
         mainWindow_->activateWindow();
         mainWindow_->raise();
     }
+    if (!summary.empty())
+        ShowMessage(summary, MessageIcon::Warning);
 }
 
 void CCopyDialog::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <string>
 
 #include "CopyDlg.h"
 
@@ -18,6 +19,11 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+
+// The text the window shows at the end of a job that had damaged tracks: one line per damaged or
+// failed track (the damaged sectors, or the reason of the failure) and the status log's path; ""
+// when no track was damaged.
+std::string RipSummaryText(const CRipJob& job);
 
 class CCopyDialog : public QDialog {
     Q_OBJECT

@@ -1,6 +1,8 @@
 #include "DialogProvider.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "AudioSettingsDlg.h"
 #include "FolderBrowser.h"
@@ -44,4 +46,26 @@ std::string DialogProvider::ChooseDiscImage(QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("打开光盘映像"), QString(),
                                         QStringLiteral("光盘映像 (*.cue *.toc *.nrg)"))
         .toStdString();
+}
+
+std::optional<ExistingFiles> DialogProvider::ChooseExistingFiles(QWidget* parent, int count,
+                                                                 const std::string& example) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("文件已存在"),
+                    QStringLiteral("有 %1 个要写入的文件已经存在，例如：\n%2\n\n怎样处理这些文件？")
+                        .arg(count)
+                        .arg(QString::fromStdString(example)),
+                    QMessageBox::NoButton, parent);
+    QPushButton* overwrite = box.addButton(QStringLiteral("覆盖"), QMessageBox::DestructiveRole);
+    QPushButton* skip = box.addButton(QStringLiteral("跳过"), QMessageBox::AcceptRole);
+    QPushButton* keepBoth = box.addButton(QStringLiteral("保留两者"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(skip);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return ExistingFiles::kOverwrite;
+    if (box.clickedButton() == skip)
+        return ExistingFiles::kSkip;
+    if (box.clickedButton() == keepBoth)
+        return ExistingFiles::kKeepBoth;
+    return std::nullopt;
 }

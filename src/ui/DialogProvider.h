@@ -3,7 +3,10 @@
 // the view reach them only through this class, so tests can answer in their place.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "CopyDlg.h"
 
 class QWidget;
 
@@ -23,4 +26,8 @@ public:
     virtual std::string ChoosePlaylistPath(QWidget* parent, const std::string& defaultName);
     // A disc image to open; "" when cancelled.
     virtual std::string ChooseDiscImage(QWidget* parent);
+    // What to do with `count` files of a rip that exist already (`example` is one of them):
+    // overwrite, skip or keep both; nothing when the rip is cancelled.
+    virtual std::optional<ExistingFiles> ChooseExistingFiles(QWidget* parent, int count,
+                                                             const std::string& example);
 };

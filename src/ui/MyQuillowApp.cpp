@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLibraryInfo>
+#include <QSocketNotifier>
 #include <QTranslator>
 #include <clocale>
 
@@ -11,6 +12,7 @@
 #include "CddbLookup.h"
 #include "CommandIds.h"
 #include "CommandText.h"
+#include "CopyDialog.h"
 #include "DialogProvider.h"
 #include "DiscLookup.h"
 #include "MainFrame.h"
@@ -21,6 +23,7 @@
 #include "RemoteQueryDlg.h"
 #include "SettingStore.h"
 #include "Skin.h"
+#include "StopSignals.h"
 #include "TipDlg.h"
 #include "UserNotifier.h"
 
@@ -30,6 +33,8 @@ CMyQuillowApp::CMyQuillowApp(Options options)
     : options_(options), dialogs_(std::make_unique<DialogProvider>()) {}
 
 CMyQuillowApp::~CMyQuillowApp() {
+    delete stopNotifier_;
+    stopSignals_.reset();
     frame_.reset();
     if (notifier_)
         SetNotifier(nullptr);
@@ -88,6 +93,8 @@ bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
     view_->OnInitialUpdate();
     frame_->UpdateCommandUi();
     frame_->repaint();
+    if (options_.handleStopSignals)
+        WatchStopSignals();
 
     if (!deviceSelected)
         ShowMessage("无法打开光盘驱动器或光盘映像：" + device, MessageIcon::Warning);
@@ -138,6 +145,28 @@ void CMyQuillowApp::InstallLookupHooks() {
         else
             QApplication::restoreOverrideCursor();
     };
+}
+
+void CMyQuillowApp::WatchStopSignals() {
+    stopSignals_ = std::make_unique<StopSignals>();
+    if (stopSignals_->WakeDescriptor() < 0)
+        return;
+    stopNotifier_ = new QSocketNotifier(stopSignals_->WakeDescriptor(), QSocketNotifier::Read);
+    QObject::connect(stopNotifier_, &QSocketNotifier::activated, this,
+                     &CMyQuillowApp::OnStopSignal);
+}
+
+void CMyQuillowApp::OnStopSignal() {
+    stopSignals_->Drain();
+    CCopyDialog* job = view_ ? view_->Job() : nullptr;
+    if (!job) {
+        frame_->close();
+        return;
+    }
+    // The main window stays disabled (and refuses to close) until the job has ended.
+    QObject::connect(job, &CCopyDialog::jobEnded, frame_.get(), &QWidget::close,
+                     Qt::QueuedConnection);
+    job->OnCancel();
 }
 
 void CMyQuillowApp::OnAppAbout() {

@@ -5,7 +5,8 @@
 // settings and saves them back at once, makes the drive list (a device or disc image named on the
 // command line is added and made active; with no CD drive at all the demo disc is), creates the
 // document, the main frame and the track list, shows the window and, unless switched off, the tip
-// of the day. The settings are saved again at exit.
+// of the day. The settings are saved again at exit. SIGTERM (like SIGINT and SIGHUP) closes the
+// window as the close box does, after stopping a running rip cleanly.
 #pragma once
 
 #include <QObject>
@@ -20,6 +21,8 @@ class QTranslator;
 class CMyQuillowDoc;
 class CMyQuillowView;
 class CQtNotifier;
+class QSocketNotifier;
+class StopSignals;
 class DialogProvider;
 
 class CMyQuillowApp : public QObject, public CommandTarget {
@@ -28,6 +31,7 @@ public:
     struct Options {
         bool installNotifier = true;  // message boxes; tests keep their own notifier
         bool allowTipAtStartUp = true;
+        bool handleStopSignals = true;  // SIGTERM, SIGINT and SIGHUP stop a rip and close
     };
 
     CMyQuillowApp();
@@ -65,6 +69,9 @@ private:
     bool SelectDevice(const std::string& device);
     void OpenDemoDiscWithoutDrive();
     void InstallLookupHooks();
+    void WatchStopSignals();
+    // A stop signal arrived: a running rip is stopped first, then the window closes.
+    void OnStopSignal();
 
     Options options_;
     std::unique_ptr<CQtNotifier> notifier_;
@@ -73,7 +80,9 @@ private:
     std::unique_ptr<DialogProvider> dialogs_;
     std::unique_ptr<CMyQuillowDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
-    CMyQuillowView* view_ = nullptr;  // owned by the frame
+    std::unique_ptr<StopSignals> stopSignals_;
+    QSocketNotifier* stopNotifier_ = nullptr;  // owned by this object
+    CMyQuillowView* view_ = nullptr;           // owned by the frame
     bool skinLoaded_ = false;
     bool libraryStarted_ = false;
 };

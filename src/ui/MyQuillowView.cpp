@@ -456,11 +456,14 @@ void CMyQuillowView::StartConversion() {
     frame_.setEnabled(false);
     auto* dialog = new CCopyDialog(doc_.Library(), &frame_);
     const DiscInfo& disc = doc_.Disc();
+    jobRows_.clear();
     for (int i = 0; i < disc.trackCount && i < records_.Count(); ++i) {
-        if (disc.IsAudioTrack(disc.entries[i].trackNumber) && IsChecked(i))
+        if (disc.IsAudioTrack(disc.entries[i].trackNumber) && IsChecked(i)) {
             dialog->Job().AddTrack(records_.Record(i));
+            jobRows_.push_back(i);
+        }
     }
-    if (dialog->Job().TrackCount() == 0) {
+    if (dialog->Job().TrackCount() == 0 || !ChooseExistingFiles(dialog->Job())) {
         delete dialog;
         frame_.setEnabled(true);
         frame_.activateWindow();
@@ -479,7 +482,31 @@ CCopyDialog* CMyQuillowView::Job() const {
     return job_.data();
 }
 
+bool CMyQuillowView::ChooseExistingFiles(CRipJob& job) {
+    const std::vector<int> existing = job.ExistingTargets();
+    if (existing.empty())
+        return true;
+    const std::optional<ExistingFiles> choice = dialogs_.ChooseExistingFiles(
+        &frame_, static_cast<int>(existing.size()), job.ResultPath(existing.front()));
+    if (!choice)
+        return false;
+    job.SetExistingFiles(*choice);
+    return true;
+}
+
 void CMyQuillowView::OnJobEnded() {
+    // The list shows the names the files got (numbered duplicates and kept earlier files).
+    if (job_) {
+        const CRipJob& job = job_->Job();
+        for (size_t k = 0; k < jobRows_.size() && static_cast<int>(k) < job.TrackCount(); ++k) {
+            const int row = jobRows_[k];
+            if (row < records_.Count()) {
+                records_.Record(row).outputPath = job.ResultPath(static_cast<int>(k));
+                ShowRecord(row);
+            }
+        }
+    }
+    jobRows_.clear();
     job_ = nullptr;
     SetState(savedState_);
 }

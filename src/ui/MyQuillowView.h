@@ -20,6 +20,7 @@
 #include "TrackRecordList.h"
 
 class CCopyDialog;
+class CRipJob;
 class CMainFrame;
 class CMyQuillowDoc;
 class DialogProvider;
@@ -100,6 +101,8 @@ private:
     bool UnitReady();
     std::vector<std::string> RowTitles() const;
     void ShowRecord(int row);
+    // Asks once what to do with files of the job that exist already; false when cancelled.
+    bool ChooseExistingFiles(CRipJob& job);
     std::vector<int> SelectedRows() const;
     void SelectAllRows();
     void CheckSelected();
@@ -131,5 +134,6 @@ private:
     PlayView play_;
     CCdPlayer player_;
     QPointer<CCopyDialog> job_;
+    std::vector<int> jobRows_;  // the row of each track of the running job
     QTimer* timer_ = nullptr;
 };

@@ -156,6 +156,19 @@ TEST(PlaylistTest, AnM3uThatCannotBeOpenedIsSkippedQuietly) {
     EXPECT_EQ(Lines(ReadWholeFile(home.File("blocked.pls")))[3], "File1=a.mp3");
 }
 
+// The M3U file is replaced whole by rename, never written in place: a second name of the old
+// file (a hard link, as a backup tool makes) keeps the old list, and no temporary file stays.
+TEST(PlaylistTest, TheOldM3uIsReplacedNotRewritten) {
+    TempHome home;
+    WriteWholeFile(home.File("list.m3u"), "old.mp3\n");
+    std::filesystem::create_hard_link(home.File("list.m3u"), home.File("backup.m3u"));
+    CPlaylist(home.File("list")).AddEntry(home.File("new.mp3"));
+    EXPECT_EQ(ReadWholeFile(home.File("list.m3u")), "old.mp3\nnew.mp3\n");
+    EXPECT_EQ(ReadWholeFile(home.File("backup.m3u")), "old.mp3\n");
+    for (const auto& entry : std::filesystem::directory_iterator(home.Path()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
 TEST(PlaylistTest, AStandardPlayerReadsBothFilesInOrder) {
     if (!HaveMpg123())
         GTEST_SKIP() << "mpg123 is not installed (scripts/install-deps.sh)";

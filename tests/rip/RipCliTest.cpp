@@ -6,11 +6,15 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "CliRunner.h"
@@ -37,6 +41,57 @@ public:
 private:
     const char* name_;
 };
+
+// Starts quillow-cli with `args` (stdout and stderr into the files given) without waiting.
+pid_t SpawnCli(const std::vector<std::string>& args, const std::string& outPath,
+               const std::string& errPath) {
+    std::vector<std::string> all{CliPath()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (const std::string& a : all)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits until the file at `path` holds `text`, at most 30 s.
+bool WaitForText(const std::string& path, const std::string& text) {
+    for (int i = 0; i < 3000; ++i) {
+        if (ReadWholeFile(path).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The exit status of a child; minus the signal's number when a signal killed it.
+int WaitStatus(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Every file below `dir` whose name starts with a dot: temporary files left behind.
+std::vector<std::string> HiddenFiles(const std::string& dir) {
+    std::vector<std::string> hidden;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+        if (entry.path().filename().string().front() == '.')
+            hidden.push_back(entry.path().string());
+    }
+    return hidden;
+}
 
 class RipCliTest : public ::testing::Test {
 protected:
@@ -116,8 +171,10 @@ TEST_F(RipCliTest, DataTrackIsLeftOut) {
     EXPECT_NE(data.err.find("no audio track"), std::string::npos) << data.err;
 }
 
-// Damaged sectors: paranoia cannot read them, the rip completes and the status log names them.
-TEST_F(RipCliTest, DamagedSectorsAreReportedInTheStatusLog) {
+// Damaged sectors: paranoia cannot read them, the track ends damaged and the rip exits 3. The
+// summary gives the damaged ranges, which begin at the first bad sector and hold every sector
+// that came out wrong, and the status log's path; the log has the same ranges.
+TEST_F(RipCliTest, DamagedSectorsMakeTheTrackDamaged) {
     Write({240, 377}, testdisc::DataTrack::kNone);
     const uint32_t bad = layout.TrackStart(2) + 100;
     ScopedEnv preload("LD_PRELOAD", BAD_SECTOR_SHIM);
@@ -125,18 +182,45 @@ TEST_F(RipCliTest, DamagedSectorsAreReportedInTheStatusLog) {
                       "disc.bin:" + std::to_string(bad) + "-" + std::to_string(bad + 2));
     const CliResult rip =
         RunCli({"rip", "-d", Cue(), "-e", "wav", "-o", home.File("out"), "--json"}, home.Path());
-    ASSERT_EQ(rip.status, 0) << rip.err;
-    EXPECT_EQ(Statuses(rip.out), (std::vector<std::string>{"ok", "ok"}));
-    std::string log;
-    for (const auto& entry : fs::directory_iterator(home.Path())) {
-        if (entry.path().extension() == ".txt" && entry.path().stem().string().size() == 8)
-            log = ReadWholeFile(entry.path());
+    ASSERT_EQ(rip.status, 3) << rip.err;
+    EXPECT_EQ(Statuses(rip.out), (std::vector<std::string>{"ok", "damaged"}));
+    EXPECT_NE(rip.out.find("\"damagedSectors\": []"), std::string::npos) << rip.out;
+
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(rip.out, m,
+                                  std::regex("\"damagedSectors\": \\[\\[([0-9]+), ([0-9]+)\\]\\]")))
+        << rip.out;
+    const uint32_t first = static_cast<uint32_t>(std::stoul(m[1]));
+    const uint32_t last = static_cast<uint32_t>(std::stoul(m[2]));
+    EXPECT_EQ(first, bad);
+    EXPECT_GE(last, bad + 2);
+    const std::vector<int16_t> pcm = ReadWav(Paths(rip.out)[1]);
+    const std::vector<int16_t> expected = Expected(2);
+    ASSERT_EQ(pcm.size(), expected.size());
+    const size_t perSector = testdisc::kSectorBytes / 2;
+    for (size_t s = 0; s < pcm.size() / perSector; ++s) {
+        const uint32_t sector = layout.TrackStart(2) + static_cast<uint32_t>(s);
+        const bool same = std::equal(pcm.begin() + s * perSector, pcm.begin() + (s + 1) * perSector,
+                                     expected.begin() + s * perSector);
+        EXPECT_TRUE(same || (first <= sector && sector <= last)) << "sector " << sector;
     }
-    EXPECT_TRUE(std::regex_search(
-        log, std::regex("\\[002\\]\\[J\\] : Jitter error \\(not corrected!\\) in sector range "
-                        "([0-9]+) to ([0-9]+)\n")))
+
+    ASSERT_TRUE(std::regex_search(rip.out, m, std::regex("\"statusLog\": \"([^\"]+)\"")));
+    const std::string log = ReadWholeFile(m[1]);
+    EXPECT_NE(
+        log.find("[002][J] : Jitter error (not corrected!) in sector range " + std::to_string(bad)),
+        std::string::npos)
         << log;
     EXPECT_EQ(log.find("[001][J]"), std::string::npos) << log;
+
+    const CliResult plain =
+        RunCli({"rip", "-d", Cue(), "-e", "wav", "-o", home.File("plain")}, home.Path());
+    EXPECT_EQ(plain.status, 3);
+    EXPECT_TRUE(std::regex_search(
+        plain.out, std::regex("  2  [^\n]*\\.wav  damaged: [0-9]+ sectors not read correctly \\(" +
+                              std::to_string(bad) + "-[0-9]+\\)\n")))
+        << plain.out;
+    EXPECT_NE(plain.out.find("status log: " + std::string(m[1])), std::string::npos) << plain.out;
 }
 
 // Ctrl+C during track 2: track 1 stays, track 2's partial file goes, track 3 never starts, and
@@ -150,35 +234,17 @@ TEST_F(RipCliTest, InterruptStopsTheRip) {
     ScopedEnv config("XDG_CONFIG_HOME", home.File("config"));
     const std::string out = home.File("out");
     const std::string stdoutPath = home.File("rip.out");
-    const std::vector<std::string> args{CliPath(), "rip", "-d", Cue(),   "-e",
-                                        "wav",     "-o",  out,  "--json"};
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, home.File("rip.err").c_str(), O_WRONLY | O_CREAT,
-                                     0644);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = SpawnCli({"rip", "-d", Cue(), "-e", "wav", "-o", out, "--json"}, stdoutPath,
+                               home.File("rip.err"));
+    ASSERT_GT(pid, 0);
 
     // Events go to stderr with --json; wait for track 2 to start.
-    bool started = false;
-    for (int i = 0; i < 3000 && !started; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        started =
-            ReadWholeFile(home.File("rip.err")).find("track 2 (file 2/3)") != std::string::npos;
-    }
+    const bool started = WaitForText(home.File("rip.err"), "track 2 (file 2/3)");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ::kill(pid, SIGINT);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const int status = WaitStatus(pid);
     ASSERT_TRUE(started) << ReadWholeFile(home.File("rip.err"));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(status, 130);
     const std::string json = ReadWholeFile(stdoutPath);
     EXPECT_EQ(Statuses(json), (std::vector<std::string>{"ok", "aborted", "skipped"})) << json;
     const std::vector<std::string> paths = Paths(json);
@@ -186,6 +252,143 @@ TEST_F(RipCliTest, InterruptStopsTheRip) {
     EXPECT_TRUE(fs::exists(paths[0]));
     EXPECT_FALSE(fs::exists(paths[1]));
     EXPECT_FALSE(fs::exists(paths[2]));
+}
+
+// A second untitled disc gets the same names as the first: its rip leaves the first disc's files
+// alone and reports them as existing (exit 0); --overwrite replaces them.
+TEST_F(RipCliTest, SecondUntitledDiscKeepsTheFirstOnesFiles) {
+    Write({240, 301}, testdisc::DataTrack::kNone);
+    const std::string out = home.File("out");
+    const CliResult first =
+        RunCli({"rip", "-d", Cue(), "-e", "wav", "-o", out, "--json"}, home.Path());
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::vector<std::string> paths = Paths(first.out);
+    ASSERT_EQ(paths.size(), 2u);
+    const std::vector<int16_t> firstDisc = Expected(1);
+
+    Write({300, 240}, testdisc::DataTrack::kNone);  // another disc, also without titles
+    const CliResult second =
+        RunCli({"rip", "-d", Cue(), "-e", "wav", "-o", out, "--json"}, home.Path());
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(Statuses(second.out), (std::vector<std::string>{"exists", "exists"})) << second.out;
+    EXPECT_EQ(Paths(second.out), paths);
+    EXPECT_TRUE(ReadWav(paths[0]) == firstDisc);
+
+    const CliResult replace =
+        RunCli({"rip", "-d", Cue(), "-e", "wav", "-o", out, "--overwrite", "--json"}, home.Path());
+    EXPECT_EQ(replace.status, 0) << replace.err;
+    EXPECT_EQ(Statuses(replace.out), (std::vector<std::string>{"ok", "ok"}));
+    EXPECT_TRUE(ReadWav(paths[0]) == Expected(1));
+    EXPECT_TRUE(HiddenFiles(out).empty());
+}
+
+// SIGTERM (a kill) and SIGHUP (a closed terminal) stop a re-rip as Ctrl+C does: the earlier
+// rip's file of the track being read stays whole, no temporary file is left, and the exit
+// status names the signal.
+class RipSignalTest : public RipCliTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RipSignalTest, StopKeepsTheEarlierFile) {
+    const int signal = GetParam();
+    Write({300, 3000, 300}, testdisc::DataTrack::kNone);
+    const std::string out = home.File("out");
+    const CliResult first =
+        RunCli({"rip", "-d", Cue(), "-e", "wav", "-o", out, "--json"}, home.Path());
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::vector<std::string> paths = Paths(first.out);
+    ASSERT_EQ(paths.size(), 3u);
+    const std::string earlier = ReadWholeFile(paths[1]);
+
+    ScopedEnv preload("LD_PRELOAD", BAD_SECTOR_SHIM);
+    ScopedEnv slow("QUILLOW_TEST_READ_DELAY_US", "3000");
+    ScopedEnv quillowHome("QUILLOW_HOME", home.Path());
+    ScopedEnv config("XDG_CONFIG_HOME", home.File("config"));
+    const pid_t pid =
+        SpawnCli({"rip", "-d", Cue(), "-e", "wav", "-o", out, "--overwrite", "--json"},
+                 home.File("rip.out"), home.File("rip.err"));
+    ASSERT_GT(pid, 0);
+    const bool started = WaitForText(home.File("rip.err"), "track 2 (file 2/3)");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(pid, signal);
+    const int status = WaitStatus(pid);
+    ASSERT_TRUE(started) << ReadWholeFile(home.File("rip.err"));
+    EXPECT_EQ(status, 128 + signal);
+    const std::string json = ReadWholeFile(home.File("rip.out"));
+    EXPECT_EQ(Statuses(json), (std::vector<std::string>{"ok", "aborted", "skipped"})) << json;
+    EXPECT_TRUE(ReadWholeFile(paths[1]) == earlier);
+    EXPECT_TRUE(HiddenFiles(out).empty()) << HiddenFiles(out)[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RipSignalTest, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) {
+                             return info.param == SIGTERM ? "Term" : "Hangup";
+                         });
+
+// Two rips of one disc into one folder at the same time: every file is written once, whole,
+// by one of them; the other reports it as existing. Nothing is interleaved or left behind.
+TEST_F(RipCliTest, ConcurrentRipsIntoOneFolder) {
+    Write({600, 450, 500}, testdisc::DataTrack::kNone);
+    const std::string out = home.File("out");
+    ScopedEnv preload("LD_PRELOAD", BAD_SECTOR_SHIM);
+    ScopedEnv slow("QUILLOW_TEST_READ_DELAY_US", "500");
+    ScopedEnv quillowHome("QUILLOW_HOME", home.Path());
+    ScopedEnv config("XDG_CONFIG_HOME", home.File("config"));
+    const std::vector<std::string> args{"rip", "-d", Cue(), "-e", "wav", "-o", out, "--json"};
+    const pid_t a = SpawnCli(args, home.File("a.out"), home.File("a.err"));
+    const pid_t b = SpawnCli(args, home.File("b.out"), home.File("b.err"));
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(WaitStatus(a), 0) << ReadWholeFile(home.File("a.err"));
+    EXPECT_EQ(WaitStatus(b), 0) << ReadWholeFile(home.File("b.err"));
+    const std::string jsonA = ReadWholeFile(home.File("a.out"));
+    const std::string jsonB = ReadWholeFile(home.File("b.out"));
+    const std::vector<std::string> statusA = Statuses(jsonA), statusB = Statuses(jsonB);
+    ASSERT_EQ(statusA.size(), 3u) << jsonA;
+    ASSERT_EQ(statusB.size(), 3u) << jsonB;
+    const std::vector<std::string> paths = Paths(jsonA);
+    for (int t = 1; t <= 3; ++t) {
+        const size_t i = static_cast<size_t>(t - 1);
+        const std::set<std::string> both{statusA[i], statusB[i]};
+        EXPECT_EQ(both, (std::set<std::string>{"ok", "exists"})) << t;
+        EXPECT_TRUE(ReadWav(paths[i]) == Expected(t)) << paths[i];
+    }
+    EXPECT_TRUE(HiddenFiles(out).empty());
+}
+
+// A full disk (a 512 KiB tmpfs): the track fails, its JSON entry and the message on stderr say
+// why in the system's words, nothing half-written stays, and the exit status is 1.
+TEST_F(RipCliTest, FullDiskFailsTheTrackAndSaysWhy) {
+    Write({150, 600}, testdisc::DataTrack::kNone);
+    const std::string out = home.File("out");
+    fs::create_directories(out);
+    if (::mount("tmpfs", out.c_str(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string dir;
+        ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{out};
+    const CliResult rip = RunCli(
+        {"rip", "-d", Cue(), "-e", "wav", "-o", out, "--name-format", "<tracknum>", "--json"},
+        home.Path());
+    EXPECT_EQ(rip.status, 1) << rip.err;
+    EXPECT_EQ(Statuses(rip.out), (std::vector<std::string>{"ok", "failed"})) << rip.out;
+    EXPECT_TRUE(std::regex_search(rip.out, std::regex("\"error\": \"[^\"]*磁盘空间不足")))
+        << rip.out;
+    EXPECT_NE(rip.err.find("磁盘空间不足"), std::string::npos) << rip.err;
+    const std::vector<std::string> paths = Paths(rip.out);
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_TRUE(ReadWav(paths[0]) == Expected(1));
+    EXPECT_FALSE(fs::exists(paths[1]));
+    EXPECT_TRUE(HiddenFiles(out).empty());
+}
+
+// Asking for a track the disc does not have is a mistake in the command: nothing is ripped.
+TEST_F(RipCliTest, TrackTheDiscLacksIsAUsageError) {
+    Write({240, 240, 240, 240}, testdisc::DataTrack::kNone);
+    const CliResult r =
+        RunCli({"rip", "-d", Cue(), "-e", "wav", "-t", "2,5", "-o", home.File("out")}, home.Path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("no track 5"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(home.File("out")));
 }
 
 TEST_F(RipCliTest, BadOptionsAreRefused) {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "CdioRipLibrary.h"
+#include "SettingStore.h"
 #include "SndFile.h"
 
 void RipFixture::SetUp() {
@@ -29,6 +31,14 @@ void RipFixture::WriteDisc(const testdisc::Layout& l) {
     layout = l;
     std::string error;
     ASSERT_TRUE(testdisc::WriteTestDisc(home.File("disc"), layout, &error)) << error;
+}
+
+void RipFixture::OpenDisc(CdioRipLibrary& cd) {
+    ASSERT_EQ(cd.InitLibrary(Settings().IniPath()), 0);
+    const int drive = cd.AddImage(testdisc::CuePath(home.File("disc")));
+    ASSERT_GE(drive, 0);
+    cd.SetActiveDrive(drive);
+    ASSERT_EQ(cd.ReadToc(), 0);
 }
 
 TrackRecord RipFixture::Record(int number, const std::string& ext) const {

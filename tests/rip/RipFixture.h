@@ -16,6 +16,7 @@
 #include "UserNotifier.h"
 
 class CdRipLibrary;
+class CdioRipLibrary;
 
 class RipFixture : public ::testing::Test {
 protected:
@@ -24,6 +25,8 @@ protected:
 
     // Writes the image of `layout` as home/disc.{bin,cue}.
     void WriteDisc(const testdisc::Layout& layout);
+    // Starts `cd`, adds the written image as its active drive and reads its TOC.
+    void OpenDisc(CdioRipLibrary& cd);
     // The job record of track `number` of the image: named "NN Track", written to home/out/.
     TrackRecord Record(int number, const std::string& ext) const;
     // Adds the records of `numbers` to `job`.

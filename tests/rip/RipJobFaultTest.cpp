@@ -110,15 +110,24 @@ TEST_P(FaultModeTest, RangeThatWillNotOpenFailsTheTrack) {
 }
 
 // Uncorrected jitter errors are logged between the start and the completed line, in order;
-// their data is still used.
+// their data is still used, and the tracks end damaged with exactly those ranges.
 TEST_P(FaultModeTest, JitterErrorsAreLogged) {
     const uint32_t t1 = layout.TrackStart(1);
     const uint32_t t2 = layout.TrackStart(2);
     cd.faults.jitterRanges = {{t1 + 30, t1 + 31}, {t1 + 200, t1 + 210}, {t2 + 5, t2 + 5}};
     auto job = MakeJob(GetParam(), {1, 2});
     Run(*job);
-    ASSERT_EQ(job->Outcome(0), TrackOutcome::kOk);
-    ASSERT_EQ(job->Outcome(1), TrackOutcome::kOk);
+    ASSERT_EQ(job->Outcome(0), TrackOutcome::kDamaged);
+    ASSERT_EQ(job->Outcome(1), TrackOutcome::kDamaged);
+    auto ranges = [&](int i) {
+        std::vector<std::pair<uint32_t, uint32_t>> pairs;
+        for (const SectorRange& r : job->DamagedSectors(i))
+            pairs.emplace_back(r.first, r.last);
+        return pairs;
+    };
+    EXPECT_EQ(ranges(0), (std::vector<std::pair<uint32_t, uint32_t>>{{t1 + 30, t1 + 31},
+                                                                     {t1 + 200, t1 + 210}}));
+    EXPECT_EQ(ranges(1), (std::vector<std::pair<uint32_t, uint32_t>>{{t2 + 5, t2 + 5}}));
     const std::string expected =
         "\\[001\\]\\[I\\] : [^\n]*\n"
         "\\[001\\]\\[J\\] : Jitter error \\(not corrected!\\) in sector range 30 to 31\n"
@@ -134,12 +143,15 @@ TEST_P(FaultModeTest, JitterErrorsAreLogged) {
 INSTANTIATE_TEST_SUITE_P(Modes, FaultModeTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "OnTheFly" : "TwoPass"; });
 
-// Damaged sectors below paranoia: its retries give up, the job logs the range and goes on.
+// Damaged sectors below paranoia: its retries give up, the job logs the range, the track ends
+// damaged (its file is kept) and the job goes on.
 TEST_F(RipJobFaultTest, DamagedSectorsGiveJitterLines) {
     cd.faults.damagedSectors = {layout.TrackStart(1) + 150};
-    auto job = MakeJob(true, {1});
+    auto job = MakeJob(true, {1, 2});
     Run(*job);
-    EXPECT_EQ(job->Outcome(0), TrackOutcome::kOk) << cd.Describe();
+    EXPECT_EQ(job->Outcome(0), TrackOutcome::kDamaged) << cd.Describe();
+    EXPECT_EQ(job->Outcome(1), TrackOutcome::kOk);
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"01 Track.wav", "02 Track.wav"}));
     EXPECT_NE(StatusLog().find("[001][J] : Jitter error (not corrected!) in sector range "),
               std::string::npos)
         << StatusLog();

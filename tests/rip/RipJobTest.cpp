@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "CdioRipLibrary.h"
 #include "CopyDlg.h"
@@ -113,8 +114,11 @@ TEST_P(RipModeTest, EncoderFailureDeletesThePartialOutput) {
     Run(*job);
     EXPECT_EQ(job->Outcome(0), TrackOutcome::kFailed);
     EXPECT_EQ(job->Outcome(1), TrackOutcome::kSkipped);
+    // The encoder wrote a hidden temporary file beside the final name, never the final name.
     ASSERT_EQ(log->opened.size(), 1u);
-    EXPECT_EQ(log->opened[0], OutDir() + "01 Track.pcm");
+    EXPECT_TRUE(std::regex_match(
+        log->opened[0], std::regex(OutDir() + "\\.01 Track\\.pcm\\.[A-Za-z0-9]{8}\\.part")))
+        << log->opened[0];
     EXPECT_TRUE(OutputFiles().empty());
 }
 
@@ -207,7 +211,7 @@ TEST_F(RipJobTest, TracesFollowTheirSwitches) {
         }
         order.insert(
             order.end(),
-            {"RipFunc::Write to play list ", "Entering WriteId3Tag",
+            {"RipFunc::Write tags ", "Entering WriteTrackTags",
              "RipFunc:: Increased wCurrentTrack to 1", "RipFunc:: Increased wCurrentTrack to 3",
              "RipFunc::Send IDCANCEL message", "Leaving RipFunc:: IDCANCEL message has been send"});
         size_t at = 0;

@@ -21,12 +21,15 @@ int TestEncoder::InitEncoder(TrackRecordList& tracks) {
 }
 
 int TestEncoder::OpenStream(const std::string& name, uint32_t, uint16_t channels) {
-    if (faults_.failOpen != 0)
-        return faults_.failOpen;
-    const std::string path = name + "." + m_Extension;
+    const std::string path = StreamPath(name);
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_)
         return 2;
+    // As the real encoders do: the file exists before the library refuses the stream.
+    if (faults_.failOpen != 0) {
+        std::fputs("header", file_);
+        return faults_.failOpen;
+    }
     m_Channels = channels;
     m_InBufferSamples = faults_.blockSamples;
     std::lock_guard<std::mutex> lock(log_->mutex);

@@ -1,6 +1,7 @@
 // A fault-injecting encoder double for the rip job's tests. It writes every sample it is given,
-// unchanged, as raw 16-bit PCM to name + ".pcm", and records the size of each block. It injects,
-// when told to: a failing InitEncoder or OpenStream, a failing EncodeChunk from a chosen block
+// unchanged, as raw 16-bit PCM to name + ".pcm" (or the job's temporary file), and records the
+// size of each block. It injects, when told to: a failing InitEncoder, a stream refused after its
+// file was created, a failing EncodeChunk from a chosen block
 // on, a delay in every EncodeChunk (a slow encoder), and a failing CloseStream.
 #pragma once
 
@@ -15,7 +16,7 @@
 
 struct TestEncoderFaults {
     bool failInit = false;
-    int failOpen = 0;        // OpenStream result (0 = works)
+    int failOpen = 0;        // OpenStream result after creating the file (0 = works)
     int failFromBlock = -1;  // EncodeChunk fails from this block index on (-1 never)
     int blockDelayMs = 0;    // sleep in every EncodeChunk
     bool failClose = false;

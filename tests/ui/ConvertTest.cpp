@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <csignal>
 #include <filesystem>
 
 #include "CommandIds.h"
@@ -132,6 +133,88 @@ TEST_F(ConvertTest, WorkerMessageBoxIsAnsweredWhileStopWaits) {
     EXPECT_EQ(View().State(), DiscState::kReady);
     EXPECT_FALSE(Exists(1));  // the job ended after track 1
     SetNotifier(&notifier);
+}
+
+// A second rip into the same files asks once for the whole job; the answer decides for every
+// track, and the list shows the names the files got.
+TEST_F(ConvertTest, EarlierFilesAreAskedAboutOnce) {
+    struct Case {
+        std::optional<ExistingFiles> choice;  // nothing: the rip is cancelled
+        bool replaced;                        // the earlier files were replaced
+        bool numbered;                        // new files beside them, numbered
+    } cases[] = {{ExistingFiles::kSkip, false, false},
+                 {std::nullopt, false, false},
+                 {ExistingFiles::kOverwrite, true, false},
+                 {ExistingFiles::kKeepBoth, false, true}};  // last: the list then shows " (2)"
+    StartOnDisc(SmallDisc());
+    Run(cmd::kFormatWav);
+    const std::string first = View().Records().GetOutputPath(0);
+    for (const Case& c : cases) {
+        for (int row = 0; row < 3; ++row) {
+            const std::string path = View().Records().GetOutputPath(row);
+            fs::create_directories(fs::path(path).parent_path());
+            WriteWholeFile(path, "earlier");
+        }
+        dialogs->existingAsks = 0;
+        dialogs->existingChoice = c.choice;
+        Run(cmd::kConvert);
+        ASSERT_TRUE(WaitFor([&] { return JobOver(); }));
+        EXPECT_EQ(dialogs->existingAsks, 1);
+        EXPECT_EQ(dialogs->existingCount, 3);
+        EXPECT_TRUE(Frame().isEnabled());
+        EXPECT_EQ(ReadWholeFile(first) == "earlier", !c.replaced);
+        const std::string shown = View().Records().GetOutputPath(0);
+        if (c.numbered) {
+            EXPECT_EQ(fs::path(shown).stem().string(), fs::path(first).stem().string() + " (2)");
+            EXPECT_GE(fs::file_size(shown), 150u * 2352u);
+        } else {
+            EXPECT_EQ(shown, first);
+        }
+    }
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+// A track with sectors the drive could not read: the job still writes it, and the window ends
+// with a summary that names the track, its damaged sectors and the status log.
+TEST_F(ConvertTest, DamageEndsWithASummary) {
+    testdisc::Layout layout = SmallDisc();
+    StartOnDisc(layout);
+    cd.faults.damagedSectors = {layout.TrackStart(2) + 60};
+    Run(cmd::kFormatWav);
+    Run(cmd::kConvert);
+    ASSERT_TRUE(WaitFor([&] { return JobOver(); }));
+    EXPECT_TRUE(Exists(0));
+    EXPECT_TRUE(Exists(1));
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    const std::string summary = MessageTexts()[0];
+    EXPECT_NE(summary.find("音轨 2"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(std::to_string(layout.TrackStart(2) + 60)), std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("个扇区未能正确读取"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("状态日志: "), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("音轨 1"), std::string::npos) << summary;
+}
+
+// SIGTERM during a rip: the job stops cleanly (the track being read leaves no file, finished
+// tracks stay) and then the window closes.
+TEST_F(ConvertTest, SigtermStopsTheRipThenCloses) {
+    cd.faults.chunkDelay = std::chrono::milliseconds(80);
+    testdisc::Layout layout;
+    layout.trackSectors = {54, 600};
+    StartOnDisc(layout);
+    Run(cmd::kFormatWav);
+    Run(cmd::kConvert);
+    QPointer<CCopyDialog> dialog = View().Job();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Exists(0) && dialog && dialog->StepPercent() > 0; }));
+    ::raise(SIGTERM);
+    ASSERT_TRUE(WaitFor([&] { return JobOver(); }));
+    ASSERT_TRUE(WaitFor([&] { return !Frame().isVisible(); }));
+    EXPECT_TRUE(Exists(0));
+    EXPECT_FALSE(Exists(1));
+    const std::string folder = fs::path(View().Records().GetOutputPath(1)).parent_path();
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
 }  // namespace

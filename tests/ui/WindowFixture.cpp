@@ -47,6 +47,13 @@ std::string ScriptedDialogs::ChooseDiscImage(QWidget*) {
     return discImage;
 }
 
+std::optional<ExistingFiles> ScriptedDialogs::ChooseExistingFiles(QWidget*, int count,
+                                                                  const std::string&) {
+    ++existingAsks;
+    existingCount = count;
+    return existingChoice;
+}
+
 bool WaitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer clock;
     clock.start();

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     bool EditNameFormat(QWidget*, std::string& format) override;
     std::string ChoosePlaylistPath(QWidget*, const std::string& defaultName) override;
     std::string ChooseDiscImage(QWidget*) override;
+    std::optional<ExistingFiles> ChooseExistingFiles(QWidget*, int count,
+                                                     const std::string& example) override;
 
     bool settingsOk = false;
     bool audioOk = false;
@@ -41,11 +44,14 @@ public:
     std::string nameFormat;  // "" = cancel
     std::string playlistPath;
     std::string discImage;
+    std::optional<ExistingFiles> existingChoice;  // nothing = cancel
 
     int settingsRuns = 0;
     int audioRuns = 0;
     std::string formatShown;  // the template the name format dialog opened with
     std::string playlistDefaultName;
+    int existingAsks = 0;
+    int existingCount = 0;  // the count the last question named
 };
 
 // Runs the event loop until `done` holds or `ms` pass; the final answer of `done`.

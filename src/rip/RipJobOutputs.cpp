@@ -1,0 +1,156 @@
+// The rip job's output files: their names (numbered duplicates, earlier files), the tagging step
+// and the publishing of a finished track under its final name.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "CopyDlg.h"
+#include "CopyTrace.h"
+#include "DebugLog.h"
+#include "EncodeTrace.h"
+#include "Encoder.h"
+#include "SystemError.h"
+#include "UserNotifier.h"
+
+namespace {
+
+std::string NormalPath(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+// "dir/name.ext" as "dir/name (n).ext"; the extension as FileNamePartOf sees it.
+std::string NumberedPath(const std::string& path, int n) {
+    const std::string dir = DirectoryPartOf(path);
+    const std::string name = FileNamePartOf(path);
+    return dir + name + " (" + std::to_string(n) + ")" + path.substr(dir.size() + name.size());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The files' names
+
+std::string CRipJob::PlannedPath(int i) const {
+    const CEncoder* encoder = encoders_[static_cast<size_t>(i)].get();
+    if (!encoder)
+        return tracks_.GetOutputPath(i);
+    return tracks_.GetTargetDir(i) + tracks_.FileName(i) + "." + encoder->GetExtension();
+}
+
+bool CRipJob::PathTaken(int i, const std::string& path, bool avoidExisting) const {
+    const std::string normal = NormalPath(path);
+    for (int j = 0; j < tracks_.Count(); ++j) {
+        if (j != i && !results_[static_cast<size_t>(j)].finalPath.empty() &&
+            NormalPath(results_[static_cast<size_t>(j)].finalPath) == normal)
+            return true;
+    }
+    struct stat info {};
+    return avoidExisting && ::lstat(path.c_str(), &info) == 0;
+}
+
+void CRipJob::RenumberOutput(int i, bool avoidExisting) {
+    TrackRecord& record = tracks_.Record(i);
+    const std::string original = record.outputPath;
+    for (int n = 2;; ++n) {
+        record.outputPath = NumberedPath(original, n);
+        const std::string path = PlannedPath(i);
+        if (!PathTaken(i, path, avoidExisting)) {
+            results_[static_cast<size_t>(i)].finalPath = path;
+            return;
+        }
+    }
+}
+
+void CRipJob::PlanOutputs() {
+    if (planned_)
+        return;
+    planned_ = true;
+    encoders_.resize(static_cast<size_t>(tracks_.Count()));
+    for (TrackResult& result : results_)
+        result.finalPath.clear();
+    for (int i = 0; i < tracks_.Count(); ++i) {
+        std::unique_ptr<CEncoder>& encoder = encoders_[static_cast<size_t>(i)];
+        if (!encoder && encoderFactory_)
+            encoder = encoderFactory_();
+        const std::string path = PlannedPath(i);
+        results_[static_cast<size_t>(i)].finalPath = path;
+        if (PathTaken(i, path, false))
+            RenumberOutput(i, false);
+    }
+}
+
+std::vector<int> CRipJob::ExistingTargets() {
+    PlanOutputs();
+    std::vector<int> existing;
+    for (int i = 0; i < tracks_.Count(); ++i) {
+        struct stat info {};
+        if (::lstat(ResultPath(i).c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+            existing.push_back(i);
+    }
+    return existing;
+}
+
+CRipJob::StepResult CRipJob::CheckTarget(int i) {
+    const std::string& path = results_[static_cast<size_t>(i)].finalPath;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return StepResult::kOk;
+    if (S_ISDIR(info.st_mode)) {
+        ReportFailure(
+            i, FormatText("无法写入文件: %s (%s)", path.c_str(), SystemErrorText(EISDIR).c_str()));
+        return StepResult::kNotStarted;
+    }
+    switch (existing_) {
+        case ExistingFiles::kSkip:
+            COPY_TRACE("RipFunc::File exists, skipped \"%s\"", path.c_str());
+            return StepResult::kExists;
+        case ExistingFiles::kKeepBoth:
+            RenumberOutput(i, true);
+            return StepResult::kOk;
+        case ExistingFiles::kOverwrite:
+            break;
+    }
+    return StepResult::kOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tags and publishing
+
+void CRipJob::TagOutput(int i, CEncoder& encoder, const PendingFile& output) {
+    COPY_TRACE("RipFunc::Write tags ");
+    COPY_TRACE("Entering WriteTrackTags file to tag \"%s\"", output.Path().c_str());
+    TrackTags tags = TagsOfRecord(tracks_.Record(i));
+    tags.encodedBy = encoder.GetEncoderName();
+    std::string why;
+    if (WriteTrackTags(output.Path(), encoder.GetExtension(), tags, settings_.tags, &why) ==
+        TagResult::kFailed) {
+        // The audio is complete; the track keeps it without tags.
+        const std::string text =
+            FormatText("无法写入标签: %s (%s)", ResultPath(i).c_str(), why.c_str());
+        log_.WriteError(text);
+        ShowMessage(text, MessageIcon::Warning);
+    }
+}
+
+CRipJob::StepResult CRipJob::PublishOutput(int i, PendingFile& output) {
+    const PublishMode mode =
+        existing_ == ExistingFiles::kOverwrite ? PublishMode::kReplace : PublishMode::kNoReplace;
+    for (;;) {
+        const std::string& path = results_[static_cast<size_t>(i)].finalPath;
+        switch (output.Publish(path, mode)) {
+            case PublishResult::kPublished:
+                return StepResult::kOk;
+            case PublishResult::kExists:
+                // Another rip finished this name meanwhile; its file stays.
+                if (existing_ != ExistingFiles::kKeepBoth)
+                    return StepResult::kExists;
+                RenumberOutput(i, true);
+                break;
+            case PublishResult::kFailed:
+                ReportFailure(i, FormatText("写入文件失败: %s (%s)", path.c_str(),
+                                            SystemErrorText(errno).c_str()));
+                return StepResult::kFailed;
+        }
+    }
+}

@@ -1,0 +1,62 @@
+// Where the rip job's read loop puts a track's samples: a WAV file (the first pass of a two-pass
+// rip) or the ring of the on-the-fly encoder. Used by the rip worker only.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AsyncEncoder.h"
+#include "AudioFile.h"
+
+class CEncoder;
+
+// The samples a CD delivers.
+constexpr uint32_t kRipSampleRate = 44100;
+constexpr uint16_t kRipChannels = 2;
+
+class RipSampleSink {
+public:
+    virtual ~RipSampleSink() = default;
+    // Takes `count` interleaved samples. False when they could not be taken; ErrorNumber then
+    // says why (0 when the system gave no reason).
+    virtual bool Put(const int16_t* samples, size_t count) = 0;
+    // Ends the track. `complete` is false after a read error or a Stop: then nothing more needs
+    // to be written. False when what was taken could not be completed.
+    virtual bool Finish(bool complete) = 0;
+    int ErrorNumber() const { return error_; }
+
+protected:
+    int error_ = 0;
+};
+
+// 16-bit stereo PCM at 44.1 kHz into a WAV file.
+class WavSink : public RipSampleSink {
+public:
+    // False with ErrorNumber set when the file cannot be created.
+    bool Open(const std::string& path);
+    bool Put(const int16_t* samples, size_t count) override;
+    bool Finish(bool complete) override;
+
+private:
+    CAudioFile wav_;
+};
+
+// Blocks of the encoder's size into the ring of its encoder thread. The encoder's stream must be
+// open; it stays open.
+class EncoderSink : public RipSampleSink {
+public:
+    EncoderSink(CEncoder& encoder, const std::atomic<int>* abort);
+    bool Put(const int16_t* samples, size_t count) override;
+    bool Finish(bool complete) override;
+    int MostSlotsUsed() { return async_.MostSlotsUsed(); }
+
+private:
+    bool Queue(const int16_t* samples, size_t count);
+
+    size_t block_;
+    std::vector<int16_t> pending_;  // samples short of a whole block
+    CAsyncEncoder async_;
+};
