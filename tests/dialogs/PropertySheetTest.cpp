@@ -172,6 +172,32 @@ TEST_F(PropertySheetTest, PageTwoCopiesAndWritesTheDiscValues) {
     EXPECT_EQ(Settings().id3Comment, "注释");
 }
 
+// A year or genre the person sets goes into the tags, even when it equals an unknown disc's
+// default; what the page only showed stays as the disc's source gave it.
+TEST_F(PropertySheetTest, PageTwoMarksTheYearAndGenreThePersonSet) {
+    Settings().year = 2026;
+    Settings().genre = 17;
+    Settings().genreText = "Celtic Punk";
+    Settings().yearGiven = false;
+    Settings().genreGiven = false;
+    Field<QLineEdit>("artist")->setText(QStringLiteral("Somebody"));
+    Sheet().accept();
+    EXPECT_FALSE(Settings().yearGiven);
+    EXPECT_FALSE(Settings().genreGiven);
+    EXPECT_EQ(Settings().genreText, "Celtic Punk");
+
+    sheet_.reset();
+    auto* year = Field<QLineEdit>("year");
+    year->clear();
+    QTest::keyClicks(year, QStringLiteral("2026"));
+    Choose(Field<QComboBox>("genre"), 17);
+    Sheet().accept();
+    EXPECT_EQ(Settings().year, 2026);
+    EXPECT_TRUE(Settings().yearGiven);
+    EXPECT_TRUE(Settings().genreGiven);
+    EXPECT_EQ(Settings().genreText, "Rock");
+}
+
 TEST_F(PropertySheetTest, NumberFieldsAcceptOnlyNumbersAndHoldTheSheet) {
     auto* year = Field<QLineEdit>("year");
     year->clear();

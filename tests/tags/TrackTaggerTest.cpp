@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "EncoderFixture.h"
+#include "Id3Genres.h"
 #include "LameEncoder.h"
 #include "OggEncoder.h"
 #include "SndFileEncoder.h"
@@ -97,9 +98,18 @@ class EveryFormatTest : public TrackTaggerTest, public ::testing::WithParamInter
 TEST_P(EveryFormatTest, TitlesOfEveryScriptReadBackInEveryReader) {
     const Format& format = GetParam();
     const std::string path = EncodeTrack(format.extension);
-    for (const char* title :
-         {"山丘", "ナムコ・ミュージアム", "Aïi", "Who Are You? 1: A/B \"live\" <x> | y\\z"}) {
-        const TrackTags tags = AlbumTags(title);
+    // Genre texts of the entry's own, which no ID3v1 genre names, and ID3v1 names.
+    const struct {
+        const char* title;
+        const char* genre;
+    } cases[] = {{"山丘", "华语流行"},
+                 {"ナムコ・ミュージアム", "Jazz"},
+                 {"Aïi", "Chanson française"},
+                 {"Who Are You? 1: A/B \"live\" <x> | y\\z", "Rock"}};
+    for (const auto& c : cases) {
+        TrackTags tags = AlbumTags(c.title);
+        tags.genre = c.genre;
+        tags.genreNumber = Id3GenreNumber(c.genre);
         ASSERT_EQ(Write(path, format.extension, tags), TagResult::kWritten) << error_;
         const TagMap mutagen = ReadWithMutagen(path);
         ExpectFields(mutagen, tags, format.track, std::string("mutagen ") + format.extension);
