@@ -1,0 +1,241 @@
+#include "HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+// One part of a parsed URL ("" when absent).
+std::string UrlPart(CURLU* url, CURLUPart part) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
+        return "";
+    std::string value(text);
+    curl_free(text);
+    return value;
+}
+
+UrlHandle ParseUrl(const std::string& url) {
+    UrlHandle handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return nullptr;
+    return handle;
+}
+
+// What the transfer callbacks share with Get().
+struct Transfer {
+    std::string body;
+    size_t maxBytes = 0;
+    bool tooLarge = false;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer->body.size() + bytes > transfer->maxBytes) {
+        transfer->tooLarge = true;
+        return 0;  // makes curl stop with a write error
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* transfer = static_cast<const Transfer*>(user);
+    return transfer->cancel != nullptr && transfer->cancel->load() ? 1 : 0;
+}
+
+std::string Format(const char* format, const std::string& a, long b = 0) {
+    char text[1024];
+    std::snprintf(text, sizeof text, format, b, a.c_str());
+    return text;
+}
+
+HttpResult Failure(HttpStatus status, std::string message) {
+    HttpResult result;
+    result.status = status;
+    result.message = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+std::string UserAgent(const std::string& contact) {
+    std::string agent = std::string("Quillow/") + QUILLOW_VERSION;
+    if (!contact.empty())
+        agent += " ( " + contact + " )";
+    return agent;
+}
+
+std::string UrlForDisplay(const std::string& url) {
+    UrlHandle handle = ParseUrl(url);
+    if (!handle) {
+        // Unparsable: still never show what could be a "user:password@" part.
+        const size_t at = url.find('@');
+        const size_t scheme = url.find("://");
+        if (at != std::string::npos && scheme != std::string::npos && at > scheme)
+            return url.substr(0, scheme + 3) + url.substr(at + 1);
+        return url;
+    }
+    curl_url_set(handle.get(), CURLUPART_USER, nullptr, 0);
+    curl_url_set(handle.get(), CURLUPART_PASSWORD, nullptr, 0);
+    return UrlPart(handle.get(), CURLUPART_URL);
+}
+
+HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
+    InitCurlOnce();
+}
+
+bool HttpClient::WaitForTurn(const std::string& host, const std::atomic<bool>* cancel) {
+    if (options_.minInterval.count() <= 0)
+        return true;
+    Clock::time_point turn;
+    {
+        // Reserve the slot at once, so that two threads never take the same turn.
+        std::lock_guard<std::mutex> lock(mutex_);
+        const Clock::time_point now = Clock::now();
+        auto last = lastRequest_.find(host);
+        turn =
+            last == lastRequest_.end() ? now : std::max(now, last->second + options_.minInterval);
+        lastRequest_[host] = turn;
+    }
+    while (Clock::now() < turn) {
+        if (cancel != nullptr && cancel->load())
+            return false;
+        const auto step =
+            std::min<Clock::duration>(turn - Clock::now(), std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(step);
+    }
+    return true;
+}
+
+HttpResult HttpClient::Get(const std::string& url, const std::atomic<bool>* cancel) {
+    const std::string shown = UrlForDisplay(url);
+    UrlHandle parsed = ParseUrl(url);
+    const std::string scheme = parsed ? UrlPart(parsed.get(), CURLUPART_SCHEME) : "";
+    if (scheme != "http" && scheme != "https")
+        return Failure(HttpStatus::kBadUrl, "不是 http 或 https 地址: " + shown);
+    if (!WaitForTurn(UrlPart(parsed.get(), CURLUPART_HOST), cancel))
+        return Failure(HttpStatus::kCancelled, "已取消: " + shown);
+
+    EasyHandle easy(curl_easy_init());
+    if (!easy)
+        return Failure(HttpStatus::kFailed, "无法开始网络请求: " + shown);
+    CURL* h = easy.get();
+    Transfer transfer;
+    transfer.maxBytes = options_.maxBytes;
+    transfer.cancel = cancel;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for the resolver
+    curl_easy_setopt(h, CURLOPT_USERAGENT, options_.userAgent.c_str());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnData);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBytes));
+    const long idle = std::max(options_.idleTimeoutSeconds, 1);
+    const long deadlineMs = std::max(options_.deadlineSeconds, 1) * 1000L;
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, deadlineMs);
+
+    // An empty proxy string also keeps curl from taking one from the environment: the CDDB
+    // page is the one place where the proxy is chosen.
+    const HttpProxy& proxy = options_.proxy;
+    const bool viaProxy = proxy.use && !proxy.host.empty();
+    const std::string proxyUrl =
+        viaProxy ? "http://" + proxy.host + ":" + std::to_string(proxy.port) : "";
+    curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
+    if (viaProxy && proxy.useAuthentication && !proxy.userName.empty()) {
+        curl_easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxy.userName.c_str());
+        curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
+    }
+
+    const Clock::time_point start = Clock::now();
+    const CURLcode code = curl_easy_perform(h);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    const std::string reason = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+
+    HttpResult result;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.httpCode);
+    auto fail = [&result](HttpStatus status, std::string message) {
+        HttpResult failed = Failure(status, std::move(message));
+        failed.httpCode = result.httpCode;
+        return failed;
+    };
+    switch (code) {
+        case CURLE_OK:
+            break;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return fail(HttpStatus::kCancelled, "已取消: " + shown);
+        case CURLE_WRITE_ERROR:
+        case CURLE_FILESIZE_EXCEEDED:
+            if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+                return fail(HttpStatus::kTooLarge, Format("回答超过 %ld 字节: %s", shown,
+                                                          static_cast<long>(options_.maxBytes)));
+            return fail(HttpStatus::kFailed, "传输失败 (" + reason + "): " + shown);
+        case CURLE_OPERATION_TIMEDOUT:
+            if (elapsed.count() + 100 >= deadlineMs)
+                return fail(HttpStatus::kDeadline,
+                            Format("%ld 秒内没有完成: %s", shown, deadlineMs / 1000));
+            return fail(HttpStatus::kTimedOut, Format("%ld 秒内没有收到数据: %s", shown, idle));
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+            return fail(
+                HttpStatus::kConnectFailed,
+                (viaProxy ? "无法连接代理服务器 (" : "无法连接服务器 (") + reason + "): " + shown);
+        case CURLE_URL_MALFORMAT:
+            return fail(HttpStatus::kBadUrl, "地址无效 (" + reason + "): " + shown);
+        default:
+            return fail(HttpStatus::kFailed, "传输失败 (" + reason + "): " + shown);
+    }
+
+    if (result.httpCode == 404) {
+        result.status = HttpStatus::kNotFound;
+        result.message = "服务器上没有这个文件 (HTTP 404): " + shown;
+    } else if (result.httpCode == 407) {
+        result.status = HttpStatus::kHttpError;
+        result.message = "代理服务器拒绝了用户名或密码 (HTTP 407): " + shown;
+    } else if (result.httpCode < 200 || result.httpCode >= 300) {
+        result.status = HttpStatus::kHttpError;
+        result.message = Format("服务器回答 HTTP %ld: %s", shown, result.httpCode);
+    } else {
+        result.status = HttpStatus::kOk;
+        result.body = std::move(transfer.body);
+    }
+    return result;
+}
