@@ -23,6 +23,8 @@ const CliCommand kCommands[] = {
      "[-d DEVICE] [-t TRACKS] [-e mp3|wma|wav|ogg] [-o DIR] [--name-format TEMPLATE] "
      "[--anti-crackle|--on-the-fly] [--json]",
      "rip tracks (like 1-3,5; default all audio tracks) into files; Ctrl+C stops", CmdRip},
+    {"verify-log", "FILE", "check that a rip log is unchanged since the rip wrote it",
+     CmdVerifyLog},
 };
 
 void PrintUsage(std::FILE* out) {
