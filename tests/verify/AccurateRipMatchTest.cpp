@@ -1,8 +1,12 @@
 // dBAR answers: every pressing read, v1 and v2 matched per track, and each result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AccurateRipMatch.h"
 #include "DbarBytes.h"
+#include "TestDisc.h"
+#include "TrackChecksums.h"
 
 using verifytest::Chunk;
 using verifytest::ThreeTrackIds;
@@ -89,5 +93,50 @@ TEST(AccurateRipMatch, BadAnswersFailTheLookupAndSayWhy) {
         EXPECT_EQ(v.result, c.lookup == DiscLookup::kFailed ? ArResult::kLookupFailed
                                                             : ArResult::kNotInDatabase);
         EXPECT_EQ(v.reason, answer.reason);
+    }
+}
+
+// What a rip of a damaged disc comes to: the sectors the drive could not read arrive as silence
+// (as the fault-injecting drive delivers them), the database holds the good pressing's sums.
+TEST(AccurateRipMatch, SilencedSectorsAreNeverAccurate) {
+    const testdisc::Layout layout{{300, 250, 320}, testdisc::DataTrack::kNone};
+    VerifyToc toc;
+    for (int t = 1; t <= layout.TrackCount(); ++t)
+        toc.tracks.push_back({t, layout.TrackStart(t), false});
+    toc.leadout = layout.LeadOut();
+    const AccurateRipIds ids = ComputeAccurateRipIds(toc);
+
+    auto checksums = [&](int t, std::vector<int16_t> pcm) {
+        TrackChecksummer sum(pcm.size() / 2, {t == 1, t == layout.TrackCount()});
+        sum.Add(pcm.data(), pcm.size() / 2);
+        return sum.Result();
+    };
+    std::vector<verifytest::Entry> v1Pressing, v2Pressing;
+    for (int t = 1; t <= layout.TrackCount(); ++t) {
+        const TrackChecksums good = checksums(
+            t, testdisc::ExpectedPcm(layout, layout.TrackStart(t), layout.TrackStart(t + 1) - 1));
+        v1Pressing.push_back({4, good.accurateRipV1});
+        v2Pressing.push_back({9, good.accurateRipV2});
+    }
+    const DiscAnswer answer = ParseDbar(Chunk(ids, v1Pressing) + Chunk(ids, v2Pressing), ids);
+    ASSERT_EQ(answer.lookup, DiscLookup::kFound) << answer.reason;
+
+    for (int t = 1; t <= layout.TrackCount(); ++t) {
+        SCOPED_TRACE(t);
+        std::vector<int16_t> pcm =
+            testdisc::ExpectedPcm(layout, layout.TrackStart(t), layout.TrackStart(t + 1) - 1);
+        const TrackChecksums clean = checksums(t, pcm);
+        const ArVerdict good = MatchTrack(answer, t - 1, clean.accurateRipV1, clean.accurateRipV2);
+        EXPECT_EQ(good.result, ArResult::kAccurate);
+        EXPECT_EQ(good.confidence, 13);
+        // One unreadable sector in the middle of the track, delivered as silence.
+        const size_t sector = pcm.size() / 2 / 588 / 2;
+        std::fill(pcm.begin() + sector * 588 * 2, pcm.begin() + (sector + 1) * 588 * 2, 0);
+        const TrackChecksums damaged = checksums(t, pcm);
+        const ArVerdict verdict =
+            MatchTrack(answer, t - 1, damaged.accurateRipV1, damaged.accurateRipV2);
+        EXPECT_EQ(verdict.result, ArResult::kNotAccurate);
+        EXPECT_EQ(verdict.confidence, 9);
+        EXPECT_NE(damaged.crc32, clean.crc32);
     }
 }
