@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "FastHttpOptions.h"
 #include "HttpClient.h"
 #include "LoopbackHttpProxy.h"
 #include "LoopbackHttpServer.h"
@@ -10,14 +11,6 @@
 using nettest::LoopbackHttpServer;
 
 namespace {
-
-HttpOptions FastOptions() {
-    HttpOptions options;
-    options.userAgent = UserAgent("tester@example.org");
-    options.idleTimeoutSeconds = 1;
-    options.deadlineSeconds = 30;
-    return options;
-}
 
 bool Contains(const std::vector<std::string>& lines, const std::string& wanted) {
     for (const std::string& line : lines) {
@@ -32,7 +25,7 @@ bool Contains(const std::vector<std::string>& lines, const std::string& wanted) 
 TEST(HttpClient, GetsTheBodyAndSendsTheUserAgent) {
     LoopbackHttpServer server;
     server.On("/a/b.bin", nettest::Ok(std::string("\x01\x00\xff", 3)));
-    HttpClient client(FastOptions());
+    HttpClient client(nettest::FastHttpOptions(30, "tester@example.org"));
     const HttpResult result = client.Get(server.BaseUrl() + "/a/b.bin");
     EXPECT_EQ(result.status, HttpStatus::kOk) << result.message;
     EXPECT_EQ(result.httpCode, 200);
@@ -66,7 +59,7 @@ TEST(HttpClient, EachFailureHasItsStatusAndNamesItsCause) {
         SCOPED_TRACE(c.name);
         LoopbackHttpServer server;
         server.On("/f", c.reply);
-        HttpOptions options = FastOptions();
+        HttpOptions options = nettest::FastHttpOptions(30, "tester@example.org");
         options.maxBytes = 4096;
         HttpClient client(options);
         const std::string url = server.BaseUrl() + "/f";
@@ -84,7 +77,7 @@ TEST(HttpClient, EachFailureHasItsStatusAndNamesItsCause) {
 TEST(HttpClient, ATrickleEndsAtTheDeadline) {
     LoopbackHttpServer server;
     server.On("/slow", nettest::Trickle(std::string(200, 'x'), 100));
-    HttpOptions options = FastOptions();
+    HttpOptions options = nettest::FastHttpOptions(30, "tester@example.org");
     options.deadlineSeconds = 2;
     HttpClient client(options);
     const HttpResult result = client.Get(server.BaseUrl() + "/slow");
@@ -95,7 +88,7 @@ TEST(HttpClient, ATrickleEndsAtTheDeadline) {
 TEST(HttpClient, CancelledBeforeTheAnswer) {
     LoopbackHttpServer server;
     server.On("/s", nettest::Stalled());
-    HttpOptions options = FastOptions();
+    HttpOptions options = nettest::FastHttpOptions(30, "tester@example.org");
     options.idleTimeoutSeconds = 60;
     HttpClient client(options);
     std::atomic<bool> cancel{true};
@@ -105,7 +98,7 @@ TEST(HttpClient, CancelledBeforeTheAnswer) {
 TEST(HttpClient, RefusedConnectionAndBadUrls) {
     uint16_t port = 0;
     { cddbtest::UniqueFd closed = cddbtest::ListenOnLoopback(&port); }
-    HttpClient client(FastOptions());
+    HttpClient client(nettest::FastHttpOptions(30, "tester@example.org"));
     const HttpResult refused = client.Get("http://127.0.0.1:" + std::to_string(port) + "/x");
     EXPECT_EQ(refused.status, HttpStatus::kConnectFailed) << refused.message;
     EXPECT_NE(refused.message.find("无法连接服务器"), std::string::npos);
@@ -117,7 +110,7 @@ TEST(HttpClient, GoesThroughTheProxyWithItsCredentials) {
     LoopbackHttpServer server;
     server.On("/accuraterip/x.bin", nettest::Ok("pressing"));
     cddbtest::LoopbackHttpProxy proxy(server.Port(), "ripper", "s3cret:pw");
-    HttpOptions options = FastOptions();
+    HttpOptions options = nettest::FastHttpOptions(30, "tester@example.org");
     options.proxy = {true, "127.0.0.1", proxy.Port(), true, "ripper", "s3cret:pw"};
     // The host name never resolves: only the proxy can reach it.
     const std::string url = "http://dbar.invalid/accuraterip/x.bin";
@@ -147,7 +140,7 @@ TEST(HttpClient, GoesThroughTheProxyWithItsCredentials) {
 TEST(HttpClient, KeepsTheMinimumIntervalBetweenRequestsToOneHost) {
     LoopbackHttpServer server;
     server.On("/r", nettest::Ok("r"));
-    HttpOptions options = FastOptions();
+    HttpOptions options = nettest::FastHttpOptions(30, "tester@example.org");
     options.minInterval = std::chrono::milliseconds(400);
     HttpClient client(options);
     const auto start = std::chrono::steady_clock::now();

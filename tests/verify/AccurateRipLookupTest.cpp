@@ -4,6 +4,7 @@
 
 #include "AccurateRipLookup.h"
 #include "DbarBytes.h"
+#include "FastHttpOptions.h"
 #include "HttpClient.h"
 #include "LoopbackHttpProxy.h"
 #include "LoopbackHttpServer.h"
@@ -13,14 +14,6 @@ using verifytest::Chunk;
 using verifytest::ThreeTrackIds;
 
 namespace {
-
-HttpOptions FastOptions() {
-    HttpOptions options;
-    options.userAgent = UserAgent("");
-    options.idleTimeoutSeconds = 1;
-    options.deadlineSeconds = 2;
-    return options;
-}
 
 // Where the server keeps the three-track disc's answer.
 std::string DbarPath() {
@@ -34,7 +27,7 @@ TEST(AccurateRipLookup, AsksTheDatabasesAddressAndKeepsTheAnswerForTheSession) {
     const AccurateRipIds ids = ThreeTrackIds();
     server.On(DbarPath(), nettest::Ok(Chunk(ids, {{3, 0xa1}, {4, 0xa2}, {5, 0xa3}}) +
                                       Chunk(ids, {{9, 0xb1}, {8, 0xb2}, {7, 0xb3}})));
-    HttpClient client(FastOptions());
+    HttpClient client(nettest::FastHttpOptions(2));
     AccurateRipLookup lookup(client, server.BaseUrl() + "/accuraterip");
     EXPECT_EQ(lookup.UrlOf(ids), server.BaseUrl() + DbarPath());
 
@@ -83,7 +76,7 @@ TEST(AccurateRipLookup, EveryKindOfFailureGivesItsResult) {
         LoopbackHttpServer server;
         if (c.serve)
             server.On(DbarPath(), c.reply);
-        HttpClient client(FastOptions());
+        HttpClient client(nettest::FastHttpOptions(2));
         AccurateRipLookup lookup(client, server.BaseUrl() + "/accuraterip/");
         const DiscAnswer answer = lookup.Fetch(ids);
         const ArVerdict verdict = MatchTrack(answer, 0, 0xa1, 0xa1);
@@ -99,7 +92,7 @@ TEST(AccurateRipLookup, GoesThroughTheCddbPagesProxy) {
     const AccurateRipIds ids = ThreeTrackIds();
     server.On(DbarPath(), nettest::Ok(Chunk(ids, {{2, 0xa1}, {2, 0xa2}, {2, 0xa3}})));
     cddbtest::LoopbackHttpProxy proxy(server.Port(), "anna", "pa55");
-    HttpOptions options = FastOptions();
+    HttpOptions options = nettest::FastHttpOptions(2);
     options.proxy = {true, "127.0.0.1", proxy.Port(), true, "anna", "pa55"};
     HttpClient client(options);
     // A name that never resolves: only the proxy (which forwards to the loopback server) can help.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "DriveOffsets.h"
+#include "FastHttpOptions.h"
 #include "HttpClient.h"
 #include "LoopbackHttpServer.h"
 #include "TempHome.h"
@@ -27,14 +28,6 @@ std::string SampleList() {
     return Record(667, "PIONEER - BD-RW   BDR-209D") + Record(6, "HL-DT-ST - DVDRAM GH24NSD1") +
            Record(-472, "- CDR-7000") + Record(48, "LITE-ON - LTR-48246S") +
            Record(99, "HL-DT-ST - DVDRAM GH24NSD1");  // a later duplicate
-}
-
-HttpOptions FastOptions() {
-    HttpOptions options;
-    options.userAgent = UserAgent("");
-    options.idleTimeoutSeconds = 1;
-    options.deadlineSeconds = 5;
-    return options;
 }
 
 }  // namespace
@@ -71,7 +64,7 @@ TEST(DriveOffsets, FetchedOnceThenReadFromTheCache) {
     TempHome home;
     nettest::LoopbackHttpServer server;
     server.On("/ar/DriveOffsets.bin", nettest::Ok(SampleList()));
-    HttpClient client(FastOptions());
+    HttpClient client(nettest::FastHttpOptions(5));
     const std::string cacheDir = home.File("cache/quillow");
     const auto month = std::chrono::hours(24 * 30);
 
@@ -98,7 +91,7 @@ TEST(DriveOffsets, NoCacheAndABadAnswerSayWhy) {
     TempHome home;
     nettest::LoopbackHttpServer server;
     server.On("/ar/DriveOffsets.bin", nettest::Ok("<html>moved</html>"));
-    HttpClient client(FastOptions());
+    HttpClient client(nettest::FastHttpOptions(5));
     const std::string cacheDir = home.File("cache");
     DriveOffsetLoad garbage =
         LoadDriveOffsets(client, server.BaseUrl() + "/ar/", cacheDir, std::chrono::hours(1));
