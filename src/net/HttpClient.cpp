@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "SettingStore.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -87,6 +89,22 @@ std::string UserAgent(const std::string& contact) {
     if (!contact.empty())
         agent += " ( " + contact + " )";
     return agent;
+}
+
+HttpOptions HttpOptionsFromSettings(const SettingValues& settings, const std::string& contact) {
+    HttpOptions options;
+    options.userAgent = UserAgent(contact);
+    options.idleTimeoutSeconds = std::clamp(settings.timeOut, 1, 300);
+    options.deadlineSeconds = 4 * options.idleTimeoutSeconds;
+    options.proxy.use = settings.useProxy == 1;
+    options.proxy.host = settings.proxyAddress;
+    options.proxy.port = settings.proxyPort;
+    options.proxy.useAuthentication = settings.useAuthentication == 1;
+    if (options.proxy.useAuthentication) {
+        options.proxy.userName = settings.proxyUserName;
+        options.proxy.password = settings.proxyPassword;
+    }
+    return options;
 }
 
 std::string UrlForDisplay(const std::string& url) {

@@ -56,6 +56,12 @@ struct HttpResult {
 // "Quillow/<version> ( contact )", or "Quillow/<version>" when `contact` is empty.
 std::string UserAgent(const std::string& contact);
 
+struct SettingValues;
+// The options a remote lookup takes from a snapshot of the settings: the CDDB page's proxy (its
+// credentials only with "use authentication"), CDBBTimeOut (clamped to 1 .. 300 s) as the idle
+// time-out and four times it as the deadline.
+HttpOptions HttpOptionsFromSettings(const SettingValues& settings, const std::string& contact);
+
 // The URL as it may appear in a message or a trace: user name and password removed.
 std::string UrlForDisplay(const std::string& url);
 

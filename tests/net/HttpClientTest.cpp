@@ -7,6 +7,7 @@
 #include "HttpClient.h"
 #include "LoopbackHttpProxy.h"
 #include "LoopbackHttpServer.h"
+#include "SettingStore.h"
 
 using nettest::LoopbackHttpServer;
 
@@ -155,4 +156,31 @@ TEST(HttpClient, UrlsAreShownWithoutCredentials) {
     EXPECT_EQ(UrlForDisplay("http://example.org/a"), "http://example.org/a");
     EXPECT_EQ(UrlForDisplay("weird://u:p@x y"), "weird://x y");
     EXPECT_EQ(UserAgent(""), "Quillow/" QUILLOW_TEST_VERSION);
+}
+
+TEST(HttpClient, OptionsFromTheCddbPagesSettings) {
+    SettingValues settings;
+    settings.useProxy = 1;
+    settings.proxyAddress = "proxy.lan";
+    settings.proxyPort = 3128;
+    settings.proxyUserName = "anna";
+    settings.proxyPassword = "pa55";
+    settings.timeOut = 0;
+    HttpOptions options = HttpOptionsFromSettings(settings, "");
+    EXPECT_TRUE(options.proxy.use);
+    EXPECT_EQ(options.proxy.host, "proxy.lan");
+    EXPECT_EQ(options.proxy.port, 3128);
+    EXPECT_FALSE(options.proxy.useAuthentication);
+    EXPECT_TRUE(options.proxy.password.empty());  // never sent without "use authentication"
+    EXPECT_EQ(options.idleTimeoutSeconds, 1);
+    EXPECT_EQ(options.deadlineSeconds, 4);
+
+    settings.useAuthentication = 1;
+    settings.timeOut = 100000;
+    options = HttpOptionsFromSettings(settings, "");
+    EXPECT_TRUE(options.proxy.useAuthentication);
+    EXPECT_EQ(options.proxy.userName, "anna");
+    EXPECT_EQ(options.proxy.password, "pa55");
+    EXPECT_EQ(options.idleTimeoutSeconds, 300);
+    EXPECT_EQ(options.deadlineSeconds, 1200);
 }
