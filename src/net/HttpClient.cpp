@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -67,12 +66,6 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     const auto* transfer = static_cast<const Transfer*>(user);
     return transfer->cancel != nullptr && transfer->cancel->load() ? 1 : 0;
-}
-
-std::string Format(const char* format, const std::string& a, long b = 0) {
-    char text[1024];
-    std::snprintf(text, sizeof text, format, b, a.c_str());
-    return text;
 }
 
 HttpResult Failure(HttpStatus status, std::string message) {
@@ -222,14 +215,15 @@ HttpResult HttpClient::Get(const std::string& url, const std::atomic<bool>* canc
         case CURLE_WRITE_ERROR:
         case CURLE_FILESIZE_EXCEEDED:
             if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-                return fail(HttpStatus::kTooLarge, Format("回答超过 %ld 字节: %s", shown,
-                                                          static_cast<long>(options_.maxBytes)));
+                return fail(HttpStatus::kTooLarge,
+                            "回答超过 " + std::to_string(options_.maxBytes) + " 字节: " + shown);
             return fail(HttpStatus::kFailed, "传输失败 (" + reason + "): " + shown);
         case CURLE_OPERATION_TIMEDOUT:
             if (elapsed.count() + 100 >= deadlineMs)
                 return fail(HttpStatus::kDeadline,
-                            Format("%ld 秒内没有完成: %s", shown, deadlineMs / 1000));
-            return fail(HttpStatus::kTimedOut, Format("%ld 秒内没有收到数据: %s", shown, idle));
+                            std::to_string(deadlineMs / 1000) + " 秒内没有完成: " + shown);
+            return fail(HttpStatus::kTimedOut,
+                        std::to_string(idle) + " 秒内没有收到数据: " + shown);
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
         case CURLE_COULDNT_CONNECT:
@@ -250,7 +244,7 @@ HttpResult HttpClient::Get(const std::string& url, const std::atomic<bool>* canc
         result.message = "代理服务器拒绝了用户名或密码 (HTTP 407): " + shown;
     } else if (result.httpCode < 200 || result.httpCode >= 300) {
         result.status = HttpStatus::kHttpError;
-        result.message = Format("服务器回答 HTTP %ld: %s", shown, result.httpCode);
+        result.message = "服务器回答 HTTP " + std::to_string(result.httpCode) + ": " + shown;
     } else {
         result.status = HttpStatus::kOk;
         result.body = std::move(transfer.body);
