@@ -75,6 +75,109 @@ HttpResult Failure(HttpStatus status, std::string message) {
     return result;
 }
 
+long IdleSeconds(const HttpOptions& options) {
+    return std::max(options.idleTimeoutSeconds, 1);
+}
+
+long DeadlineMs(const HttpOptions& options) {
+    return std::max(options.deadlineSeconds, 1) * 1000L;
+}
+
+bool ViaProxy(const HttpProxy& proxy) {
+    return proxy.use && !proxy.host.empty();
+}
+
+void SetTransferOptions(CURL* h, const std::string& url, const HttpOptions& options,
+                        Transfer* transfer, char* errorText) {
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for the resolver
+    curl_easy_setopt(h, CURLOPT_USERAGENT, options.userAgent.c_str());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnData);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, transfer);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, transfer);
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, IdleSeconds(options));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, IdleSeconds(options));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, DeadlineMs(options));
+}
+
+// An empty proxy string also keeps curl from taking one from the environment: the CDDB page is
+// the one place where the proxy is chosen.
+void SetProxy(CURL* h, const HttpProxy& proxy) {
+    const std::string proxyUrl =
+        ViaProxy(proxy) ? "http://" + proxy.host + ":" + std::to_string(proxy.port) : "";
+    curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());  // curl copies the string
+    if (ViaProxy(proxy) && proxy.useAuthentication && !proxy.userName.empty()) {
+        curl_easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxy.userName.c_str());
+        curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
+    }
+}
+
+// How a transfer ended.
+struct Outcome {
+    CURLcode code = CURLE_OK;
+    long httpCode = 0;
+    std::chrono::milliseconds elapsed{0};
+    std::string reason;  // curl's text
+    bool tooLarge = false;
+};
+
+// The result of a transfer that curl ended with an error.
+HttpResult TransferFailure(const Outcome& outcome, const HttpOptions& options,
+                           const std::string& shown) {
+    switch (outcome.code) {
+        case CURLE_ABORTED_BY_CALLBACK:
+            return Failure(HttpStatus::kCancelled, "已取消: " + shown);
+        case CURLE_WRITE_ERROR:
+        case CURLE_FILESIZE_EXCEEDED:
+            if (outcome.tooLarge || outcome.code == CURLE_FILESIZE_EXCEEDED)
+                return Failure(HttpStatus::kTooLarge,
+                               "回答超过 " + std::to_string(options.maxBytes) + " 字节: " + shown);
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            // Both limits end in the same curl error; the time taken tells them apart.
+            if (outcome.elapsed.count() + 100 >= DeadlineMs(options))
+                return Failure(HttpStatus::kDeadline, std::to_string(DeadlineMs(options) / 1000) +
+                                                          " 秒内没有完成: " + shown);
+            return Failure(HttpStatus::kTimedOut,
+                           std::to_string(IdleSeconds(options)) + " 秒内没有收到数据: " + shown);
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+            return Failure(HttpStatus::kConnectFailed,
+                           (ViaProxy(options.proxy) ? "无法连接代理服务器 (" : "无法连接服务器 (") +
+                               outcome.reason + "): " + shown);
+        case CURLE_URL_MALFORMAT:
+            return Failure(HttpStatus::kBadUrl, "地址无效 (" + outcome.reason + "): " + shown);
+        default:
+            break;
+    }
+    return Failure(HttpStatus::kFailed, "传输失败 (" + outcome.reason + "): " + shown);
+}
+
+// The result of a complete answer with HTTP status `httpCode`.
+HttpResult StatusResult(long httpCode, const std::string& shown) {
+    if (httpCode == 404)
+        return Failure(HttpStatus::kNotFound, "服务器上没有这个文件 (HTTP 404): " + shown);
+    if (httpCode == 407)
+        return Failure(HttpStatus::kHttpError, "代理服务器拒绝了用户名或密码 (HTTP 407): " + shown);
+    if (httpCode < 200 || httpCode >= 300)
+        return Failure(HttpStatus::kHttpError,
+                       "服务器回答 HTTP " + std::to_string(httpCode) + ": " + shown);
+    HttpResult ok;
+    ok.status = HttpStatus::kOk;
+    return ok;
+}
+
 }  // namespace
 
 std::string UserAgent(const std::string& contact) {
@@ -154,100 +257,26 @@ HttpResult HttpClient::Get(const std::string& url, const std::atomic<bool>* canc
     EasyHandle easy(curl_easy_init());
     if (!easy)
         return Failure(HttpStatus::kFailed, "无法开始网络请求: " + shown);
-    CURL* h = easy.get();
     Transfer transfer;
     transfer.maxBytes = options_.maxBytes;
     transfer.cancel = cancel;
     char errorText[CURL_ERROR_SIZE] = {};
-
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for the resolver
-    curl_easy_setopt(h, CURLOPT_USERAGENT, options_.userAgent.c_str());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnData);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBytes));
-    const long idle = std::max(options_.idleTimeoutSeconds, 1);
-    const long deadlineMs = std::max(options_.deadlineSeconds, 1) * 1000L;
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, deadlineMs);
-
-    // An empty proxy string also keeps curl from taking one from the environment: the CDDB
-    // page is the one place where the proxy is chosen.
-    const HttpProxy& proxy = options_.proxy;
-    const bool viaProxy = proxy.use && !proxy.host.empty();
-    const std::string proxyUrl =
-        viaProxy ? "http://" + proxy.host + ":" + std::to_string(proxy.port) : "";
-    curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
-    if (viaProxy && proxy.useAuthentication && !proxy.userName.empty()) {
-        curl_easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxy.userName.c_str());
-        curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
-    }
+    SetTransferOptions(easy.get(), url, options_, &transfer, errorText);
+    SetProxy(easy.get(), options_.proxy);
 
     const Clock::time_point start = Clock::now();
-    const CURLcode code = curl_easy_perform(h);
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-    const std::string reason = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+    const CURLcode code = curl_easy_perform(easy.get());
+    Outcome outcome;
+    outcome.code = code;
+    outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    outcome.reason = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+    outcome.tooLarge = transfer.tooLarge;
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &outcome.httpCode);
 
-    HttpResult result;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.httpCode);
-    auto fail = [&result](HttpStatus status, std::string message) {
-        HttpResult failed = Failure(status, std::move(message));
-        failed.httpCode = result.httpCode;
-        return failed;
-    };
-    switch (code) {
-        case CURLE_OK:
-            break;
-        case CURLE_ABORTED_BY_CALLBACK:
-            return fail(HttpStatus::kCancelled, "已取消: " + shown);
-        case CURLE_WRITE_ERROR:
-        case CURLE_FILESIZE_EXCEEDED:
-            if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-                return fail(HttpStatus::kTooLarge,
-                            "回答超过 " + std::to_string(options_.maxBytes) + " 字节: " + shown);
-            return fail(HttpStatus::kFailed, "传输失败 (" + reason + "): " + shown);
-        case CURLE_OPERATION_TIMEDOUT:
-            if (elapsed.count() + 100 >= deadlineMs)
-                return fail(HttpStatus::kDeadline,
-                            std::to_string(deadlineMs / 1000) + " 秒内没有完成: " + shown);
-            return fail(HttpStatus::kTimedOut,
-                        std::to_string(idle) + " 秒内没有收到数据: " + shown);
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_COULDNT_CONNECT:
-            return fail(
-                HttpStatus::kConnectFailed,
-                (viaProxy ? "无法连接代理服务器 (" : "无法连接服务器 (") + reason + "): " + shown);
-        case CURLE_URL_MALFORMAT:
-            return fail(HttpStatus::kBadUrl, "地址无效 (" + reason + "): " + shown);
-        default:
-            return fail(HttpStatus::kFailed, "传输失败 (" + reason + "): " + shown);
-    }
-
-    if (result.httpCode == 404) {
-        result.status = HttpStatus::kNotFound;
-        result.message = "服务器上没有这个文件 (HTTP 404): " + shown;
-    } else if (result.httpCode == 407) {
-        result.status = HttpStatus::kHttpError;
-        result.message = "代理服务器拒绝了用户名或密码 (HTTP 407): " + shown;
-    } else if (result.httpCode < 200 || result.httpCode >= 300) {
-        result.status = HttpStatus::kHttpError;
-        result.message = "服务器回答 HTTP " + std::to_string(result.httpCode) + ": " + shown;
-    } else {
-        result.status = HttpStatus::kOk;
+    HttpResult result = code == CURLE_OK ? StatusResult(outcome.httpCode, shown)
+                                         : TransferFailure(outcome, options_, shown);
+    result.httpCode = outcome.httpCode;
+    if (result.status == HttpStatus::kOk)
         result.body = std::move(transfer.body);
-    }
     return result;
 }
