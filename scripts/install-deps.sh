@@ -20,6 +20,7 @@ packages=(
   libtag1-dev  # tags of every output format
   libuchardet-dev  # guesses the code page of CDDB entries that are not UTF-8
   python3-mutagen eyed3  # the tag tests read files back with other tag libraries
+  libcurl4-openssl-dev libssl-dev zlib1g-dev  # HTTP client, rip log checksum, copy CRC
 )
 
 missing=()

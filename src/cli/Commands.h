@@ -17,3 +17,4 @@ int CmdPlay(int argc, char** argv);
 int CmdEncoders(int argc, char** argv);
 int CmdRip(int argc, char** argv);
 int CmdServers(int argc, char** argv);
+int CmdVerifyLog(int argc, char** argv);

@@ -25,6 +25,8 @@ const CliCommand kCommands[] = {
      "rip tracks (like 1-3,5; default all audio tracks) into files; a file that exists is "
      "skipped unless --overwrite; Ctrl+C stops",
      CmdRip},
+    {"verify-log", "FILE", "check that a rip log is unchanged since the rip wrote it",
+     CmdVerifyLog},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -1,0 +1,40 @@
+#include "AccurateRipLookup.h"
+
+#include "HttpClient.h"
+
+AccurateRipLookup::AccurateRipLookup(HttpClient& client, std::string server)
+    : client_(client), server_(std::move(server)) {}
+
+std::string AccurateRipLookup::UrlOf(const AccurateRipIds& ids) const {
+    return DbarUrl(server_, ids);
+}
+
+DiscAnswer AccurateRipLookup::Fetch(const AccurateRipIds& ids, const std::atomic<bool>* cancel) {
+    const std::string key = DbarFileName(ids);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto cached = cache_.find(key);
+        if (cached != cache_.end())
+            return cached->second;
+    }
+    const HttpResult reply = client_.Get(UrlOf(ids), cancel);
+    DiscAnswer answer;
+    switch (reply.status) {
+        case HttpStatus::kOk:
+            answer = ParseDbar(reply.body, ids);
+            break;
+        case HttpStatus::kNotFound:
+            answer.lookup = DiscLookup::kNotInDatabase;
+            answer.reason = "数据库不认识这张光盘";
+            break;
+        default:
+            answer.lookup = DiscLookup::kFailed;
+            answer.reason = reply.message;
+            break;
+    }
+    if (answer.lookup != DiscLookup::kFailed) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cache_.emplace(key, answer);
+    }
+    return answer;
+}
