@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class DiscInfo;
 struct TrackRecord;
 class SettingStore;
 
@@ -31,6 +32,10 @@ struct TagSettings {
 };
 
 TagSettings TagSettingsFrom(const SettingStore& settings);
+
+// The genre text of a disc's tracks: the entry's own text (DGENRE) when it has one, else the name
+// of its ID3v1 genre number.
+std::string DiscGenreText(const DiscInfo& disc);
 
 // The tags of a track record.
 TrackTags TagsOfRecord(const TrackRecord& record);
