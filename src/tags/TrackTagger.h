@@ -19,7 +19,7 @@ struct TrackTags {
     int genreNumber = -1;  // ID3v1 genre number; -1 when the text names none
     int trackNumber = 0;
     int trackCount = 0;
-    uint32_t discId = 0;
+    uint32_t discId = 0;    // the CDDB disc id; no tag carries it yet
     std::string comment;    // "" takes the comment of the settings
     std::string encodedBy;  // the encoder's name and version
 };
