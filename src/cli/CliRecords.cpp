@@ -4,8 +4,8 @@
 
 #include "CdRipLibrary.h"
 #include "CliCommon.h"
-#include "Id3Genres.h"
 #include "SettingStore.h"
+#include "TrackTagger.h"
 
 RecordSettings SettingsAfterRead(const DiscInfo& disc) {
     const SettingStore& settings = Settings();
@@ -13,7 +13,7 @@ RecordSettings SettingsAfterRead(const DiscInfo& disc) {
     values.artist = disc.artist;
     values.album = disc.title;
     values.year = std::atoi(disc.year.c_str());
-    values.genreName = disc.genreText.empty() ? Id3GenreName(disc.genreIndex) : disc.genreText;
+    values.genreName = DiscGenreText(disc);
     values.yearGiven = disc.yearGiven;
     values.genreGiven = disc.genreGiven;
     values.nameFormat = settings.fileFormat;

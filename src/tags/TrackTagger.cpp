@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "DiscInfo.h"
 #include "ID3Tag.h"
 #include "Id3Genres.h"
 #include "SettingStore.h"
@@ -152,17 +153,19 @@ TagResult TagMp3(const std::string& path, const TrackTags& tags, const TagSettin
                  const Failure& failure) {
     if (settings.id3Version <= 0)
         return TagResult::kNoTags;
-    if (WantsId3v2(settings)) {
+    {
         std::unique_ptr<TagLib::MPEG::File> file;
         int openErrno = 0;
         if (!Open(file, path, openErrno))
             return failure.CannotOpen(openErrno, "MP3");
-        FillId3v2(*file->ID3v2Tag(true), tags, settings);
-        // The ID3v1 tag is ours to write; TagLib neither strips nor fills it.
-        errno = 0;
-        if (!file->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, Id3v2Version(settings),
-                        TagLib::File::DoNotDuplicate))
-            return failure.CannotSave(errno);
+        if (WantsId3v2(settings)) {
+            FillId3v2(*file->ID3v2Tag(true), tags, settings);
+            // The ID3v1 tag is ours to write; TagLib neither strips nor fills it.
+            errno = 0;
+            if (!file->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
+                            Id3v2Version(settings), TagLib::File::DoNotDuplicate))
+                return failure.CannotSave(errno);
+        }
     }
     ID3Tag v1(path);
     v1.SetTitle(tags.title);
@@ -297,6 +300,10 @@ TagSettings TagSettingsFrom(const SettingStore& settings) {
     values.id3v2Minor = settings.id3v2Minor == 4 ? 4 : 3;
     values.comment = settings.id3Comment;
     return values;
+}
+
+std::string DiscGenreText(const DiscInfo& disc) {
+    return disc.genreText.empty() ? Id3GenreName(disc.genreIndex) : disc.genreText;
 }
 
 TrackTags TagsOfRecord(const TrackRecord& record) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class DiscInfo;
 struct TrackRecord;
 class SettingStore;
 
@@ -18,7 +19,7 @@ struct TrackTags {
     int genreNumber = -1;  // ID3v1 genre number; -1 when the text names none
     int trackNumber = 0;
     int trackCount = 0;
-    uint32_t discId = 0;
+    uint32_t discId = 0;    // the CDDB disc id; no tag carries it yet
     std::string comment;    // "" takes the comment of the settings
     std::string encodedBy;  // the encoder's name and version
 };
@@ -31,6 +32,10 @@ struct TagSettings {
 };
 
 TagSettings TagSettingsFrom(const SettingStore& settings);
+
+// The genre text of a disc's tracks: the entry's own text (DGENRE) when it has one, else the name
+// of its ID3v1 genre number.
+std::string DiscGenreText(const DiscInfo& disc);
 
 // The tags of a track record.
 TrackTags TagsOfRecord(const TrackRecord& record);

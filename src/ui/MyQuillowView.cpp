@@ -17,12 +17,12 @@
 #include "Encoder.h"
 #include "EncoderRegistry.h"
 #include "Icons.h"
-#include "Id3Genres.h"
 #include "Links.h"
 #include "MainFrame.h"
 #include "MyQuillowDoc.h"
 #include "Playlist.h"
 #include "SettingStore.h"
+#include "TrackTagger.h"
 #include "UserNotifier.h"
 
 namespace {
@@ -205,7 +205,7 @@ void CMyQuillowView::FillList() {
     settings.album = disc.title;
     settings.genre = disc.genreIndex;
     settings.year = std::atoi(disc.year.c_str());
-    settings.genreText = disc.genreText.empty() ? Id3GenreName(disc.genreIndex) : disc.genreText;
+    settings.genreText = DiscGenreText(disc);
     settings.yearGiven = disc.yearGiven;
     settings.genreGiven = disc.genreGiven;
     BuildRecords();

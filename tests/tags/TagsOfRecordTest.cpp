@@ -53,6 +53,14 @@ TEST(TagsOfRecordTest, GenreNumberNamesTheTextInAnyCase) {
     }
 }
 
+TEST(TagsOfRecordTest, DiscGenreIsTheEntrysTextElseTheNumbersName) {
+    DiscInfo disc;
+    disc.genreIndex = 8;
+    EXPECT_EQ(DiscGenreText(disc), "Jazz");
+    disc.genreText = "华语流行";
+    EXPECT_EQ(DiscGenreText(disc), "华语流行");
+}
+
 TEST(TagsOfRecordTest, GivenMarksReachTheRecordsAndTheirCopies) {
     DiscInfo disc;
     disc.trackCount = 2;

@@ -278,11 +278,14 @@ TEST_F(TrackTaggerTest, FilesThatCannotBeTaggedSayWhyAndStayAsTheyWere) {
     const std::string ogg = EncodeTrack("ogg");
     const std::string text = home_.File("notes.ogg");
     WriteWholeFile(text, std::string(4000, 'n'));
-    for (const auto& [path, format] : {std::pair{ogg, "mp3"}, std::pair{text, "ogg"}}) {
-        const std::string before = ReadWholeFile(path);
-        EXPECT_EQ(Write(path, format, AlbumTags("x")), TagResult::kFailed) << format;
-        EXPECT_NE(error_.find("不是"), std::string::npos) << error_;
-        EXPECT_EQ(ReadWholeFile(path), before) << format;
+    for (int version : {1, 2}) {
+        settings_.id3Version = version;
+        for (const auto& [path, format] : {std::pair{ogg, "mp3"}, std::pair{text, "ogg"}}) {
+            const std::string before = ReadWholeFile(path);
+            EXPECT_EQ(Write(path, format, AlbumTags("x")), TagResult::kFailed) << format;
+            EXPECT_NE(error_.find("不是"), std::string::npos) << error_;
+            EXPECT_EQ(ReadWholeFile(path), before) << format << " with ID3Version " << version;
+        }
     }
     // AU and raw PCM hold no tags: nothing is written.
     for (const char* extension : {"au", "raw"}) {
