@@ -91,9 +91,7 @@ TEST_F(TagCliTest, RippedFilesCarryTheEntrysTitles) {
     }
 }
 
-// Enabled once the CDDB reader marks the year and genre an entry gives (DYEAR, DGENRE, EXTD) as
-// given; until then the rip leaves them out, as it does for an unknown disc.
-TEST_F(TagCliTest, DISABLED_RippedFilesCarryTheEntrysYearAndGenre) {
+TEST_F(TagCliTest, RippedFilesCarryTheEntrysYearAndGenre) {
     StoreEntry();
     for (const char* encoder : {"mp3", "ogg"}) {
         for (const std::string& path : Rip(encoder)) {
