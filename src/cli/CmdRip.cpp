@@ -252,17 +252,17 @@ void PrintSummary(const CRipJob& job, bool json) {
     }
     const TrackRecordList& tracks = job.Tracks();
     for (int i = 0; i < job.TrackCount(); ++i) {
-        std::printf("%3d  %s  %s", tracks.GetTrackNumber(i), job.ResultPath(i).c_str(),
-                    TrackOutcomeName(job.Outcome(i)));
+        std::printf("%3d  %s  %s", tracks.GetTrackNumber(i),
+                    EscapeForTerminal(job.ResultPath(i)).c_str(), TrackOutcomeName(job.Outcome(i)));
         const std::vector<SectorRange> damage = job.DamagedSectors(i);
         if (!damage.empty())
             std::printf(": %ld sectors not read correctly (%s)", SectorCount(damage),
                         SectorRangesText(damage).c_str());
         if (!job.ErrorText(i).empty())
-            std::printf(": %s", job.ErrorText(i).c_str());
+            std::printf(": %s", EscapeForTerminal(job.ErrorText(i)).c_str());
         std::printf("\n");
     }
-    std::printf("status log: %s\n", job.StatusLogPath().c_str());
+    std::printf("status log: %s\n", EscapeForTerminal(job.StatusLogPath()).c_str());
 }
 
 // Runs the job to its end, drawing its progress, and stops it on a stop signal.
