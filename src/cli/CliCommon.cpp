@@ -6,6 +6,8 @@
 
 #include "CdRipLibrary.h"
 #include "CliCddb.h"
+#include "DiscInfo.h"
+#include "ImageCheck.h"
 #include "Paths.h"
 #include "SettingStore.h"
 #include "TerminalNotifier.h"
@@ -22,6 +24,11 @@ std::string DemoDiscPath() {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quillow-cli: %s\n", message.c_str());
     return 1;
+}
+
+int FailTocRead(const DiscInfo& disc) {
+    return Fail(disc.tocProblem ? DiscProblemText(disc.tocProblem, TextLanguage::kEnglish)
+                                : "the table of contents cannot be read");
 }
 
 bool StartUp() {
@@ -49,7 +56,8 @@ bool StartUp() {
 }
 
 void ShutDown() {
-    Settings().Save();
+    // Only what this run changed: the person may have edited setup.ini while a rip ran.
+    Settings().SaveChanged();
 }
 
 bool SelectDevice(const std::string& device) {
@@ -68,7 +76,7 @@ bool SelectDevice(const std::string& device) {
     }
     const int added = cd.AddImage(device);
     if (added < 0) {
-        Fail("cannot open '" + device + "' as a CD drive or disc image");
+        Fail(DiscProblemText(WhyImageFailed(device), TextLanguage::kEnglish));
         return false;
     }
     cd.SetActiveDrive(added);

@@ -6,8 +6,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "CddbServerList.h"
 #include "IniFile.h"
+
+// The range of "CDBBTimeOut" in seconds; a value outside it reads as the nearest bound.
+constexpr int kMinCddbTimeOut = 1;
+constexpr int kMaxCddbTimeOut = 300;
 
 // Every setting with its default; SettingStore adds the file and the path functions.
 struct SettingValues {
@@ -59,8 +65,11 @@ public:
     // Reads every key (absent keys keep their value), then the CDDB server list, then makes sure
     // the local CDDB directory exists.
     void Load();
-    // Writes every key in the fixed order, then the CDDB server list.
+    // Writes every key in the fixed order, then the CDDB server list. setup.ini gets mode 0600.
     void Save();
+    // Writes only the keys whose value changed since the last Load or save, so a setting another
+    // program changed in the file meanwhile survives. The command line saves this way.
+    void SaveChanged();
 
     // Resets every member to its default and points the store at a home directory (tests use
     // this to start afresh in a directory of their own).
@@ -78,8 +87,14 @@ public:
 private:
     void LoadProxyPassword();
     void SaveProxyPassword();
+    // What Save would write for the values held now, without writing anything.
+    std::vector<IniWrite> RecordSave();
+    void RememberSaved();
 
     IniFile ini_;
+    // The values as the file last held them (after Load or a save).
+    SettingValues saved_;
+    CCddbServerList savedServers_;
 };
 
 // The process-wide settings, built on first use from ProgramDirectory() and HomeDirectory().

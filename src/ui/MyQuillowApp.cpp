@@ -13,6 +13,7 @@
 #include "CommandText.h"
 #include "DialogProvider.h"
 #include "DiscLookup.h"
+#include "ImageCheck.h"
 #include "MainFrame.h"
 #include "MyQuillowDoc.h"
 #include "MyQuillowView.h"
@@ -90,7 +91,8 @@ bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
     frame_->repaint();
 
     if (!deviceSelected)
-        ShowMessage("无法打开光盘驱动器或光盘映像：" + device, MessageIcon::Warning);
+        ShowMessage(DiscProblemText(WhyImageFailed(device), TextLanguage::kChinese),
+                    MessageIcon::Warning);
     if (options_.allowTipAtStartUp && CTipDlg::ShowAtStartUp())
         OnTipOfTheDay();
     return true;

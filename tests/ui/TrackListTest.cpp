@@ -296,7 +296,8 @@ TEST_F(TrackListTest, OpenedImageJoinsDriveListAndDriveChoiceReadsTheOther) {
     Run(cmd::kOpenDiscImage);
     EXPECT_EQ(View().topLevelItemCount(), 3);
     ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_EQ(MessageTexts()[0], "无法打开光盘映像：" + home.File("no-disc.cue"));
+    EXPECT_EQ(MessageTexts()[0],
+              "找不到光盘映像 '" + home.File("no-disc.cue") + "'：文件或文件夹不存在");
 }
 
 }  // namespace
