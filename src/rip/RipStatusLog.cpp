@@ -36,10 +36,13 @@ int LineTrackNumber(const std::string& line) {
 void RipStatusLog::Open(const std::string& discIdText) {
     const std::string dir = LogDirectory();
     path_ = JoinPath(dir, discIdText + ".txt");
-    lastError_ = EnsurePrivateDirectory(dir) ? 0 : errno;
+    folderReady_ = EnsurePrivateDirectory(dir);
+    lastError_ = folderReady_ ? 0 : errno;
 }
 
 void RipStatusLog::RemoveTrack(int trackNumber) {
+    if (!folderReady_)
+        return;
     const int fd = OpenLog(path_, O_RDONLY);
     if (fd < 0) {
         if (errno != ENOENT)
@@ -81,6 +84,8 @@ void RipStatusLog::AppendLine(const char* format, ...) {
     // A cut line still ends its line, so the next one starts on its own.
     if (static_cast<size_t>(n) >= sizeof line)
         line[kMaxLine - 1] = '\n';
+    if (!folderReady_)
+        return;  // lastError_ tells why since Open
     const int fd = OpenLog(path_, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0) {
         lastError_ = errno;

@@ -36,6 +36,7 @@ private:
 
     int track_ = -1;
     std::string path_;
+    bool folderReady_ = false;  // the log folder is private and ours
     int lastError_ = 0;
 };
 

@@ -128,7 +128,7 @@ TEST_F(RipCliTest, DamagedSectorsAreReportedInTheStatusLog) {
     ASSERT_EQ(rip.status, 0) << rip.err;
     EXPECT_EQ(Statuses(rip.out), (std::vector<std::string>{"ok", "ok"}));
     std::string log;
-    for (const auto& entry : fs::directory_iterator(home.Path())) {
+    for (const auto& entry : fs::directory_iterator(home.File("logs"))) {
         if (entry.path().extension() == ".txt" && entry.path().stem().string().size() == 8)
             log = ReadWholeFile(entry.path());
     }
