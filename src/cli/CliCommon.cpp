@@ -1,5 +1,6 @@
 #include "CliCommon.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "ImageCheck.h"
 #include "Paths.h"
 #include "SettingStore.h"
+#include "SystemError.h"
 #include "TerminalNotifier.h"
 
 TerminalNotifier& CliNotifier() {
@@ -25,6 +27,16 @@ int Fail(const std::string& message) {
     std::fprintf(stderr, "quillow-cli: %s\n", message.c_str());
     return 1;
 }
+
+namespace {
+
+// The command goes on with the settings it has; only the file could not be written.
+void WarnSettingsNotSaved() {
+    std::fprintf(stderr, "quillow-cli: the settings cannot be saved to %s: %s\n",
+                 Settings().IniPath().c_str(), SystemErrorText(errno).c_str());
+}
+
+}  // namespace
 
 int FailTocRead(const DiscInfo& disc) {
     return Fail(disc.tocProblem ? DiscProblemText(disc.tocProblem, TextLanguage::kEnglish)
@@ -43,7 +55,8 @@ bool StartUp() {
         return false;
     }
     settings.Load();
-    settings.Save();
+    if (!settings.Save())
+        WarnSettingsNotSaved();
     if (cd.GetNumDrives() == 0) {
         const std::string demo = DemoDiscPath();
         if (!demo.empty()) {
@@ -57,7 +70,8 @@ bool StartUp() {
 
 void ShutDown() {
     // Only what this run changed: the person may have edited setup.ini while a rip ran.
-    Settings().SaveChanged();
+    if (!Settings().SaveChanged())
+        WarnSettingsNotSaved();
 }
 
 bool SelectDevice(const std::string& device) {

@@ -69,16 +69,26 @@ private:
     std::vector<IniWrite>* recording_ = nullptr;
 };
 
-// Opens a batch on construction and ends it on destruction.
+// Opens a batch on construction and ends it on destruction, or at End(), which tells whether
+// the file was written (errno says why not).
 class IniBatch {
 public:
     explicit IniBatch(IniFile& ini) : ini_(ini) { ini_.BeginBatch(); }
-    ~IniBatch() { ini_.EndBatch(); }
+    ~IniBatch() {
+        if (!ended_)
+            ini_.EndBatch();
+    }
     IniBatch(const IniBatch&) = delete;
     IniBatch& operator=(const IniBatch&) = delete;
 
+    bool End() {
+        ended_ = true;
+        return ini_.EndBatch();
+    }
+
 private:
     IniFile& ini_;
+    bool ended_ = false;
 };
 
 // Atomically replaces `path` with `content` (temporary file "NAME.tmp-PID-XXXXXX" in the same

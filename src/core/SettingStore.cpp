@@ -109,7 +109,7 @@ void SettingStore::Load() {
     EnsureDirectory(LocalCddbPath());
 }
 
-void SettingStore::Save() {
+bool SettingStore::Save() {
     IniBatch batch(ini_);  // one atomic write: the settings are saved whole or not at all
     ini_.WriteInt(kGeneral, "Anti Crackle", antiCrackle);
     ini_.WriteString(kGeneral, "FileExt", fileExt);
@@ -140,7 +140,10 @@ void SettingStore::Save() {
     ini_.WriteInt(kGeneral, "ID3Version", id3Version);
     ini_.WriteString(kGeneral, "ID3Comment", id3Comment);
     CddbServers().Save(ini_);
+    if (!batch.End())
+        return false;
     RememberSaved();
+    return true;
 }
 
 std::vector<IniWrite> SettingStore::RecordSave() {
@@ -155,7 +158,7 @@ std::vector<IniWrite> SettingStore::RecordSave() {
     return writes;
 }
 
-void SettingStore::SaveChanged() {
+bool SettingStore::SaveChanged() {
     const std::vector<IniWrite> now = RecordSave();
     // The same save with the values the file holds gives the writes that change nothing.
     const SettingValues current = *this;
@@ -177,7 +180,10 @@ void SettingStore::SaveChanged() {
             continue;
         ini_.WriteString(write.section, write.key, write.value);
     }
+    if (!batch.End())
+        return false;
     RememberSaved();
+    return true;
 }
 
 void SettingStore::LoadProxyPassword() {

@@ -66,10 +66,12 @@ public:
     // the local CDDB directory exists.
     void Load();
     // Writes every key in the fixed order, then the CDDB server list. setup.ini gets mode 0600.
-    void Save();
+    // False when the file could not be written (errno says why); it is then left as it was.
+    bool Save();
     // Writes only the keys whose value changed since the last Load or save, so a setting another
-    // program changed in the file meanwhile survives. The command line saves this way.
-    void SaveChanged();
+    // program changed in the file meanwhile survives. The command line saves this way. False as
+    // for Save.
+    bool SaveChanged();
 
     // Resets every member to its default and points the store at a home directory (tests use
     // this to start afresh in a directory of their own).

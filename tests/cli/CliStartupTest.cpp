@@ -58,3 +58,18 @@ TEST(CliStartupTest, UsageErrorsAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A setup.ini that cannot be written: the command still runs and says why nothing was saved.
+TEST(CliStartupTest, SettingsThatCannotBeSavedAreReportedWithTheReason) {
+    TempHome home;
+    std::filesystem::create_directory(home.File("setup.ini"));
+    CliResult r = RunCli({"drives"}, home.Path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("the settings cannot be saved to " + home.File("setup.ini") + ": "),
+              std::string::npos)
+        << r.err;
+}
+
+}  // namespace
