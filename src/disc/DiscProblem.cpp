@@ -100,7 +100,7 @@ std::string Chinese(const DiscProblem& p) {
                    " 开始，不在" + other + "（扇区 " + std::to_string(p.otherSector) + "）之后";
         case K::kLeadOutTooEarly:
             return "光盘目录不可能成立：光盘在扇区 " + std::to_string(p.sector) + " 结束，不在" +
-                   other + "的起始扇区 " + std::to_string(p.otherSector) +
+                   other + " 的起始扇区 " + std::to_string(p.otherSector) +
                    " 之后；映像数据比它的目录短";
     }
     return "";
