@@ -10,7 +10,10 @@ ifneq ($(shell command -v ccache 2>/dev/null),)
 LAUNCHER := -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: deps configure build run test clean
+# The GUI-off tree under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder.
+ASAN_BUILD_DIR ?= build-asan
+
+.PHONY: deps configure build run test test-asan clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,5 +32,16 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 600
 
+test-asan: deps
+	@if [ ! -f $(ASAN_BUILD_DIR)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(ASAN_BUILD_DIR) $(GENERATOR) $(LAUNCHER) $(CMAKE_FLAGS) \
+	    -DQUILLOW_BUILD_GUI=OFF -DQUILLOW_ASAN=ON; \
+	fi
+	cmake --build $(ASAN_BUILD_DIR) -j$(JOBS)
+	cd $(ASAN_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j$(JOBS) --timeout 900
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

@@ -1,13 +1,17 @@
 #include "CliCommon.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "CdRipLibrary.h"
 #include "CliCddb.h"
+#include "DiscInfo.h"
+#include "ImageCheck.h"
 #include "Paths.h"
 #include "SettingStore.h"
+#include "SystemError.h"
 #include "TerminalNotifier.h"
 #include "TextEncoding.h"
 
@@ -57,6 +61,21 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+namespace {
+
+// The command goes on with the settings it has; only the file could not be written.
+void WarnSettingsNotSaved() {
+    std::fprintf(stderr, "quillow-cli: the settings cannot be saved to %s: %s\n",
+                 Settings().IniPath().c_str(), SystemErrorText(errno).c_str());
+}
+
+}  // namespace
+
+int FailTocRead(const DiscInfo& disc) {
+    return Fail(disc.tocProblem ? DiscProblemText(disc.tocProblem, TextLanguage::kEnglish)
+                                : "the table of contents cannot be read");
+}
+
 bool StartUp() {
     SetNotifier(&CliNotifier());
     // Every command that reads a disc looks its titles up in the CDDB store (and, with
@@ -69,7 +88,8 @@ bool StartUp() {
         return false;
     }
     settings.Load();
-    settings.Save();
+    if (!settings.Save())
+        WarnSettingsNotSaved();
     if (cd.GetNumDrives() == 0) {
         const std::string demo = DemoDiscPath();
         if (!demo.empty()) {
@@ -82,7 +102,9 @@ bool StartUp() {
 }
 
 void ShutDown() {
-    Settings().Save();
+    // Only what this run changed: the person may have edited setup.ini while a rip ran.
+    if (!Settings().SaveChanged())
+        WarnSettingsNotSaved();
 }
 
 bool SelectDevice(const std::string& device) {
@@ -101,7 +123,7 @@ bool SelectDevice(const std::string& device) {
     }
     const int added = cd.AddImage(device);
     if (added < 0) {
-        Fail("cannot open '" + device + "' as a CD drive or disc image");
+        Fail(DiscProblemText(WhyImageFailed(device), TextLanguage::kEnglish));
         return false;
     }
     cd.SetActiveDrive(added);

@@ -11,13 +11,18 @@
 // cannot start.
 bool StartUp();
 
-// Saves the settings, as the window does on exit.
+// Writes back the settings this run changed, and nothing else.
 void ShutDown();
 
 // Makes DEVICE the active drive: a drive index from `drives`, a device path or a disc image
 // (added to the drive list). An empty DEVICE keeps the active drive. False after a message on
 // stderr when DEVICE is neither.
 bool SelectDevice(const std::string& device);
+
+// Reports a failed ReadToc of `disc` on stderr (what is wrong with the TOC, or that it could
+// not be read) and returns 1.
+class DiscInfo;
+int FailTocRead(const DiscInfo& disc);
 
 // Path of the demo disc's cue sheet, "" when it is not installed.
 std::string DemoDiscPath();

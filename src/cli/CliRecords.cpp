@@ -30,7 +30,7 @@ bool ReadDiscRecords(CMyQuillowDoc& doc, TrackRecordList& records) {
     // The commands run after StartUp, so the library started.
     doc.SetLibraryStarted(true);
     if (doc.ReadDisc() != 0) {
-        Fail("the table of contents cannot be read");
+        FailTocRead(doc.Disc());
         return false;
     }
     BuildRecords(doc.Disc(), SettingsAfterRead(doc.Disc()), records);

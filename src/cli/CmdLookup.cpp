@@ -117,7 +117,7 @@ int CmdLookup(int argc, char** argv) {
     CMyQuillowDoc doc(cd);
     doc.SetLibraryStarted(true);
     if (doc.ReadDisc() != 0)
-        return Fail("the table of contents cannot be read");
+        return FailTocRead(doc.Disc());
 
     DiscInfo& disc = doc.Disc();
     // --remote asks the server as "get album information from CDDB" does, unless the look-up

@@ -91,7 +91,7 @@ int CmdToc(int argc, char** argv) {
         return Fail("no disc in the drive");
     DiscInfo disc;
     if (disc.ReadToc(cd) != 0)
-        return Fail("the table of contents cannot be read");
+        return FailTocRead(disc);
     const uint32_t discId = disc.ComputeDiscId();
     if (json)
         PrintJson(disc, discId);

@@ -1,5 +1,7 @@
 #include "CddbServerList.h"
 
+#include <algorithm>
+
 #include "IniFile.h"
 #include "SettingStore.h"
 
@@ -40,7 +42,8 @@ void CCddbServerList::Remove(size_t index, IniFile& ini) {
 
 void CCddbServerList::Load(const IniFile& ini) {
     Clear();
-    const int count = ini.ReadInt(kSection, "Sites Number", 0);
+    // A hand-edited count cannot make start-up read (and the next save write) a huge list.
+    const int count = std::min(ini.ReadInt(kSection, "Sites Number", 0), kMaxServers);
     const int active = ini.ReadInt(kSection, "ActiveSite", 0);
     if (count < 1) {
         SetDefaults();

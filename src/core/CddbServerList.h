@@ -21,6 +21,8 @@ class CCddbServerList {
 public:
     // The public server that carries the former freedb data; it serves CDDBP on 8880.
     static constexpr const char* kDefaultHost = "gnudb.gnudb.org";
+    // The most servers the list reads from setup.ini.
+    static constexpr int kMaxServers = 100;
 
     void Clear();
     void SetDefaults();

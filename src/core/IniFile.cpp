@@ -1,12 +1,14 @@
 #include "IniFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -135,8 +137,41 @@ bool FindValue(const Lines& file, std::string_view section, std::string_view key
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view content) {
-    std::string temp = path + ".tmp-XXXXXX";
+namespace {
+
+// The process that made a temporary file "NAME.tmp-PID-XXXXXX"; 0 when the name has none (a
+// name of an older release).
+pid_t TempFileOwner(const std::string& suffix) {
+    char* end = nullptr;
+    const long pid = std::strtol(suffix.c_str(), &end, 10);
+    return (pid > 0 && end != nullptr && *end == '-') ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the temporary files of saves of `path` that were interrupted: their process is gone.
+// A save that another running process has under way is left alone.
+void RemoveLeftoverTempFiles(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    fs::directory_iterator it(target.has_parent_path() ? target.parent_path() : fs::path("."), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const pid_t owner = TempFileOwner(name.substr(prefix.size()));
+        if (owner == ::getpid() || (owner > 0 && (::kill(owner, 0) == 0 || errno == EPERM)))
+            continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view content, mode_t mode) {
+    RemoveLeftoverTempFiles(path);
+    std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return false;
@@ -152,16 +187,18 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content) {
             done += static_cast<size_t>(n);
     }
     ok = ok && ::fsync(fd) == 0;
-    // Keep the permissions an existing file had; mkstemp creates 0600.
+    // mkstemp creates 0600; an existing file keeps its permissions unless `mode` says otherwise.
     struct stat st {};
-    if (ok && ::stat(path.c_str(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
-    else if (ok)
-        ::fchmod(fd, 0644);
+    if (ok && mode == kKeepMode)
+        mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    ok = ok && ::fchmod(fd, mode) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
+        const int error = errno;
         ::unlink(temp.c_str());
+        errno = error;
+    }
     return ok;
 }
 
@@ -226,16 +263,20 @@ bool SetValue(Lines& file, std::string_view section, std::string_view key, std::
     return true;
 }
 
-bool Store(const std::string& path, const Lines& file) {
+bool Store(const std::string& path, const Lines& file, bool isPrivate) {
     std::string content;
     for (const std::string& line : file.lines)
         content += line + file.eol;
-    return ReplaceFileAtomically(path, content);
+    return ReplaceFileAtomically(path, content, isPrivate ? 0600 : kKeepMode);
 }
 
 }  // namespace
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    if (recording_) {
+        recording_->push_back({std::string(section), std::string(key), std::string(value)});
+        return true;
+    }
     if (path_.empty())
         return false;
     if (batch_) {
@@ -245,7 +286,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     std::lock_guard<std::mutex> lock(WriteMutex());
     Lines file = ReadLines(path_);
     // An unchanged value leaves the file alone: saves rewrite every key.
-    return !SetValue(file, section, key, value) || Store(path_, file);
+    return !SetValue(file, section, key, value) || Store(path_, file, private_);
 }
 
 void IniFile::BeginBatch() {
@@ -262,7 +303,7 @@ bool IniFile::EndBatch() {
     if (!batchChanged_ || path_.empty())
         return true;
     std::lock_guard<std::mutex> lock(WriteMutex());
-    return Store(path_, *file);
+    return Store(path_, *file, private_);
 }
 
 bool IniFile::WriteInt(std::string_view section, std::string_view key, int value) {

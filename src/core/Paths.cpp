@@ -1,7 +1,10 @@
 #include "Paths.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -22,8 +25,12 @@ std::string EnvOr(const char* name, const std::string& fallback) {
     return (value && *value) ? std::string(value) : fallback;
 }
 
+// $HOME, else the home folder of the account: never a shared folder.
 std::string UserHome() {
-    return EnvOr("HOME", "/tmp");
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    const passwd* account = ::getpwuid(::getuid());
+    return (account && account->pw_dir && *account->pw_dir) ? account->pw_dir : "/";
 }
 
 bool IsWritableDirectory(const std::string& dir) {
@@ -79,6 +86,43 @@ std::string DefaultOutputDirectory() {
 
 std::string ConfigDirectory() {
     return EnvOr("XDG_CONFIG_HOME", UserHome() + "/.config") + "/quillow";
+}
+
+std::string StateDirectory() {
+    if (const char* home = std::getenv("QUILLOW_HOME"); home && *home)
+        return HomeDirectory();
+    return EnvOr("XDG_STATE_HOME", UserHome() + "/.local/state") + "/quillow";
+}
+
+std::string LogDirectory() {
+    return StateDirectory() + "/logs";
+}
+
+bool EnsurePrivateDirectory(const std::string& dir) {
+    if (dir.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    // Level by level, so every folder this call creates gets 0700 whatever the umask says.
+    std::string level;
+    for (size_t next = 0; next != std::string::npos;) {
+        next = dir.find('/', next + 1);
+        level = dir.substr(0, next);
+        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR;
+        return false;
+    }
+    if (st.st_uid != ::getuid()) {
+        errno = EPERM;
+        return false;
+    }
+    return true;
 }
 
 std::string FindResource(const std::string& relativeName) {

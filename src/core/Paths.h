@@ -27,6 +27,16 @@ std::string DefaultOutputDirectory();
 // $XDG_CONFIG_HOME/quillow (default ~/.config/quillow): profile.ini and Cdplayer.ini.
 std::string ConfigDirectory();
 
+// The per-user state folder: $QUILLOW_HOME when set, else $XDG_STATE_HOME/quillow (default
+// ~/.local/state/quillow). The rip status logs live in its sub-folder "logs".
+std::string StateDirectory();
+std::string LogDirectory();
+
+// Makes `dir` a folder that only this user can enter: every missing level is created with mode
+// 0700, and the last one must then be a real folder (not a symbolic link) owned by this user.
+// False with errno set when that cannot be had.
+bool EnsurePrivateDirectory(const std::string& dir);
+
 // A read-only resource by relative name: the home directory first, then the program directory,
 // then the installed data directory. "" when none exists.
 std::string FindResource(const std::string& relativeName);

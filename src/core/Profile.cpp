@@ -6,5 +6,7 @@
 IniFile Profile() {
     const std::string dir = ConfigDirectory();
     EnsureDirectory(dir);
-    return IniFile(dir + "/profile.ini");
+    IniFile profile(dir + "/profile.ini");
+    profile.SetPrivate(true);
+    return profile;
 }

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -45,8 +46,15 @@ void SettingStore::Reset(const std::string& home, const std::string& programDir,
     homeDir = home;
     defaultOutputDir = defaultOutput;
     ini_.SetPath(IniPath());
+    ini_.SetPrivate(true);  // it holds the proxy password
     CddbServers().Clear();
     CddbServers().SetDefaults();
+    RememberSaved();
+}
+
+void SettingStore::RememberSaved() {
+    saved_ = *this;
+    savedServers_ = CddbServers();
 }
 
 std::string SettingStore::OutputDirectory() const {
@@ -76,7 +84,8 @@ void SettingStore::Load() {
     useProxy = ini_.ReadInt(kGeneral, "CDBBUseProxy", useProxy);
     useAuthentication = ini_.ReadInt(kGeneral, "CDBBUseAuthentication", useAuthentication);
     proxyPort = ini_.ReadInt(kGeneral, "CDBBProxyPort", proxyPort);
-    timeOut = ini_.ReadInt(kGeneral, "CDBBTimeOut", timeOut);
+    timeOut = std::clamp(ini_.ReadInt(kGeneral, "CDBBTimeOut", timeOut), kMinCddbTimeOut,
+                         kMaxCddbTimeOut);
     longDirNames = ini_.ReadInt(kGeneral, "CDBBLongDirNames", longDirNames);
     autoConnect = ini_.ReadInt(kGeneral, "CDBBAutoConnect", autoConnect);
 
@@ -98,10 +107,11 @@ void SettingStore::Load() {
     cddbCharset = ini_.ReadString(kGeneral, "CDDBCharset", cddbCharset);
 
     CddbServers().Load(ini_);
+    RememberSaved();
     EnsureDirectory(LocalCddbPath());
 }
 
-void SettingStore::Save() {
+bool SettingStore::Save() {
     IniBatch batch(ini_);  // one atomic write: the settings are saved whole or not at all
     ini_.WriteInt(kGeneral, "Anti Crackle", antiCrackle);
     ini_.WriteString(kGeneral, "FileExt", fileExt);
@@ -134,6 +144,50 @@ void SettingStore::Save() {
     ini_.WriteString(kGeneral, "ID3Comment", id3Comment);
     ini_.WriteInt(kGeneral, "ID3v2Minor", id3v2Minor);
     CddbServers().Save(ini_);
+    if (!batch.End())
+        return false;
+    RememberSaved();
+    return true;
+}
+
+std::vector<IniWrite> SettingStore::RecordSave() {
+    std::vector<IniWrite> writes;
+    const SettingValues remembered = saved_;
+    const CCddbServerList rememberedServers = savedServers_;
+    ini_.Record(&writes);
+    Save();
+    ini_.Record(nullptr);
+    saved_ = remembered;
+    savedServers_ = rememberedServers;
+    return writes;
+}
+
+bool SettingStore::SaveChanged() {
+    const std::vector<IniWrite> now = RecordSave();
+    // The same save with the values the file holds gives the writes that change nothing.
+    const SettingValues current = *this;
+    const CCddbServerList currentServers = CddbServers();
+    static_cast<SettingValues&>(*this) = saved_;
+    CddbServers() = savedServers_;
+    const std::vector<IniWrite> before = RecordSave();
+    static_cast<SettingValues&>(*this) = current;
+    CddbServers() = currentServers;
+
+    // Every save scrambles the password anew: its words count as changed only with it.
+    const bool passwordChanged = proxyPassword != saved_.proxyPassword;
+    IniBatch batch(ini_);
+    for (const IniWrite& write : now) {
+        const bool passwordWord =
+            write.section == kProxy && write.key.compare(0, 8, "Password") == 0;
+        if (passwordWord ? !passwordChanged
+                         : std::find(before.begin(), before.end(), write) != before.end())
+            continue;
+        ini_.WriteString(write.section, write.key, write.value);
+    }
+    if (!batch.End())
+        return false;
+    RememberSaved();
+    return true;
 }
 
 void SettingStore::LoadProxyPassword() {

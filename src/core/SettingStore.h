@@ -6,8 +6,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "CddbServerList.h"
 #include "IniFile.h"
+
+// The range of "CDBBTimeOut" in seconds; a value outside it reads as the nearest bound.
+constexpr int kMinCddbTimeOut = 1;
+constexpr int kMaxCddbTimeOut = 300;
 
 // Every setting with its default; SettingStore adds the file and the path functions.
 struct SettingValues {
@@ -67,8 +73,13 @@ public:
     // Reads every key (absent keys keep their value), then the CDDB server list, then makes sure
     // the local CDDB directory exists.
     void Load();
-    // Writes every key in the fixed order, then the CDDB server list.
-    void Save();
+    // Writes every key in the fixed order, then the CDDB server list. setup.ini gets mode 0600.
+    // False when the file could not be written (errno says why); it is then left as it was.
+    bool Save();
+    // Writes only the keys whose value changed since the last Load or save, so a setting another
+    // program changed in the file meanwhile survives. The command line saves this way. False as
+    // for Save.
+    bool SaveChanged();
 
     // Resets every member to its default and points the store at a home directory (tests use
     // this to start afresh in a directory of their own).
@@ -86,8 +97,14 @@ public:
 private:
     void LoadProxyPassword();
     void SaveProxyPassword();
+    // What Save would write for the values held now, without writing anything.
+    std::vector<IniWrite> RecordSave();
+    void RememberSaved();
 
     IniFile ini_;
+    // The values as the file last held them (after Load or a save).
+    SettingValues saved_;
+    CCddbServerList savedServers_;
 };
 
 // The process-wide settings, built on first use from ProgramDirectory() and HomeDirectory().

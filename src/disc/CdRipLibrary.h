@@ -92,7 +92,7 @@ public:
     virtual void CloseRipper() = 0;
 
     // Adds a disc image (.cue, .toc or .nrg) to the drive list, or finds it there. Returns its
-    // index, or -1 when the file cannot be opened as a disc image.
+    // index, or -1 when the file cannot be opened as a disc image (WhyImageFailed tells why).
     virtual int AddImage(const std::string& path) = 0;
     // Device path (/dev/sr0) or image path of the active drive; "" when there is no drive.
     // The player and the per-drive TOC cross-check open the drive through it.

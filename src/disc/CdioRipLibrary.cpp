@@ -16,6 +16,7 @@
 
 #include "CdioHandle.h"
 #include "DebugLog.h"
+#include "ImageCheck.h"
 #include "IniFile.h"
 
 namespace {
@@ -295,7 +296,8 @@ void CdioRipLibrary::CloseRipper() {
 
 int CdioRipLibrary::AddImage(const std::string& path) {
     const driver_id_t driver = CdioDriverFor(path);
-    if (driver == DRIVER_DEVICE)
+    // libcdio would open a cue sheet with several data files or WAVE data and read nonsense.
+    if (driver == DRIVER_DEVICE || CheckImage(path))
         return -1;
     std::error_code ec;
     const std::string full = std::filesystem::absolute(path, ec).lexically_normal().string();

@@ -8,6 +8,7 @@
 #include "DiscLookup.h"
 #include "MCI_CD.h"
 #include "SettingStore.h"
+#include "TocCheck.h"
 
 namespace {
 
@@ -102,6 +103,14 @@ int DiscInfo::ReadToc(CdRipLibrary& library) {
         volumeId = drive.identity;
     }
     UpdateVolumeIdText();
+    tocProblem = status == 0 ? CheckToc(*this) : DiscProblem{};
+    if (tocProblem) {
+        // Nothing downstream (disc id, track list, rip) may see an impossible TOC.
+        for (TrackEntry& entry : entries)
+            entry.startSector = entry.flags = entry.trackNumber = 0;
+        trackCount = 0;
+        return kTocRefused;
+    }
     return status;
 }
 

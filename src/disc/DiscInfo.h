@@ -16,6 +16,7 @@
 #include <string>
 
 #include "CdRipLibrary.h"
+#include "DiscProblem.h"
 
 // Tracks 1 .. 99 and the lead-out.
 constexpr int kMaxTocEntries = 100;
@@ -66,12 +67,18 @@ public:
     // Which source supplied the titles at the last LookUpTitles.
     TitleSource titleSource = TitleSource::Defaults;
 
+    // Why the last TOC read was refused (CheckToc); no problem after a good read.
+    DiscProblem tocProblem;
+
     // --- table of contents ---
 
     // Reads the TOC from the library (entries 0 .. n, the last being the lead-out), then lets the
     // per-drive TOC cross-check (GetMCIToc) replace the start sectors and supply the identity.
-    // Returns the library's ReadToc status unchanged; the entries are filled even when it fails.
+    // Returns the library's ReadToc status; the entries are filled even when it fails. A TOC
+    // the library read but CheckToc refuses is emptied (no tracks), tocProblem says why and the
+    // result is kTocRefused.
     int ReadToc(CdRipLibrary& library);
+    static constexpr int kTocRefused = -2;
 
     // The CDDB disc id of the TOC; also sets totalSeconds to (lead-out + 150) / 75. Data tracks
     // count like audio tracks.

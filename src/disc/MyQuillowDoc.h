@@ -18,7 +18,8 @@ public:
     bool LibraryStarted() const { return libraryStarted_; }
 
     // ReadToc, then LookUpTitles, when the library started; otherwise nothing. Returns the
-    // library's ReadToc status, or -1 when nothing was read.
+    // library's ReadToc status, or -1 when nothing was read. A refused TOC (the disc's
+    // tocProblem says why) gives DiscInfo::kTocRefused, no tracks, no disc id and no look-up.
     int ReadDisc();
 
     DiscInfo& Disc() { return disc_; }

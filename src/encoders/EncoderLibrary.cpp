@@ -23,7 +23,9 @@ SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
 }
 
 SharedLibrary SharedLibrary::Open(const std::string& path) {
-    return SharedLibrary(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+    // A library once opened stays in the process: the libraries it pulls in (FFmpeg's) keep
+    // state that leaks on every unload, and an encoder runs once per track.
+    return SharedLibrary(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
 }
 
 SharedLibrary SharedLibrary::OpenFirst(const std::vector<std::string>& paths) {

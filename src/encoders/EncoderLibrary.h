@@ -1,5 +1,6 @@
-// Loading the encoder libraries at run time: a dlopen handle that unloads itself, and the places
-// an encoder library is looked for.
+// Loading the encoder libraries at run time: a dlopen handle that releases itself, and the places
+// an encoder library is looked for. A library once loaded stays in the process until it exits;
+// releasing a handle only drops the reference.
 #pragma once
 
 #include <string>

@@ -1,23 +1,26 @@
 #include "RipStatusLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <sstream>
+
+#include "IniFile.h"
+#include "Paths.h"
 
 namespace {
 
-std::string TemporaryDirectory() {
-    std::error_code ec;
-    std::string dir = std::filesystem::temp_directory_path(ec).string();
-    if (ec || dir.empty())
-        dir = "/tmp";
-    if (dir.back() != '/')
-        dir += '/';
-    return dir;
+constexpr mode_t kLogMode = 0600;
+
+// The log file opened for `flags`, never through a symbolic link; -1 with errno set.
+int OpenLog(const std::string& path, int flags) {
+    return ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, kLogMode);
 }
 
 // The track number of a line: the decimal value after its first character ("[007]..." gives 7);
@@ -31,31 +34,43 @@ int LineTrackNumber(const std::string& line) {
 }  // namespace
 
 void RipStatusLog::Open(const std::string& discIdText) {
-    path_ = TemporaryDirectory() + discIdText + ".txt";
+    const std::string dir = LogDirectory();
+    path_ = JoinPath(dir, discIdText + ".txt");
+    folderReady_ = EnsurePrivateDirectory(dir);
+    lastError_ = folderReady_ ? 0 : errno;
 }
 
 void RipStatusLog::RemoveTrack(int trackNumber) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in)
+    if (!folderReady_)
         return;
-    const std::string backup = path_ + ".bak";
-    {
-        std::ofstream out(backup, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (LineTrackNumber(line) != trackNumber)
-                out << line << '\n';
-        }
-        in.close();
-        out.close();
-        if (!out)
-            return;
+    const int fd = OpenLog(path_, O_RDONLY);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            lastError_ = errno;
+        return;
     }
-    std::error_code ec;
-    std::filesystem::rename(backup, path_, ec);
-    std::filesystem::remove(backup, ec);
+    std::string text;
+    char buffer[8192];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            lastError_ = errno;
+            ::close(fd);
+            return;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    std::istringstream in(text);
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+        if (LineTrackNumber(line) != trackNumber)
+            kept += line + '\n';
+    }
+    // A temporary file of a unique name, renamed over the log: never a predictable name.
+    if (!ReplaceFileAtomically(path_, kept, kLogMode))
+        lastError_ = errno;
 }
 
 void RipStatusLog::AppendLine(const char* format, ...) {
@@ -69,11 +84,26 @@ void RipStatusLog::AppendLine(const char* format, ...) {
     // A cut line still ends its line, so the next one starts on its own.
     if (static_cast<size_t>(n) >= sizeof line)
         line[kMaxLine - 1] = '\n';
-    std::FILE* f = std::fopen(path_.c_str(), "a");
-    if (!f)
+    if (!folderReady_)
+        return;  // lastError_ tells why since Open
+    const int fd = OpenLog(path_, O_WRONLY | O_APPEND | O_CREAT);
+    if (fd < 0) {
+        lastError_ = errno;
         return;
-    std::fputs(line, f);
-    std::fclose(f);
+    }
+    const size_t size = std::strlen(line);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, line + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            lastError_ = errno;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0)
+        lastError_ = errno;
 }
 
 void RipStatusLog::WriteInfo(const std::string& text) {

@@ -1,7 +1,9 @@
-// The per-disc rip status report: one text file per disc id in the temporary directory, with a
-// few lines per extracted track (start, uncorrected jitter errors, completed or aborted). Ripping
-// a track again replaces that track's lines. Nothing in the program reads it back; a file that
-// cannot be written loses its lines silently. Used by the rip worker thread only.
+// The per-disc rip status report: one text file per disc id in the per-user log folder
+// (LogDirectory(), created with mode 0700), with a few lines per extracted track (start,
+// uncorrected jitter errors, completed or aborted). Ripping a track again replaces that track's
+// lines. The file is opened without following symbolic links and created with mode 0600.
+// Nothing in the program reads it back; a file that cannot be written loses its lines, and
+// LastError() tells why. Used by the rip worker thread only.
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@ public:
     // A line holds at most this many characters, its line end included.
     static constexpr size_t kMaxLine = 1023;
 
-    // The file becomes <temporary directory>/<discIdText>.txt; nothing is created yet.
+    // The file becomes <log folder>/<discIdText>.txt; the folder is created, the file not yet.
     void Open(const std::string& discIdText);
     // Removes every line of `trackNumber` from the file (a missing file stays missing).
     void RemoveTrack(int trackNumber);
@@ -26,12 +28,16 @@ public:
     void WriteError(const std::string& text);
 
     const std::string& Path() const { return path_; }
+    // The errno of the last write that failed; 0 when every write so far succeeded.
+    int LastError() const { return lastError_; }
 
 private:
     void AppendLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     int track_ = -1;
     std::string path_;
+    bool folderReady_ = false;  // the log folder is private and ours
+    int lastError_ = 0;
 };
 
 // The disc id as the status log's name: eight upper-case hexadecimal digits.

@@ -11,6 +11,8 @@ class QLineEdit;
 
 // `allowNegative` false accepts 0 and above only.
 void MakeIntegerField(QLineEdit* edit, bool allowNegative);
+// Accepts minimum .. maximum only.
+void MakeIntegerField(QLineEdit* edit, int minimum, int maximum);
 void SetIntegerField(QLineEdit* edit, int value);
 // The field's number; nothing when its text is not a number of its range.
 std::optional<int> IntegerFieldValue(const QLineEdit* edit);

@@ -63,7 +63,9 @@ CMyPropertyPage3::CMyPropertyPage3(QWidget* parent) : CMyPropertyPage(parent) {
     defaults_ = Button("defaultServers", QStringLiteral("默认"), this);
 
     email_ = TextField("email", settings.emailAddress, this);
-    timeOut_ = NumberField("timeOut", settings.timeOut, this);
+    timeOut_ = TextField("timeOut", "", this);
+    MakeIntegerField(timeOut_, kMinCddbTimeOut, kMaxCddbTimeOut);
+    SetIntegerField(timeOut_, settings.timeOut);
     useProxy_ = CheckBox("useProxy", QStringLiteral("使用代理服务器"), settings.useProxy, this);
     proxyAddress_ = TextField("proxyAddress", settings.proxyAddress, this);
     proxyPort_ = NumberField("proxyPort", settings.proxyPort, this);

@@ -15,6 +15,7 @@
 #include "CopyDialog.h"
 #include "DialogProvider.h"
 #include "DiscLookup.h"
+#include "ImageCheck.h"
 #include "MainFrame.h"
 #include "MyQuillowDoc.h"
 #include "MyQuillowView.h"
@@ -97,7 +98,8 @@ bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
         WatchStopSignals();
 
     if (!deviceSelected)
-        ShowMessage("无法打开光盘驱动器或光盘映像：" + device, MessageIcon::Warning);
+        ShowMessage(DiscProblemText(WhyImageFailed(device), TextLanguage::kChinese),
+                    MessageIcon::Warning);
     if (options_.allowTipAtStartUp && CTipDlg::ShowAtStartUp())
         OnTipOfTheDay();
     return true;

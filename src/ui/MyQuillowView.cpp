@@ -17,6 +17,7 @@
 #include "Encoder.h"
 #include "EncoderRegistry.h"
 #include "Icons.h"
+#include "ImageCheck.h"
 #include "Links.h"
 #include "MainFrame.h"
 #include "MyQuillowDoc.h"
@@ -168,12 +169,16 @@ void CMyQuillowView::ReadDiscAndFill() {
     int ready = cd.IsUnitReady();
     for (int retry = 0; ready != 1 && retry < kUnitReadyRetries; ++retry)
         ready = cd.IsUnitReady();
+    bool refused = false;
     if (cd.IsUnitReady() == 1 && doc_.LibraryStarted()) {
         SetState(DiscState::kReady);
-        doc_.ReadDisc();
-        FillList();
+        refused = doc_.ReadDisc() == DiscInfo::kTocRefused;
+        FillList();  // an impossible TOC leaves no tracks: the list stays empty
     }
     QApplication::restoreOverrideCursor();
+    if (refused)
+        ShowMessage(DiscProblemText(doc_.Disc().tocProblem, TextLanguage::kChinese),
+                    MessageIcon::Warning);
     emit commandStateChanged();
 }
 
@@ -403,7 +408,8 @@ bool CMyQuillowView::OpenDiscImage(const std::string& path) {
     CdRipLibrary& cd = doc_.Library();
     const int index = cd.AddImage(path);
     if (index < 0) {
-        ShowMessage("无法打开光盘映像：" + path, MessageIcon::Warning);
+        ShowMessage(DiscProblemText(WhyImageFailed(path), TextLanguage::kChinese),
+                    MessageIcon::Warning);
         return false;
     }
     cd.SetActiveDrive(index);

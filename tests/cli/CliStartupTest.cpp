@@ -27,7 +27,8 @@ TEST(CliStartupTest, FirstStartWritesSetupIniAndLocalStore) {
 TEST(CliStartupTest, DamagedSetupIniStillStarts) {
     TempHome home;
     std::string junk(100000, '\0');
-    for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 131) ^ (i >> 3));
+    for (size_t i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<char>((i * 131) ^ (i >> 3));
     WriteWholeFile(home.File("setup.ini"), junk);
     CliResult r = RunCli({"toc", "--json"}, home.Path());
     EXPECT_EQ(r.status, 0) << r.err;
@@ -43,7 +44,7 @@ TEST(CliStartupTest, UsageErrorsAreReported) {
     } cases[] = {
         {{}, 2, "Usage"},
         {{"frobnicate"}, 2, "unknown command"},
-        {{"toc", "-d", "/no/such/image.cue"}, 1, "cannot open"},
+        {{"toc", "-d", "/no/such/image.cue"}, 1, "cannot be found"},
         {{"toc", "-d", "7"}, 1, "no drive 7"},
     };
     for (const Case& c : cases) {
@@ -54,6 +55,21 @@ TEST(CliStartupTest, UsageErrorsAreReported) {
     CliResult help = RunCli({"--help"}, home.Path());
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("toc"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A setup.ini that cannot be written: the command still runs and says why nothing was saved.
+TEST(CliStartupTest, SettingsThatCannotBeSavedAreReportedWithTheReason) {
+    TempHome home;
+    std::filesystem::create_directory(home.File("setup.ini"));
+    CliResult r = RunCli({"drives"}, home.Path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("the settings cannot be saved to " + home.File("setup.ini") + ": "),
+              std::string::npos)
+        << r.err;
 }
 
 }  // namespace

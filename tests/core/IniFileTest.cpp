@@ -1,8 +1,11 @@
 #include "IniFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "TempHome.h"
 
@@ -103,6 +106,54 @@ TEST_F(IniFileTest, BatchesReachTheDiskWholeAtTheirEnd) {
         EXPECT_EQ(ReadWholeFile(path), "[S]\nkept=old\n") << "nothing written before the end";
     }
     EXPECT_EQ(ReadWholeFile(path), "[S]\nkept=new\n[T]\nn=5\n");
+}
+
+}  // namespace
+
+namespace {
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+TEST_F(IniFileTest, PrivateFilesAreWrittenForTheOwnerOnly) {
+    WriteWholeFile(path, "[S]\nK=old\n");
+    ::chmod(path.c_str(), 0644);
+    ASSERT_TRUE(ini.WriteString("S", "K", "kept mode"));
+    EXPECT_EQ(ModeOf(path), 0644u) << "a plain file keeps its mode";
+    ini.SetPrivate(true);
+    ASSERT_TRUE(ini.WriteString("S", "K", "private"));
+    EXPECT_EQ(ModeOf(path), 0600u);
+}
+
+// An interrupted save leaves "NAME.tmp-PID-XXXXXX" behind; the next save removes the ones whose
+// process is gone and leaves a save that another running process has under way alone.
+TEST_F(IniFileTest, LeftoverTemporaryFilesOfDeadSavesAreRemoved) {
+    const pid_t dead = 999999999;  // above any pid_max
+    const std::string leftover = path + ".tmp-" + std::to_string(dead) + "-AbC123";
+    const std::string older = path + ".tmp-Xy9zQ1";  // the name an older release used
+    const std::string running = path + ".tmp-" + std::to_string(::getppid()) + "-Def456";
+    const std::string unrelated = path + ".tmpfile";
+    for (const std::string& file : {leftover, older, running, unrelated})
+        WriteWholeFile(file, "half a save");
+    ASSERT_TRUE(ini.WriteString("S", "K", "V"));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_FALSE(std::filesystem::exists(older));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(unrelated));
+    EXPECT_EQ(ReadWholeFile(path), "[S]\nK=V\n");
+}
+
+TEST_F(IniFileTest, RecordingCollectsWritesAndLeavesTheFileAlone) {
+    ASSERT_TRUE(ini.WriteString("S", "K", "on disk"));
+    std::vector<IniWrite> writes;
+    ini.Record(&writes);
+    ini.WriteString("S", "K", "recorded");
+    ini.WriteInt("T", "n", 7);
+    ini.Record(nullptr);
+    EXPECT_EQ(writes, (std::vector<IniWrite>{{"S", "K", "recorded"}, {"T", "n", "7"}}));
+    EXPECT_EQ(ReadWholeFile(path), "[S]\nK=on disk\n");
 }
 
 }  // namespace

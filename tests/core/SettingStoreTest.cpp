@@ -1,12 +1,14 @@
 #include "SettingStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <regex>
 
 #include "CddbServerList.h"
+#include "IniFile.h"
 #include "TempHome.h"
 
 namespace {
@@ -150,6 +152,72 @@ TEST(EnsureDirectoryTest, CreatesEveryLevelAndKeepsTheCurrentDirectory) {
     WriteWholeFile(home.File("file"), "x");
     EXPECT_NE(EnsureDirectory(home.File("file/sub")), 0);
     EXPECT_EQ(std::filesystem::current_path(), cwd);
+}
+
+}  // namespace
+
+namespace {
+
+// Absurd numbers typed into setup.ini by hand: the server count is cut to the most the list
+// holds (so start-up does not read, and the next save does not write, a million entries), the
+// CDDB time-out to 1 .. 300 seconds.
+TEST_F(SettingStoreTest, HandEditedCountsAndTimeOutsAreClamped) {
+    struct Case {
+        const char* timeOut;
+        int expected;
+    } cases[] = {{"0", 1}, {"-5", 1}, {"45", 45}, {"99999999999999", 300}, {"300", 300}};
+    for (const Case& c : cases) {
+        WriteWholeFile(home.File("setup.ini"),
+                       std::string("[General]\nCDBBTimeOut=") + c.timeOut +
+                           "\n[CDDB Servers]\nSites Number=1000000\nActiveSite=5\n"
+                           "Address0=first.example\nPort0=8880\n");
+        Restart();
+        EXPECT_EQ(settings.timeOut, c.expected) << c.timeOut;
+        ASSERT_EQ(CddbServers().Count(), static_cast<size_t>(CCddbServerList::kMaxServers));
+        EXPECT_EQ(CddbServers().At(0).Address, "first.example");
+        settings.Save();
+        IniFile ini(home.File("setup.ini"));
+        EXPECT_EQ(ini.ReadInt("General", "CDBBTimeOut", 0), c.expected);
+        EXPECT_EQ(ini.ReadInt("CDDB Servers", "Sites Number", 0), CCddbServerList::kMaxServers);
+        EXPECT_EQ(ini.ReadString("CDDB Servers", "Address100", "absent"), "absent");
+    }
+}
+
+TEST_F(SettingStoreTest, SetupIniIsPrivateWhateverItWasBefore) {
+    WriteWholeFile(home.File("setup.ini"), "[General]\nYear=1999\n");
+    ::chmod(home.File("setup.ini").c_str(), 0644);
+    settings.Load();
+    settings.Save();
+    struct stat st {};
+    ASSERT_EQ(::stat(home.File("setup.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// The command line saves only what it changed: a setting the person edited in the file while the
+// command ran survives, and a run that changed nothing leaves the file as it was, byte for byte
+// (the proxy password's words are not scrambled anew).
+TEST_F(SettingStoreTest, SaveChangedWritesOnlyWhatThisProcessChanged) {
+    settings.proxyPassword = "secret";
+    settings.Save();
+    Restart();
+    const std::string before = ReadWholeFile(home.File("setup.ini"));
+    settings.SaveChanged();
+    EXPECT_EQ(ReadWholeFile(home.File("setup.ini")), before);
+
+    IniFile(home.File("setup.ini")).WriteString("General", "FileFormatString", "<title>");
+    settings.year = 1987;
+    settings.SaveChanged();
+    IniFile ini(home.File("setup.ini"));
+    EXPECT_EQ(ini.ReadString("General", "FileFormatString", ""), "<title>");
+    EXPECT_EQ(ini.ReadInt("General", "Year", 0), 1987);
+
+    settings.proxyPassword = "another";
+    CddbServers().AddServer("new.example", "new", "-", 8880);
+    settings.SaveChanged();
+    Restart();
+    EXPECT_EQ(settings.proxyPassword, "another");
+    EXPECT_EQ(settings.fileFormat, "<title>");
+    EXPECT_EQ(CddbServers().Count(), 3u);
 }
 
 }  // namespace

@@ -223,12 +223,19 @@ TEST_F(PropertySheetTest, NumberFieldsAcceptOnlyNumbersAndHoldTheSheet) {
     Sheet().Tabs()->setCurrentIndex(0);
     Sheet().accept();
     EXPECT_EQ(Sheet().Tabs()->currentIndex(), 2);
-    EXPECT_EQ(Asked().back(), "请输入一个整数。");
+    EXPECT_EQ(Asked().back(), "请输入 1 到 300 之间的整数。");
     EXPECT_TRUE(Sheet().isVisible());
-    Field<QLineEdit>("timeOut")->setText(QStringLiteral("-5"));
+    // The time-out field takes 1 .. 300 seconds only.
+    for (const char* outside : {"-5", "0", "301", "99999999999"}) {
+        Field<QLineEdit>("timeOut")->setText(QString::fromLatin1(outside));
+        Sheet().accept();
+        EXPECT_NE(Sheet().result(), QDialog::Accepted) << outside;
+        EXPECT_EQ(Asked().back(), "请输入 1 到 300 之间的整数。");
+    }
+    Field<QLineEdit>("timeOut")->setText(QStringLiteral("300"));
     Sheet().accept();
     EXPECT_EQ(Sheet().result(), QDialog::Accepted);
-    EXPECT_EQ(Settings().timeOut, -5);
+    EXPECT_EQ(Settings().timeOut, 300);
 }
 
 TEST_F(PropertySheetTest, ProxyCheckBoxesEnableTheirFields) {

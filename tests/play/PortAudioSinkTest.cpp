@@ -47,8 +47,8 @@ TEST(PortAudioSinkTest, PlaysARangeToItsEndThroughTheDefaultDevice) {
 
     ASSERT_TRUE(testdisc::WriteTestDisc(home.File("disc"), {{150, 150}}));
     const std::string cue = home.File("disc.cue");
+    Notices notices;  // outlives the device, whose thread may still deliver while it closes
     CdAudioDevice device([cue] { return cue; }, std::move(sink));
-    Notices notices;
     device.SetNotifyCallback([&notices](uint32_t code) { notices.Post(code); });
     ASSERT_EQ(device.Open(), 0u);
     ASSERT_EQ(device.SetTimeFormat(kFormatTmsf), 0u);

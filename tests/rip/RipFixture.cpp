@@ -78,7 +78,7 @@ void RipFixture::Run(CRipJob& job) {
 std::string RipFixture::StatusLog() const {
     char name[16];
     std::snprintf(name, sizeof name, "%08X.txt", discId);
-    return ReadWholeFile(home.File(name));
+    return ReadWholeFile(home.File(std::string("logs/") + name));
 }
 
 std::vector<std::string> RipFixture::Messages() const {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <regex>
 
@@ -10,22 +13,11 @@
 
 namespace {
 
-// The log lives in the temporary directory; each test points it into its own home.
+// The log lives in the log folder of the home each test gets (QUILLOW_HOME/logs).
 class RipStatusLogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = ::getenv("TMPDIR");
-        oldTmp_ = old ? old : "";
-        hadTmp_ = old != nullptr;
-        ::setenv("TMPDIR", home.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadTmp_)
-            ::setenv("TMPDIR", oldTmp_.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-    std::string Content() const { return ReadWholeFile(home.File("00ABCDEF.txt")); }
+    std::string LogFile() const { return home.File("logs/00ABCDEF.txt"); }
+    std::string Content() const { return ReadWholeFile(LogFile()); }
 
     void RipTrack(int number, const std::string& name) {
         RipStatusLog log;
@@ -37,18 +29,65 @@ protected:
     }
 
     TempHome home;
-    std::string oldTmp_;
-    bool hadTmp_ = false;
 };
 
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
 TEST_F(RipStatusLogTest, RippingATrackAgainReplacesItsLines) {
-    EXPECT_FALSE(std::filesystem::exists(home.File("00ABCDEF.txt")));
+    EXPECT_FALSE(std::filesystem::exists(LogFile()));
     RipTrack(1, "a");
     RipTrack(2, "b");
     RipTrack(1, "c");
     EXPECT_EQ(Content(),
               "[002][I] : start b\n[002][C] : done b\n[001][I] : start c\n[001][C] : done c\n");
-    EXPECT_FALSE(std::filesystem::exists(home.File("00ABCDEF.txt.bak")));
+    // Nothing but the log itself is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.File("logs")),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(RipStatusLogTest, LivesInAPrivateFolderWithAPrivateFile) {
+    RipStatusLog log;
+    log.Open("00ABCDEF");
+    EXPECT_EQ(log.Path(), LogFile());
+    log.SetTrack(1);
+    log.WriteInfo("x");
+    EXPECT_EQ(ModeOf(home.File("logs")), 0700u);
+    EXPECT_EQ(ModeOf(LogFile()), 0600u);
+    EXPECT_EQ(log.LastError(), 0);
+}
+
+// Another user may have planted a link under the log's name: it is never followed, neither to
+// append nor to rewrite, and the write fails with the reason.
+TEST_F(RipStatusLogTest, APlantedSymbolicLinkIsNotFollowed) {
+    const std::string victim = home.File("victim");
+    WriteWholeFile(victim, "precious\n");
+    std::filesystem::create_directories(home.File("logs"));
+    std::filesystem::create_symlink(victim, LogFile());
+    RipTrack(1, "a");
+    EXPECT_EQ(ReadWholeFile(victim), "precious\n");
+    RipStatusLog log;
+    log.Open("00ABCDEF");
+    log.SetTrack(2);
+    log.WriteInfo("y");
+    EXPECT_EQ(log.LastError(), ELOOP);
+    EXPECT_EQ(ReadWholeFile(victim), "precious\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(LogFile()));
+}
+
+// A log folder that is itself a link elsewhere is refused before anything is written.
+TEST_F(RipStatusLogTest, ALogFolderThatIsALinkIsRefused) {
+    std::filesystem::create_directories(home.File("elsewhere"));
+    std::filesystem::create_directory_symlink(home.File("elsewhere"), home.File("logs"));
+    RipStatusLog log;
+    log.Open("00ABCDEF");
+    EXPECT_EQ(log.LastError(), ELOOP);
+    log.SetTrack(1);
+    log.WriteInfo("x");
+    EXPECT_TRUE(std::filesystem::is_empty(home.File("elsewhere")));
 }
 
 TEST_F(RipStatusLogTest, LineFormats) {
@@ -70,13 +109,13 @@ TEST_F(RipStatusLogTest, RemovingFromAMissingFileCreatesNothing) {
     RipStatusLog log;
     log.Open("00ABCDEF");
     log.RemoveTrack(3);
-    EXPECT_FALSE(std::filesystem::exists(home.File("00ABCDEF.txt")));
+    EXPECT_FALSE(std::filesystem::exists(LogFile()));
 }
 
 TEST_F(RipStatusLogTest, ForeignLinesCountAsTrackZero) {
-    WriteWholeFile(home.File("00ABCDEF.txt"), "note\n[003][I] : keep\n");
     RipStatusLog log;
     log.Open("00ABCDEF");
+    WriteWholeFile(LogFile(), "note\n[003][I] : keep\n");
     log.RemoveTrack(0);
     EXPECT_EQ(Content(), "[003][I] : keep\n");
 }

@@ -97,8 +97,9 @@ TEST_F(StartUpTest, DeviceThatIsNoDiscIsReportedAndTheWindowRuns) {
     Start({QString::fromStdString(bogus)});
     EXPECT_TRUE(Frame().isVisible());
     const std::vector<std::string> texts = MessageTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "无法打开光盘驱动器或光盘映像：" + bogus),
-              texts.end());
+    EXPECT_NE(
+        std::find(texts.begin(), texts.end(), "找不到光盘映像 '" + bogus + "'：文件或文件夹不存在"),
+        texts.end());
 }
 
 TEST_F(StartUpTest, DeviceArgumentIsReadAtStartUp) {

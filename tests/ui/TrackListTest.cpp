@@ -273,6 +273,25 @@ TEST_F(TrackListTest, PlaylistExportListsEveryRowCheckedOrNot) {
     EXPECT_EQ(ReadWholeFile(home.File("lists/mine.m3u")), m3u);
 }
 
+// An image whose .bin is shorter than its cue sheet: the window says which track the data does
+// not reach and lists no track, where it used to list impossible lengths.
+TEST_F(TrackListTest, AnImpossibleTableOfContentsLeavesTheListEmptyAndSaysWhy) {
+    StartOnDisc(SmallDisc());
+    ASSERT_EQ(View().topLevelItemCount(), 3);
+    testdisc::Layout three;
+    three.trackSectors = {300, 300, 300};
+    const std::string shorter = WriteDisc("short", three);
+    std::filesystem::resize_file(home.File("short.bin"), 450 * testdisc::kSectorBytes);
+
+    dialogs->discImage = shorter;
+    Run(cmd::kOpenDiscImage);
+    EXPECT_EQ(View().topLevelItemCount(), 0);
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0],
+              "光盘目录不可能成立：光盘在扇区 450 结束，不在音轨 3 的起始扇区 600 之后；"
+              "映像数据比它的目录短");
+}
+
 TEST_F(TrackListTest, OpenedImageJoinsDriveListAndDriveChoiceReadsTheOther) {
     testdisc::Layout two;
     two.trackSectors = {300, 150};
@@ -296,7 +315,8 @@ TEST_F(TrackListTest, OpenedImageJoinsDriveListAndDriveChoiceReadsTheOther) {
     Run(cmd::kOpenDiscImage);
     EXPECT_EQ(View().topLevelItemCount(), 3);
     ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_EQ(MessageTexts()[0], "无法打开光盘映像：" + home.File("no-disc.cue"));
+    EXPECT_EQ(MessageTexts()[0],
+              "找不到光盘映像 '" + home.File("no-disc.cue") + "'：文件或文件夹不存在");
 }
 
 }  // namespace

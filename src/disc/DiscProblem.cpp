@@ -1,0 +1,113 @@
+#include "DiscProblem.h"
+
+#include <filesystem>
+
+#include "SystemError.h"
+
+namespace {
+
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+std::string BaseName(const std::string& path) {
+    return Quoted(std::filesystem::path(path).filename().string());
+}
+
+std::string English(const DiscProblem& p) {
+    using K = DiscProblemKind;
+    const std::string reason = p.error != 0 ? ": " + SystemErrorText(p.error) : "";
+    const std::string track = "track " + std::to_string(p.track);
+    const std::string other = "track " + std::to_string(p.otherTrack);
+    switch (p.kind) {
+        case K::kNone:
+            return "";
+        case K::kImageMissing:
+            return "the disc image " + Quoted(p.file) + " cannot be found" + reason;
+        case K::kImageUnreadable:
+            return "the disc image " + Quoted(p.file) + " cannot be read" + reason;
+        case K::kNotAnImage:
+            return Quoted(p.file) + " is neither a CD drive nor a .cue, .toc or .nrg disc image";
+        case K::kCueUnparsable:
+            return "the cue sheet " + Quoted(p.file) + " names no track";
+        case K::kDataFileMissing:
+            return "the data file " + BaseName(p.file) + " of the cue sheet is missing" + reason;
+        case K::kDataFileUnreadable:
+            return "the data file " + BaseName(p.file) + " of the cue sheet cannot be read" +
+                   reason;
+        case K::kDataFileNameDiffers:
+            return "the cue sheet names the data file " + BaseName(p.other) +
+                   ", but disc images are read from " + BaseName(p.file) +
+                   " (the cue sheet's own name), which is missing";
+        case K::kSeveralDataFiles:
+            return "the cue sheet names more than one data file (" + BaseName(p.file) +
+                   " is the second): cue sheets with several FILE lines are not supported yet";
+        case K::kWaveDataFile:
+            return "the cue sheet's data file " + BaseName(p.file) +
+                   " is a WAVE file: only raw BINARY data is supported yet";
+        case K::kImageNotOpened:
+            return "libcdio cannot open " + Quoted(p.file) + " as a disc image";
+        case K::kNoTracks:
+            return "the table of contents lists no track";
+        case K::kStartNotIncreasing:
+            return "impossible table of contents: " + track + " starts at sector " +
+                   std::to_string(p.sector) + ", not after " + other + " (sector " +
+                   std::to_string(p.otherSector) + ")";
+        case K::kLeadOutTooEarly:
+            return "impossible table of contents: the disc ends at sector " +
+                   std::to_string(p.sector) + ", not after the start of " + other + " (sector " +
+                   std::to_string(p.otherSector) +
+                   "); the image data is shorter than its table of contents";
+    }
+    return "";
+}
+
+std::string Chinese(const DiscProblem& p) {
+    using K = DiscProblemKind;
+    const std::string reason = p.error != 0 ? "：" + SystemErrorText(p.error) : "";
+    const std::string track = "音轨 " + std::to_string(p.track);
+    const std::string other = "音轨 " + std::to_string(p.otherTrack);
+    switch (p.kind) {
+        case K::kNone:
+            return "";
+        case K::kImageMissing:
+            return "找不到光盘映像 " + Quoted(p.file) + reason;
+        case K::kImageUnreadable:
+            return "无法读取光盘映像 " + Quoted(p.file) + reason;
+        case K::kNotAnImage:
+            return Quoted(p.file) + " 既不是光盘驱动器，也不是 .cue、.toc 或 .nrg 光盘映像";
+        case K::kCueUnparsable:
+            return "CUE 文件 " + Quoted(p.file) + " 中没有音轨";
+        case K::kDataFileMissing:
+            return "CUE 文件的数据文件 " + BaseName(p.file) + " 不存在" + reason;
+        case K::kDataFileUnreadable:
+            return "无法读取 CUE 文件的数据文件 " + BaseName(p.file) + reason;
+        case K::kDataFileNameDiffers:
+            return "CUE 文件指定的数据文件是 " + BaseName(p.other) + "，但光盘映像的数据从 " +
+                   BaseName(p.file) + "（与 CUE 文件同名）读取，该文件不存在";
+        case K::kSeveralDataFiles:
+            return "CUE 文件指定了多个数据文件（第二个是 " + BaseName(p.file) +
+                   "）：暂不支持含多个 FILE 行的 CUE 文件";
+        case K::kWaveDataFile:
+            return "CUE 文件的数据文件 " + BaseName(p.file) +
+                   " 是 WAVE 文件：暂时只支持原始 BINARY 数据";
+        case K::kImageNotOpened:
+            return "libcdio 无法把 " + Quoted(p.file) + " 作为光盘映像打开";
+        case K::kNoTracks:
+            return "光盘目录中没有音轨";
+        case K::kStartNotIncreasing:
+            return "光盘目录不可能成立：" + track + " 从扇区 " + std::to_string(p.sector) +
+                   " 开始，不在" + other + "（扇区 " + std::to_string(p.otherSector) + "）之后";
+        case K::kLeadOutTooEarly:
+            return "光盘目录不可能成立：光盘在扇区 " + std::to_string(p.sector) + " 结束，不在" +
+                   other + " 的起始扇区 " + std::to_string(p.otherSector) +
+                   " 之后；映像数据比它的目录短";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string DiscProblemText(const DiscProblem& problem, TextLanguage language) {
+    return language == TextLanguage::kChinese ? Chinese(problem) : English(problem);
+}

@@ -1,0 +1,42 @@
+// Why a disc or disc image cannot be used: a disc image that cannot be opened, or a table of
+// contents that no disc can have. Each problem names its track or file and, for an I/O failure,
+// the system's reason; the window shows the Chinese text, the command line the English one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class DiscProblemKind {
+    kNone,
+    kImageMissing,         // the image file cannot be found (file, error)
+    kImageUnreadable,      // the image file cannot be read (file, error)
+    kNotAnImage,           // neither a drive nor a .cue, .toc or .nrg file (file)
+    kCueUnparsable,        // the cue sheet names no track (file)
+    kDataFileMissing,      // the data file of a cue sheet cannot be found (file, error)
+    kDataFileUnreadable,   // the data file of a cue sheet cannot be read (file, error)
+    kDataFileNameDiffers,  // the cue sheet names `other`; the data is read from `file`
+    kSeveralDataFiles,     // a cue sheet with more than one FILE (file: the second one)
+    kWaveDataFile,         // a cue sheet whose data is a WAVE file (file)
+    kImageNotOpened,       // libcdio refused the image for a reason it does not tell (file)
+    kNoTracks,             // the table of contents lists no track
+    kStartNotIncreasing,   // `track` starts at `sector`, not after `otherTrack` at `otherSector`
+    kLeadOutTooEarly,      // the disc ends at `sector`, not after `otherTrack` at `otherSector`
+};
+
+struct DiscProblem {
+    DiscProblemKind kind = DiscProblemKind::kNone;
+    std::string file;
+    std::string other;
+    int error = 0;  // errno of a failed call
+    int track = 0;
+    uint32_t sector = 0;
+    int otherTrack = 0;
+    uint32_t otherSector = 0;
+
+    explicit operator bool() const { return kind != DiscProblemKind::kNone; }
+};
+
+enum class TextLanguage { kEnglish, kChinese };
+
+// One sentence that says what is wrong and where, with the system's reason where there is one.
+std::string DiscProblemText(const DiscProblem& problem, TextLanguage language);
