@@ -152,7 +152,6 @@ int CdioRipper::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* ab
         return TakeErrors(last_) ? CdRip::kJitterError : CdRip::kRangeFinished;
     ActiveRipperScope scope(this);
     abort_ = abort;
-    const uint32_t chunkFirst = next_;
     int sectors = 0;
     bool failed = false;
     int16_t sector[kSectorWords];
