@@ -1,6 +1,7 @@
 // quillow-cli rip end to end on a generated disc image: the MP3 and Ogg files it publishes carry
-// the titles of the disc's entry in the local store (Chinese, Japanese, Latin-1), read back by
-// mutagen and eyeD3; an unknown disc's default year and genre stay out of the tags.
+// the titles of the disc's entry in the local store (Chinese, Japanese, Latin-1, characters no
+// file name may hold), read back by mutagen, eyeD3 and ffprobe; an unknown disc's default year and
+// genre stay out of the tags.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,7 +52,8 @@ protected:
                        "# Disc length: 12 seconds\n#\n# Revision: 1\nDISCID=" +
                            id +
                            "\nDTITLE=王菲 & Aïi / ナムコ・ミュージアム\nDYEAR=1994\nDGENRE=Jazz\n"
-                           "TTITLE0=山丘\nTTITLE1=ナムコ\nTTITLE2=Aïi\nEXTD= YEAR: 1994 ID3G:   8\n"
+                           "TTITLE0=山丘\nTTITLE1=ナムコ\nTTITLE2=Who Are You? 1: A/B "
+                           "\"live\"\nEXTD= YEAR: 1994 ID3G:   8\n"
                            "EXTT0=\nEXTT1=\nEXTT2=\nPLAYORDER=\n");
     }
 
@@ -73,19 +75,22 @@ protected:
 
 TEST_F(TagCliTest, RippedFilesCarryTheEntrysTitles) {
     StoreEntry();
-    const char* titles[] = {"山丘", "ナムコ", "Aïi"};
-    for (const char* encoder : {"mp3", "ogg"}) {
+    const char* titles[] = {"山丘", "ナムコ", "Who Are You? 1: A/B \"live\""};
+    for (const std::string encoder : {"mp3", "ogg", "wma", "wav"}) {
         const std::vector<std::string> paths = Rip(encoder);
         for (size_t i = 0; i < paths.size(); ++i) {
+            const std::string number = std::to_string(i + 1);
             TagMap read = ReadWithMutagen(paths[i]);
             EXPECT_EQ(read["title"], titles[i]) << encoder << " " << paths[i];
             EXPECT_EQ(read["artist"], "王菲 & Aïi") << encoder;
             EXPECT_EQ(read["album"], "ナムコ・ミュージアム") << encoder;
-            EXPECT_EQ(read["track"], std::to_string(i + 1) + "/3") << encoder;
-            if (encoder == std::string("mp3")) {
+            // ASF has no field for the track total.
+            EXPECT_EQ(read["track"], encoder == "wma" ? number : number + "/3") << encoder;
+            EXPECT_EQ(ReadWithFfprobe(paths[i])["title"], titles[i]) << encoder << " " << paths[i];
+            if (encoder == "mp3") {
                 read = ReadWithEyeD3(paths[i]);
                 EXPECT_EQ(read["title"], titles[i]) << paths[i];
-                EXPECT_EQ(read["track"], std::to_string(i + 1) + "/3");
+                EXPECT_EQ(read["track"], number + "/3");
             }
         }
     }
