@@ -6,9 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#ifndef QUILLOW_DATA_INSTALL_DIR
-#define QUILLOW_DATA_INSTALL_DIR "/usr/local/share/quillow"
-#endif
+#include "InstallLayout.h"
 
 namespace {
 
@@ -82,8 +80,8 @@ std::string ConfigDirectory() {
 }
 
 std::string FindResource(const std::string& relativeName) {
-    for (const std::string& dir :
-         {HomeDirectory(), ProgramDirectory(), std::string(QUILLOW_DATA_INSTALL_DIR)}) {
+    const std::string program = ProgramDirectory();
+    for (const std::string& dir : {HomeDirectory(), program, InstalledDataDirectoryOf(program)}) {
         std::error_code ec;
         std::string candidate = JoinPath(dir, relativeName);
         if (std::filesystem::exists(candidate, ec))

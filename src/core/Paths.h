@@ -28,7 +28,7 @@ std::string DefaultOutputDirectory();
 std::string ConfigDirectory();
 
 // A read-only resource by relative name: the home directory first, then the program directory,
-// then the installed data directory. "" when none exists.
+// then the installed data directory beside it (InstallLayout.h). "" when none exists.
 std::string FindResource(const std::string& relativeName);
 
 // Appends '/' unless the text already ends with one (empty text gives "/").
