@@ -41,15 +41,16 @@ set(QUILLOW_MAN_PAGES)
 foreach(page quillow quillow-cli)
   string(TOUPPER "${page}" title)
   set(man "${QUILLOW_PACKAGING_OUT}/man/${page}.1")
-  add_custom_command(OUTPUT "${man}"
+  add_custom_command(OUTPUT "${man}.gz"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${QUILLOW_PACKAGING_OUT}/man"
     COMMAND ${QUILLOW_PANDOC} --standalone --from markdown --to man
             --metadata title=${title} --metadata section=1
             --metadata "footer=Quillow ${PROJECT_VERSION}" --metadata "header=User Commands"
             --output "${man}" "${QUILLOW_PACKAGING_DIR}/man/${page}.1.md"
+    COMMAND gzip --force --best --no-name "${man}"
     DEPENDS "${QUILLOW_PACKAGING_DIR}/man/${page}.1.md"
     COMMENT "Writing the manual page ${page}(1)" VERBATIM)
-  list(APPEND QUILLOW_MAN_PAGES "${man}")
+  list(APPEND QUILLOW_MAN_PAGES "${man}.gz")
 endforeach()
 install(FILES ${QUILLOW_MAN_PAGES} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 add_custom_target(desktop_files ALL DEPENDS ${QUILLOW_RENDERED_ICONS} ${QUILLOW_MAN_PAGES})
@@ -66,12 +67,12 @@ set(CPACK_PACKAGE_NAME quillow)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "Quillow developers <maintainers@quillow.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "audio CD ripper with a Chinese interface")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Quillow reads audio CDs and disc images with error correction and writes each track as a \
-named, tagged MP3, Ogg Vorbis, WMA or sound file, with titles from a local CDDB store, the \
-Windows CD player database or a CDDB server. It has a Chinese Qt window (quillow) and a \
-command-line twin for scripts (quillow-cli), and opens a built-in demo disc on machines \
-without a CD drive.")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Quillow reads audio CDs and disc images with error correction and writes each"
+  "track as a named, tagged MP3, Ogg Vorbis, WMA or sound file, with titles from a"
+  "local CDDB store, the Windows CD player database or a CDDB server."
+  "It has a Chinese Qt window (quillow) and a command-line twin for scripts"
+  "(quillow-cli), and opens a built-in demo disc on machines without a CD drive.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

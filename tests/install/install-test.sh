@@ -62,13 +62,13 @@ for size in 16 32 48 64 128 256; do
 done
 [ -s "$share/icons/hicolor/scalable/apps/quillow.svg" ] || fail "no scalable icon"
 for page in quillow quillow-cli; do
-    text=$(MANWIDTH=80 "$MAN" -l "$share/man/man1/$page.1" 2>"$work/man.err") ||
-        fail "man -l $page.1: $(cat "$work/man.err")"
-    [ ! -s "$work/man.err" ] || fail "man -l $page.1 warns: $(cat "$work/man.err")"
+    text=$(MANWIDTH=80 "$MAN" -l "$share/man/man1/$page.1.gz" 2>"$work/man.err") ||
+        fail "man -l $page.1.gz: $(cat "$work/man.err")"
+    [ ! -s "$work/man.err" ] || fail "man -l $page.1.gz warns: $(cat "$work/man.err")"
     echo "$text" | grep -q "^NAME" || fail "$page(1) has no NAME section"
     echo "$text" | grep -q "$page - " || fail "$page(1) does not name $page"
 done
-MANWIDTH=80 "$MAN" -l "$share/man/man1/quillow-cli.1" | grep -q -- "--overwrite" ||
+MANWIDTH=80 "$MAN" -l "$share/man/man1/quillow-cli.1.gz" | grep -q -- "--overwrite" ||
     fail "quillow-cli(1) does not give --overwrite"
 
 # The bash completion offers the commands and the rip options.
