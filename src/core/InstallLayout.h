@@ -11,3 +11,7 @@ std::string InstalledDataDirectoryOf(const std::string& programDir);
 
 // The encoder-library folder beside `programDir`: PREFIX/lib/quillow/plugins.
 std::string InstalledPluginDirectoryOf(const std::string& programDir);
+
+// True when `programDir` is the bin folder of an installed tree (its data folder is beside it):
+// such a copy keeps settings in the per-user folders even when its folder is writable.
+bool IsInstalledProgramDirectory(const std::string& programDir);

@@ -28,6 +28,12 @@ bool IsWritableDirectory(const std::string& dir) {
     return !dir.empty() && ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
+// A portable copy or the build tree keeps its files in the program's folder; an installed tree
+// never does, whoever runs it (root may write to /usr/bin).
+bool ProgramDirectoryIsHome(const std::string& program) {
+    return IsWritableDirectory(program) && !IsInstalledProgramDirectory(program);
+}
+
 }  // namespace
 
 std::string ExecutablePath() {
@@ -59,14 +65,14 @@ std::string HomeDirectory() {
         return dir;
     }
     std::string program = ProgramDirectory();
-    if (IsWritableDirectory(program))
+    if (ProgramDirectoryIsHome(program))
         return program;
     return EnvOr("XDG_DATA_HOME", UserHome() + "/.local/share") + "/quillow";
 }
 
 bool HomeIsUserDataDirectory() {
     const char* home = std::getenv("QUILLOW_HOME");
-    return !(home && *home) && !IsWritableDirectory(ProgramDirectory());
+    return !(home && *home) && !ProgramDirectoryIsHome(ProgramDirectory());
 }
 
 std::string DefaultOutputDirectory() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build to a temporary prefix, moves the prefix, and uses the moved copy: every
-# encoder available, a rip of the demo disc named from its bundled CDDB entry, the desktop file
-# and the AppStream file valid, both manual pages rendered, the bash completion answering.
+# encoder available, a rip of the demo disc named from its bundled CDDB entry, the per-user
+# folders for an installed copy's files, the desktop file and the AppStream file valid, both
+# manual pages rendered, the bash completion answering.
 # Usage: install-test.sh BUILD_DIR WORK_DIR CONFIGURED_PREFIX
 set -euo pipefail
 
@@ -51,6 +52,14 @@ ripped=$(find "$work/music" -type f -name '*.mp3')
 echo "ripped: $ripped"
 echo "$ripped" | grep -q "Morning Bell" || fail "no MP3 named from the demo disc's entry"
 [ "$(stat -c %s "$(echo "$ripped" | head -1)")" -gt 10000 ] || fail "the MP3 is nearly empty"
+
+# Without QUILLOW_HOME the installed copy keeps its files in the per-user folders and plans its
+# output in ~/Music, even when its bin folder is writable (as for root); it writes nothing there.
+planned=$(env -u QUILLOW_HOME "$prefix/bin/quillow-cli" lookup -d "$demo") ||
+    fail "quillow-cli lookup exited with $?"
+echo "$planned" | grep -qF -- "-> $HOME/Music/Quillow/" || fail "output not planned in ~/Music: $planned"
+[ "$(ls -A "$prefix/bin" | sort | tr '\n' ' ')" = "quillow quillow-cli " ] ||
+    fail "the installed bin folder was written to: $(ls -A "$prefix/bin")"
 
 # The desktop side of the tree.
 share="$prefix/share"
