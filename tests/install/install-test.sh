@@ -2,18 +2,15 @@
 # Installs the build to a temporary prefix, moves the prefix, and uses the moved copy: every
 # encoder available, a rip of the demo disc named from its bundled CDDB entry, the per-user
 # folders for an installed copy's files, the desktop file and the AppStream file valid, both
-# manual pages rendered, the bash completion answering.
+# manual pages rendered, the bash completion answering and the zsh one parsing.
 # Usage: install-test.sh BUILD_DIR WORK_DIR CONFIGURED_PREFIX
 set -euo pipefail
 
 build=$1
 work=$2
 configured_prefix=$3
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-rm -rf "$work"
-mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
+fresh_work_folder "$work"
 
 # Nothing of the person running the tests is read or written.
 export HOME="$work/user" XDG_CONFIG_HOME="$work/user/config" XDG_DATA_HOME="$work/user/data" \
@@ -90,7 +87,7 @@ complete_words() {
 [ "$(complete_words quillow-cli rip --o | sort | tr '\n' ' ')" = "--on-the-fly --output --overwrite " ] ||
     fail "bash completion: rip --o gives $(complete_words quillow-cli rip --o)"
 [ "$(complete_words quillow-cli rip -e o)" = ogg ] || fail "bash completion: no encoder ids"
-[ -s "$share/zsh/vendor-completions/_quillow-cli" ] || fail "no zsh completion"
+"$ZSH" -n "$share/zsh/vendor-completions/_quillow-cli" || fail "the zsh completion does not parse"
 
 # The build tree's programs, encoder libraries and demo disc are untouched.
 build_sums | cmp -s - "$work/build-before.txt" || fail "the build tree's files changed"
