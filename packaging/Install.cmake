@@ -34,7 +34,8 @@ foreach(size 48 256)
   list(APPEND QUILLOW_RENDERED_ICONS "${icon}")
   install(FILES "${icon}" DESTINATION "${QUILLOW_ICON_DIR}/${size}x${size}/apps")
 endforeach()
-install(FILES "${QUILLOW_PACKAGING_DIR}/quillow.svg" DESTINATION "${QUILLOW_ICON_DIR}/scalable/apps")
+install(FILES "${QUILLOW_PACKAGING_DIR}/quillow.svg"
+  DESTINATION "${QUILLOW_ICON_DIR}/scalable/apps")
 
 # --- manual pages, from the Markdown beside this file ---
 set(QUILLOW_MAN_PAGES)

@@ -26,7 +26,8 @@ prefix="$work/moved"
 [ ! -e "$work/first" ] || fail "the first prefix is still there"
 
 # No absolute install path is compiled in: the configured prefix's folders stay out of sight.
-for program in "$prefix"/bin/quillow "$prefix"/bin/quillow-cli "$prefix"/lib*/quillow/plugins/*.so; do
+for program in "$prefix"/bin/quillow "$prefix"/bin/quillow-cli \
+               "$prefix"/lib*/quillow/plugins/*.so; do
     [ -f "$program" ] || fail "missing $program"
     ! grep -aqF "$configured_prefix/share/quillow" "$program" ||
         fail "$program names $configured_prefix/share/quillow"
@@ -54,7 +55,8 @@ echo "$ripped" | grep -q "Morning Bell" || fail "no MP3 named from the demo disc
 # output in ~/Music, even when its bin folder is writable (as for root); it writes nothing there.
 planned=$(env -u QUILLOW_HOME "$prefix/bin/quillow-cli" lookup -d "$demo") ||
     fail "quillow-cli lookup exited with $?"
-echo "$planned" | grep -qF -- "-> $HOME/Music/Quillow/" || fail "output not planned in ~/Music: $planned"
+echo "$planned" | grep -qF -- "-> $HOME/Music/Quillow/" ||
+    fail "output not planned in ~/Music: $planned"
 [ "$(ls -A "$prefix/bin" | sort | tr '\n' ' ')" = "quillow quillow-cli " ] ||
     fail "the installed bin folder was written to: $(ls -A "$prefix/bin")"
 
@@ -84,8 +86,9 @@ complete_words() {
         "$share/bash-completion/completions/quillow-cli" "$@"
 }
 [ "$(complete_words quillow-cli v)" = verify-log ] || fail "bash completion: no verify-log"
-[ "$(complete_words quillow-cli rip --o | sort | tr '\n' ' ')" = "--on-the-fly --output --overwrite " ] ||
-    fail "bash completion: rip --o gives $(complete_words quillow-cli rip --o)"
+rip_options=$(complete_words quillow-cli rip --o | sort | tr '\n' ' ')
+[ "$rip_options" = "--on-the-fly --output --overwrite " ] ||
+    fail "bash completion: rip --o gives $rip_options"
 [ "$(complete_words quillow-cli rip -e o)" = ogg ] || fail "bash completion: no encoder ids"
 "$ZSH" -n "$share/zsh/vendor-completions/_quillow-cli" || fail "the zsh completion does not parse"
 
