@@ -13,6 +13,8 @@ packages=(
   portaudio19-dev
   libgtest-dev libgmock-dev libcddb2-dev
   ffmpeg
+  pandoc librsvg2-bin  # the manual pages and the rendered icon sizes
+  desktop-file-utils appstream man-db file zsh  # the install test validates and renders them
   mpg123  # the playlist tests read the M3U and PLS files with its playlist parser
   fonts-noto-cjk
   xvfb xauth

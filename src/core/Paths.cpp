@@ -9,9 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#ifndef QUILLOW_DATA_INSTALL_DIR
-#define QUILLOW_DATA_INSTALL_DIR "/usr/local/share/quillow"
-#endif
+#include "InstallLayout.h"
 
 namespace {
 
@@ -35,6 +33,12 @@ std::string UserHome() {
 
 bool IsWritableDirectory(const std::string& dir) {
     return !dir.empty() && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// A portable copy or the build tree keeps its files in the program's folder; an installed tree
+// never does, whoever runs it (root may write to /usr/bin).
+bool ProgramDirectoryIsHome(const std::string& program) {
+    return IsWritableDirectory(program) && !IsInstalledProgramDirectory(program);
 }
 
 }  // namespace
@@ -68,14 +72,14 @@ std::string HomeDirectory() {
         return dir;
     }
     std::string program = ProgramDirectory();
-    if (IsWritableDirectory(program))
+    if (ProgramDirectoryIsHome(program))
         return program;
     return EnvOr("XDG_DATA_HOME", UserHome() + "/.local/share") + "/quillow";
 }
 
 bool HomeIsUserDataDirectory() {
     const char* home = std::getenv("QUILLOW_HOME");
-    return !(home && *home) && !IsWritableDirectory(ProgramDirectory());
+    return !(home && *home) && !ProgramDirectoryIsHome(ProgramDirectory());
 }
 
 std::string DefaultOutputDirectory() {
@@ -126,8 +130,8 @@ bool EnsurePrivateDirectory(const std::string& dir) {
 }
 
 std::string FindResource(const std::string& relativeName) {
-    for (const std::string& dir :
-         {HomeDirectory(), ProgramDirectory(), std::string(QUILLOW_DATA_INSTALL_DIR)}) {
+    const std::string program = ProgramDirectory();
+    for (const std::string& dir : {HomeDirectory(), program, InstalledDataDirectoryOf(program)}) {
         std::error_code ec;
         std::string candidate = JoinPath(dir, relativeName);
         if (std::filesystem::exists(candidate, ec))

@@ -14,8 +14,9 @@ std::string ProgramDirectoryOf(const std::string& executablePath);
 // ProgramDirectoryOf(ExecutablePath()).
 std::string ProgramDirectory();
 
-// $QUILLOW_HOME when set; else the program directory when it is writable; else
-// $XDG_DATA_HOME/quillow (default ~/.local/share/quillow). No trailing separator.
+// $QUILLOW_HOME when set; else the program directory when it is writable and not the bin folder
+// of an installed tree; else $XDG_DATA_HOME/quillow (default ~/.local/share/quillow). No
+// trailing separator.
 std::string HomeDirectory();
 
 // True when HomeDirectory() is the per-user data directory rather than a portable copy.
@@ -38,7 +39,7 @@ std::string LogDirectory();
 bool EnsurePrivateDirectory(const std::string& dir);
 
 // A read-only resource by relative name: the home directory first, then the program directory,
-// then the installed data directory. "" when none exists.
+// then the installed data directory beside it (InstallLayout.h). "" when none exists.
 std::string FindResource(const std::string& relativeName);
 
 // Appends '/' unless the text already ends with one (empty text gives "/").

@@ -4,12 +4,9 @@
 
 #include <utility>
 
+#include "InstallLayout.h"
 #include "Paths.h"
 #include "SettingStore.h"
-
-#ifndef QUILLOW_PLUGIN_DIR
-#define QUILLOW_PLUGIN_DIR ""
-#endif
 
 SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)) {}
@@ -52,7 +49,7 @@ void* SharedLibrary::Symbol(const char* name) const {
 namespace {
 
 std::string& InstalledDirectory() {
-    static std::string directory = QUILLOW_PLUGIN_DIR;
+    static std::string directory = InstalledPluginDirectoryOf(ProgramDirectory());
     return directory;
 }
 

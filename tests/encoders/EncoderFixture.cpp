@@ -8,6 +8,7 @@
 void EncoderTest::SetUp() {
     previousNotifier_ = SetNotifier(&notifier_);
     // Only the libraries beside the test program count, never an installed copy.
+    previousPluginDirectory_ = InstalledPluginDirectory();
     SetInstalledPluginDirectory("");
     const int i = tracks_.Append();
     TrackRecord& track = tracks_.Record(i);
@@ -24,7 +25,7 @@ void EncoderTest::SetUp() {
 
 void EncoderTest::TearDown() {
     SetNotifier(previousNotifier_);
-    SetInstalledPluginDirectory(QUILLOW_PLUGIN_DIR);
+    SetInstalledPluginDirectory(previousPluginDirectory_);
 }
 
 std::vector<std::string> EncoderTest::MessageTexts() const {

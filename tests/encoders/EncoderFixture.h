@@ -40,5 +40,6 @@ protected:
     TempHome home_;
     RecordingNotifier notifier_;
     UserNotifier* previousNotifier_ = nullptr;
+    std::string previousPluginDirectory_;
     TrackRecordList tracks_;
 };
