@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kGeneral = "General";
 constexpr const char* kProxy = "ProxyAuthentication";
+constexpr const char* kAccurateRip = "AccurateRip";
 
 uint32_t PasswordSeed() {
     // Milliseconds since boot, made distinct for saves within the same millisecond.
@@ -96,6 +97,9 @@ void SettingStore::Load() {
     fileFormat = ini_.ReadString(kGeneral, "FileFormatString", fileFormat);
     localCddbType = ini_.ReadInt(kGeneral, "LocalCDDBType", localCddbType);
     cddbCharset = ini_.ReadString(kGeneral, "CDDBCharset", cddbCharset);
+    accurateRipServer = ini_.ReadString(kAccurateRip, "Server", accurateRipServer);
+    accurateRipLookup = ini_.ReadInt(kAccurateRip, "Lookup", accurateRipLookup);
+    testAndCopy = ini_.ReadInt(kAccurateRip, "TestAndCopy", testAndCopy);
 
     CddbServers().Load(ini_);
     EnsureDirectory(LocalCddbPath());
@@ -133,6 +137,9 @@ void SettingStore::Save() {
     ini_.WriteInt(kGeneral, "ID3Version", id3Version);
     ini_.WriteString(kGeneral, "ID3Comment", id3Comment);
     ini_.WriteInt(kGeneral, "ID3v2Minor", id3v2Minor);
+    ini_.WriteString(kAccurateRip, "Server", accurateRipServer);
+    ini_.WriteInt(kAccurateRip, "Lookup", accurateRipLookup);
+    ini_.WriteInt(kAccurateRip, "TestAndCopy", testAndCopy);
     CddbServers().Save(ini_);
 }
 

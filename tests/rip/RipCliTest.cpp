@@ -95,7 +95,11 @@ std::vector<std::string> HiddenFiles(const std::string& dir) {
 
 class RipCliTest : public ::testing::Test {
 protected:
-    void SetUp() override { tmp_ = std::make_unique<ScopedEnv>("TMPDIR", home.Path()); }
+    void SetUp() override {
+        tmp_ = std::make_unique<ScopedEnv>("TMPDIR", home.Path());
+        // Tests speak to loopback servers only; those that verify name theirs.
+        WriteWholeFile(home.File("setup.ini"), "[AccurateRip]\nLookup=0\n");
+    }
 
     void Write(const std::vector<uint32_t>& sectors, testdisc::DataTrack data) {
         layout.trackSectors = sectors;
