@@ -325,8 +325,11 @@ void PrintSummary(const CRipJob& job, bool json) {
                         SectorRangesText(damage).c_str());
         if (!job.ErrorText(i).empty())
             std::printf(": %s", EscapeForTerminal(job.ErrorText(i)).c_str());
-        if (const std::optional<TrackChecksums> sums = job.Checksums(i))
-            std::printf("  crc %s", Hex8(sums->crc32).c_str());
+        std::printf("\n");
+        const std::optional<TrackChecksums> sums = job.Checksums(i);
+        if (!sums)
+            continue;
+        std::printf("     crc %s", Hex8(sums->crc32).c_str());
         if (const std::optional<ArVerdict> verdict = job.AccurateRip(i))
             std::printf("  AccurateRip: %s", EscapeForTerminal(AccurateRipText(*verdict)).c_str());
         std::printf("\n");
