@@ -137,10 +137,10 @@ void SettingStore::Save() {
     ini_.WriteInt(kGeneral, "ID3Version", id3Version);
     ini_.WriteString(kGeneral, "ID3Comment", id3Comment);
     ini_.WriteInt(kGeneral, "ID3v2Minor", id3v2Minor);
+    CddbServers().Save(ini_);
     ini_.WriteString(kAccurateRip, "Server", accurateRipServer);
     ini_.WriteInt(kAccurateRip, "Lookup", accurateRipLookup);
     ini_.WriteInt(kAccurateRip, "TestAndCopy", testAndCopy);
-    CddbServers().Save(ini_);
 }
 
 void SettingStore::LoadProxyPassword() {
