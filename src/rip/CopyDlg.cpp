@@ -5,9 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
-#include "AccurateRipSession.h"
 #include "CdRipLibrary.h"
 #include "CopyTrace.h"
 #include "DebugLog.h"

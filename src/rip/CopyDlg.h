@@ -9,6 +9,11 @@
 // the same file: a later duplicate is numbered " (2)", " (3)". A file that already exists from an
 // earlier rip is skipped, replaced or kept beside a numbered new one, as the owner chose.
 //
+// Every track is checksummed as it is read (the copy CRC, AccurateRip v1 and v2, the peak); with
+// "test and copy" it is read twice and the CRCs compared. After the last track the job asks the
+// AccurateRip database for the disc (a failed lookup never fails a track) and publishes the rip
+// log beside the files.
+//
 // The job knows no window. The GUI dialog and the CLI create it, start it, draw the snapshots
 // UpdateDisplay gives them and call Cancel when the person stops or when the worker reports that
 // it has finished. Messages the worker shows go through the UserNotifier.

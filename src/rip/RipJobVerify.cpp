@@ -65,6 +65,10 @@ std::string ProgramDateTime() {
 
 void CRipJob::TakeDisc() {
     toc_ = VerifyToc{};
+    // Reading the disc's track list may have visited the other drives, which drops the library's
+    // copy of the TOC: read it again then.
+    if (cd_.GetNumTocEntries() == 0)
+        cd_.ReadToc();
     const int count = cd_.GetNumTocEntries();
     for (int e = 0; e < count; ++e) {
         const CdRipTocEntry entry = cd_.GetTocEntry(e);

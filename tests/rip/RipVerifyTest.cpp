@@ -211,8 +211,8 @@ TEST_F(RipVerifyTest, RipLogIsPublishedBesideTheFilesAndShowsAnEdit) {
     EXPECT_EQ(CheckRipLog(text), LogCheck::kUnchanged);
     char crc[9];
     std::snprintf(crc, sizeof crc, "%08X", Expected(2).crc32);
-    for (const std::string part : {std::string(crc), std::string("01 Track.wav"),
-                                   AccurateRipIdText(Ids()), testdisc::CuePath(home.File("disc"))})
+    for (const std::string& part : {std::string(crc), std::string("01 Track.wav"),
+                                    AccurateRipIdText(Ids()), testdisc::CuePath(home.File("disc"))})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 
     text[text.find(crc)] ^= 0x01;
