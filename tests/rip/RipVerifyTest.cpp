@@ -177,6 +177,40 @@ TEST_F(RipVerifyTest, EveryAnswerGivesItsResultAndTheRipSucceeds) {
     }
 }
 
+// An enhanced CD: the data track after the audio is left out of the ids and is no track of the
+// database's answer; the last audio track is checksummed as the disc's last.
+TEST_F(RipVerifyTest, EnhancedCdsDataTrackIsLeftOut) {
+    testdisc::Layout l;
+    l.trackSectors = {301, 452, 377};
+    l.data = testdisc::DataTrack::kLast;
+    WriteDisc(l);
+    CdioRipLibrary enhanced;
+    OpenDisc(enhanced);
+    VerifyToc toc;
+    for (int t = 1; t <= 3; ++t)
+        toc.tracks.push_back({t, layout.TrackStart(t), t == 3});
+    toc.leadout = layout.TrackStart(4);
+    const AccurateRipIds ids = ComputeAccurateRipIds(toc);
+    ASSERT_EQ(ids.audioTracks, 2);
+    const std::vector<int16_t> last = ExpectedTrackPcm(2);
+    TrackChecksummer sums(last.size() / 2, {false, true});
+    sums.Add(last.data(), last.size() / 2);
+    server.On(DbarUrl(server.BaseUrl() + "/ar/", ids).substr(server.BaseUrl().size()),
+              nettest::Ok(
+                  Chunk(ids, {{3, Expected(1).accurateRipV1}, {3, sums.Result().accurateRipV1}})));
+
+    CRipJob job(enhanced);
+    AddTracks(job, {1, 2}, "wav");
+    Run(job);
+    ASSERT_TRUE(job.AccurateRipDiscIds());
+    EXPECT_EQ(job.AccurateRipDiscIds()->id1, ids.id1);
+    EXPECT_EQ(job.AccurateRipDiscIds()->id2, ids.id2);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(job.AccurateRip(i)) << i;
+        EXPECT_EQ(job.AccurateRip(i)->result, ArResult::kAccurate) << i;
+    }
+}
+
 TEST_F(RipVerifyTest, ServerDownIsALookupFailureNotARipFailure) {
     Settings().accurateRipServer = "http://127.0.0.1:9/ar/";  // discard port: nobody listens
     auto job = RipAll();
