@@ -41,6 +41,8 @@ count=18
 export QUILLOW_HOME="$work/home"
 export XDG_CONFIG_HOME="$work/home/config"
 mkdir -p "$QUILLOW_HOME"
+# The rips checksum every track; the AccurateRip lookup is left out (no network in a benchmark).
+printf '[AccurateRip]\nLookup=0\n' >"$QUILLOW_HOME/setup.ini"
 
 results="$work/results.txt"
 : >"$results"

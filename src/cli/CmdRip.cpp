@@ -41,6 +41,7 @@ struct RipOptions {
     bool nameFormatGiven = false;
     int antiCrackle = -1;  // -1 keeps the setting
     bool overwrite = false;
+    bool testAndCopy = false;
     bool json = false;
 };
 
@@ -102,7 +103,7 @@ bool ParseTrackList(const std::string& text, std::set<int>& numbers) {
 }
 
 bool ParseOptions(int argc, char** argv, RipOptions& o) {
-    enum { kNameFormat = 256, kAntiCrackle, kOnTheFly, kOverwrite, kJson };
+    enum { kNameFormat = 256, kAntiCrackle, kOnTheFly, kOverwrite, kTestAndCopy, kJson };
     static const option kOptions[] = {{"device", required_argument, nullptr, 'd'},
                                       {"tracks", required_argument, nullptr, 't'},
                                       {"encoder", required_argument, nullptr, 'e'},
@@ -111,6 +112,7 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                                       {"anti-crackle", no_argument, nullptr, kAntiCrackle},
                                       {"on-the-fly", no_argument, nullptr, kOnTheFly},
                                       {"overwrite", no_argument, nullptr, kOverwrite},
+                                      {"test-and-copy", no_argument, nullptr, kTestAndCopy},
                                       {"json", no_argument, nullptr, kJson},
                                       {nullptr, 0, nullptr, 0}};
     optind = 1;
@@ -144,6 +146,9 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                 break;
             case kOverwrite:
                 o.overwrite = true;
+                break;
+            case kTestAndCopy:
+                o.testAndCopy = true;
                 break;
             case kJson:
                 o.json = true;
@@ -221,6 +226,46 @@ std::string ProgressLine(const RipDisplay& d) {
     return text;
 }
 
+std::string Hex8(uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", value);
+    return text;
+}
+
+// The track's AccurateRip result as the summary line ends it: "accurate (confidence 12)".
+std::string AccurateRipText(const ArVerdict& verdict) {
+    std::string text = ArResultKey(verdict.result);
+    if (verdict.result == ArResult::kAccurate || verdict.result == ArResult::kNotAccurate)
+        text += " (confidence " + std::to_string(verdict.confidence) + ")";
+    else if (!verdict.reason.empty())
+        text += " (" + verdict.reason + ")";
+    return text;
+}
+
+void PrintJsonTrackChecks(const CRipJob& job, int i, JsonWriter& out) {
+    const std::optional<TrackChecksums> sums = job.Checksums(i);
+    if (sums)
+        out.Key("crc32").Value(Hex8(sums->crc32));
+    if (const std::optional<uint32_t> test = job.TestCrc(i))
+        out.Key("testCrc32").Value(Hex8(*test));
+    const std::optional<ArVerdict> verdict = job.AccurateRip(i);
+    if (!sums || !verdict)
+        return;
+    out.Key("accurateRip")
+        .BeginObject()
+        .Key("v1")
+        .Value(Hex8(sums->accurateRipV1))
+        .Key("v2")
+        .Value(Hex8(sums->accurateRipV2))
+        .Key("result")
+        .Value(ArResultKey(verdict->result))
+        .Key("confidence")
+        .Value(verdict->confidence);
+    if (!verdict->reason.empty())
+        out.Key("reason").Value(verdict->reason);
+    out.EndObject();
+}
+
 void PrintJsonSummary(const CRipJob& job) {
     const TrackRecordList& tracks = job.Tracks();
     JsonWriter out;
@@ -239,9 +284,29 @@ void PrintJsonSummary(const CRipJob& job) {
         out.EndArray();
         if (!job.ErrorText(i).empty())
             out.Key("error").Value(job.ErrorText(i));
+        PrintJsonTrackChecks(job, i, out);
         out.EndObject();
     }
-    out.EndArray().Key("statusLog").Value(job.StatusLogPath()).EndObject();
+    out.EndArray();
+    if (const std::optional<AccurateRipIds> ids = job.AccurateRipDiscIds()) {
+        out.Key("accurateRipIds")
+            .BeginObject()
+            .Key("id1")
+            .Value(Hex8(ids->id1))
+            .Key("id2")
+            .Value(Hex8(ids->id2))
+            .Key("cddb")
+            .Value(Hex8(ids->cddb))
+            .Key("url")
+            .Value(job.AccurateRipUrl())
+            .EndObject();
+    }
+    out.Key("log");
+    if (job.RipLogPath().empty())
+        out.Null();
+    else
+        out.Value(job.RipLogPath());
+    out.Key("statusLog").Value(job.StatusLogPath()).EndObject();
     std::printf("%s\n", out.Text().c_str());
 }
 
@@ -261,7 +326,16 @@ void PrintSummary(const CRipJob& job, bool json) {
         if (!job.ErrorText(i).empty())
             std::printf(": %s", EscapeForTerminal(job.ErrorText(i)).c_str());
         std::printf("\n");
+        const std::optional<TrackChecksums> sums = job.Checksums(i);
+        if (!sums)
+            continue;
+        std::printf("     crc %s", Hex8(sums->crc32).c_str());
+        if (const std::optional<ArVerdict> verdict = job.AccurateRip(i))
+            std::printf("  AccurateRip: %s", EscapeForTerminal(AccurateRipText(*verdict)).c_str());
+        std::printf("\n");
     }
+    if (!job.RipLogPath().empty())
+        std::printf("rip log: %s\n", EscapeForTerminal(job.RipLogPath()).c_str());
     std::printf("status log: %s\n", EscapeForTerminal(job.StatusLogPath()).c_str());
 }
 
@@ -366,7 +440,9 @@ int CmdRip(int argc, char** argv) {
         return kExitUsage;
 
     // The tracks the window would convert: the checked ones that are audio tracks.
-    CRipJob job(cd);
+    RipJobSettings jobSettings = RipJobSettingsFrom(Settings());
+    jobSettings.testAndCopy = jobSettings.testAndCopy || options.testAndCopy;
+    CRipJob job(cd, jobSettings);
     job.SetExistingFiles(options.overwrite ? ExistingFiles::kOverwrite : ExistingFiles::kSkip);
     for (int i = 0; i < records.Count(); ++i) {
         const int number = records.GetTrackNumber(i);

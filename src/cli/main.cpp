@@ -21,9 +21,10 @@ const CliCommand kCommands[] = {
     {"encoders", "", "list the encoders: id, name, file extension, availability", CmdEncoders},
     {"rip",
      "[-d DEVICE] [-t TRACKS] [-e mp3|wma|wav|ogg] [-o DIR] [--name-format TEMPLATE] "
-     "[--anti-crackle|--on-the-fly] [--overwrite] [--json]",
-     "rip tracks (like 1-3,5; default all audio tracks) into files; a file that exists is "
-     "skipped unless --overwrite; Ctrl+C stops",
+     "[--anti-crackle|--on-the-fly] [--overwrite] [--test-and-copy] [--json]",
+     "rip tracks (like 1-3,5; default all audio tracks) into files, checked against "
+     "AccurateRip and recorded in a rip log; a file that exists is skipped unless --overwrite; "
+     "--test-and-copy reads every track twice; Ctrl+C stops",
      CmdRip},
     {"verify-log", "FILE", "check that a rip log is unchanged since the rip wrote it",
      CmdVerifyLog},

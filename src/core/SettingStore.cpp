@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kGeneral = "General";
 constexpr const char* kProxy = "ProxyAuthentication";
+constexpr const char* kAccurateRip = "AccurateRip";
 
 uint32_t PasswordSeed() {
     // Milliseconds since boot, made distinct for saves within the same millisecond.
@@ -105,6 +106,9 @@ void SettingStore::Load() {
     fileFormat = ini_.ReadString(kGeneral, "FileFormatString", fileFormat);
     localCddbType = ini_.ReadInt(kGeneral, "LocalCDDBType", localCddbType);
     cddbCharset = ini_.ReadString(kGeneral, "CDDBCharset", cddbCharset);
+    accurateRipServer = ini_.ReadString(kAccurateRip, "Server", accurateRipServer);
+    accurateRipLookup = ini_.ReadInt(kAccurateRip, "Lookup", accurateRipLookup);
+    testAndCopy = ini_.ReadInt(kAccurateRip, "TestAndCopy", testAndCopy);
 
     CddbServers().Load(ini_);
     RememberSaved();
@@ -144,6 +148,9 @@ bool SettingStore::Save() {
     ini_.WriteString(kGeneral, "ID3Comment", id3Comment);
     ini_.WriteInt(kGeneral, "ID3v2Minor", id3v2Minor);
     CddbServers().Save(ini_);
+    ini_.WriteString(kAccurateRip, "Server", accurateRipServer);
+    ini_.WriteInt(kAccurateRip, "Lookup", accurateRipLookup);
+    ini_.WriteInt(kAccurateRip, "TestAndCopy", testAndCopy);
     if (!batch.End())
         return false;
     RememberSaved();

@@ -48,6 +48,9 @@ struct SettingValues {
     int id3Version = 2;                                   // "ID3Version"
     int id3v2Minor = 3;                                   // "ID3v2Minor": 3 or 4
     std::string id3Comment;                               // "ID3Comment"
+    std::string accurateRipServer;  // ["AccurateRip"] "Server"; "" is the database's own address
+    int accurateRipLookup = 1;      // ["AccurateRip"] "Lookup": 0 never asks the database
+    int testAndCopy = 0;            // ["AccurateRip"] "TestAndCopy": read every track twice
 
     // --- the current disc's, not stored: set when the track list is filled and on the "CD 信息"
     // page; the defaults of an unknown disc are shown but never written into tags ---

@@ -80,6 +80,11 @@ RipJobSettings RipJobSettingsFrom(const SettingStore& settings) {
     values.encoderType = settings.encoderType;
     values.onTheFly = settings.antiCrackle == 0;
     values.tags = TagSettingsFrom(settings);
+    values.testAndCopy = settings.testAndCopy != 0;
+    values.accurateRipLookup = settings.accurateRipLookup != 0;
+    values.accurateRipServer = settings.accurateRipServer;
+    values.http = HttpOptionsFromSettings(settings, settings.emailAddress);
+    values.namingTemplate = settings.fileFormat;
     return values;
 }
 
@@ -118,6 +123,7 @@ bool CRipJob::Start() {
         return false;
     started_ = true;
     PlanOutputs();
+    TakeDisc();
     {
         std::lock_guard<std::mutex> lock(statusLock_);
         statusKind_ = kStatusIdle;
@@ -258,6 +264,8 @@ void CRipJob::RipFunc() {
         wCurrentTrack = i + 1;
         COPY_TRACE("RipFunc:: Increased wCurrentTrack to %d", i + 1);
     }
+    VerifyTracks();
+    PublishRipLog();
     COPY_TRACE("RipFunc::Send IDCANCEL message");
     SignalFinished();
     COPY_TRACE("Leaving RipFunc:: IDCANCEL message has been send");
@@ -292,7 +300,8 @@ void CRipJob::ProcessTrack(int i) {
 
     switch (step) {
         case StepResult::kOk:
-            result.outcome = result.damage.empty() ? TrackOutcome::kOk : TrackOutcome::kDamaged;
+            result.outcome = result.damage.empty() && !result.testDiffers ? TrackOutcome::kOk
+                                                                          : TrackOutcome::kDamaged;
             break;
         case StepResult::kExists:
             result.outcome = TrackOutcome::kExists;
@@ -337,6 +346,12 @@ CRipJob::StepResult CRipJob::ConvertTrack(int i, CEncoder& encoder) {
     tracks_.SetWorkPath(i, finalPath);
     encoder.m_OutputPath = output.Path();
 
+    if (settings_.testAndCopy) {
+        result = TestRead(i);
+        if (result != StepResult::kOk)
+            return result;
+    }
+
     if (onTheFly) {
         COPY_TRACE("RipFunc::Ripping on the fly");
         result = RipOnTheFly(i, encoder);
@@ -350,6 +365,8 @@ CRipJob::StepResult CRipJob::ConvertTrack(int i, CEncoder& encoder) {
         result = StepResult::kAborted;
     if (result != StepResult::kOk)
         return result;  // `output` goes with its temporary file
+    if (settings_.testAndCopy)
+        CompareTestCrc(i);
     TagOutput(i, encoder, output);
     return PublishOutput(i, output);
 }
@@ -372,7 +389,8 @@ void CRipJob::ReportReadFailure(int i, const char* what) {
 // The read loop
 
 CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* format,
-                                       const std::string& path) {
+                                       const std::string& path,
+                                       std::optional<TrackChecksums>& sums) {
     percentCompleted = 0;
     resetTimeEstimate = true;
     const TrackRecord& track = tracks_.Record(i);
@@ -393,6 +411,11 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
     bool readFailed = false;
     bool sinkFailed = false;
     std::vector<int16_t> buffer(static_cast<size_t>(chunkBytes) / 2 + 1);
+    const int place = TocIndex(i);
+    TrackChecksummer checksummer(
+        (static_cast<uint64_t>(track.endSector) - track.startSector + 1) * kSamplesPerSector,
+        {place >= 0 && place == toc_.FirstAudio(), place >= 0 && place == toc_.LastAudio()});
+    sums.reset();
     for (;;) {
         int got = 0;
         const int status =
@@ -418,6 +441,7 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
             sinkFailed = true;
             break;
         }
+        checksummer.Add(buffer.data(), static_cast<size_t>(got) / 4);
         percentCompleted = cd_.GetPercentCompleted();
     }
     cd_.CloseRipper();
@@ -442,6 +466,7 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
     }
     log_.WriteCompleted(
         FormatText("抓取完成，用时 %s", LogDuration(SecondsNow() - started).c_str()));
+    sums = checksummer.Result();
     return StepResult::kOk;
 }
 
@@ -468,7 +493,8 @@ CRipJob::StepResult CRipJob::RipOnTheFly(int i, CEncoder& encoder) {
     StepResult result;
     {
         EncoderSink sink(encoder, &bAbortThread);
-        result = ReadTrack(i, sink, "MPEG", ResultPath(i));
+        result =
+            ReadTrack(i, sink, "MPEG", ResultPath(i), results_[static_cast<size_t>(i)].checksums);
         lastRingHighWater_ = sink.MostSlotsUsed();
     }
     errno = 0;
@@ -498,7 +524,8 @@ CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
     {
         WavSink sink;
         if (sink.Open(wav.Path()))
-            result = ReadTrack(i, sink, "WAV", wav.Path());
+            result =
+                ReadTrack(i, sink, "WAV", wav.Path(), results_[static_cast<size_t>(i)].checksums);
         else
             ReportFailure(i, FormatText("无法创建临时文件: %s (%s)", wav.Path().c_str(),
                                         Reason(sink.ErrorNumber(), "无法创建").c_str()));

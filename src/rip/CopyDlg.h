@@ -9,6 +9,11 @@
 // the same file: a later duplicate is numbered " (2)", " (3)". A file that already exists from an
 // earlier rip is skipped, replaced or kept beside a numbered new one, as the owner chose.
 //
+// Every track is checksummed as it is read (the copy CRC, AccurateRip v1 and v2, the peak); with
+// "test and copy" it is read twice and the CRCs compared. After the last track the job asks the
+// AccurateRip database for the disc (a failed lookup never fails a track) and publishes the rip
+// log beside the files.
+//
 // The job knows no window. The GUI dialog and the CLI create it, start it, draw the snapshots
 // UpdateDisplay gives them and call Cancel when the person stops or when the worker reports that
 // it has finished. Messages the worker shows go through the UserNotifier.
@@ -20,14 +25,19 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "AccurateRipIds.h"
+#include "AccurateRipMatch.h"
+#include "HttpClient.h"
 #include "PublishFile.h"
 #include "RipProgress.h"
 #include "RipStatusLog.h"
 #include "TimeEstimate.h"
+#include "TrackChecksums.h"
 #include "TrackRecordList.h"
 #include "TrackTagger.h"
 
@@ -61,6 +71,11 @@ struct RipJobSettings {
     int encoderType = 0;
     bool onTheFly = true;  // "Anti Crackle" off
     TagSettings tags;
+    bool testAndCopy = false;       // read every track twice and compare the copy CRCs
+    bool accurateRipLookup = true;  // ask the AccurateRip database after the tracks
+    std::string accurateRipServer;  // "" is the database's own address
+    HttpOptions http;               // the CDDB page's proxy and time-out
+    std::string namingTemplate;     // for the rip log
 };
 
 RipJobSettings RipJobSettingsFrom(const SettingStore& settings);
@@ -138,6 +153,18 @@ public:
     std::string ErrorText(int i) const;
     // The status log of the job's disc.
     std::string StatusLogPath() const;
+
+    // Verification, after the job: the checksums of a track that was read whole (after the
+    // second read of "test and copy"), the CRC of its test read, and its AccurateRip result
+    // (absent when the lookup was off or the track was not read whole).
+    std::optional<TrackChecksums> Checksums(int i) const;
+    std::optional<uint32_t> TestCrc(int i) const;
+    std::optional<ArVerdict> AccurateRip(int i) const;
+    // The disc's AccurateRip ids and the URL of its answer (absent when the disc has no audio
+    // track), and the rip log the job published ("" when it wrote none).
+    std::optional<AccurateRipIds> AccurateRipDiscIds() const { return arIds_; }
+    std::string AccurateRipUrl() const { return arUrl_; }
+    std::string RipLogPath() const { return ripLogPath_; }
     bool StopRequested() const { return stopRequested_.load(); }
 
     // --- shared job state (the worker writes, the display reads) ---
@@ -165,6 +192,10 @@ private:
         std::string finalPath;
         std::vector<SectorRange> damage;
         std::string error;
+        std::optional<TrackChecksums> checksums;
+        std::optional<uint32_t> testCrc;
+        std::optional<ArVerdict> accurateRip;
+        bool testDiffers = false;  // the test read's CRC is not the copy's
     };
 
     void RipFunc();
@@ -176,7 +207,19 @@ private:
     StepResult RipOnTheFly(int i, CEncoder& encoder);
     // The one read loop: the track's sectors from the drive into `sink`, with the status log's
     // lines, the damaged ranges and the read errors.
-    StepResult ReadTrack(int i, RipSampleSink& sink, const char* format, const std::string& path);
+    // `sums` gets the checksums of a track that was read whole.
+    StepResult ReadTrack(int i, RipSampleSink& sink, const char* format, const std::string& path,
+                         std::optional<TrackChecksums>& sums);
+    // The test read of "test and copy": the track's sectors into nothing but its checksums.
+    StepResult TestRead(int i);
+    // The comparison after the copy read; a difference is damage.
+    void CompareTestCrc(int i);
+    // Where track i lies in the disc's TOC; -1 when it is not there.
+    int TocIndex(int i) const;
+    // After the tracks: the AccurateRip answer and each track's result.
+    void VerifyTracks();
+    // After the tracks: the rip log beside the files.
+    void PublishRipLog();
     // Encodes the temporary WAV file into the encoder's output.
     StepResult EncodeWav(int i, CEncoder& encoder, const std::string& wavPath);
     void TagOutput(int i, CEncoder& encoder, const PendingFile& output);
@@ -184,6 +227,8 @@ private:
 
     // Names every track's final file: the encoder's extension, duplicates of the job numbered.
     void PlanOutputs();
+    // The disc's TOC, ids and drive for verification and the log (at Start, caller's thread).
+    void TakeDisc();
     std::string PlannedPath(int i) const;
     // Gives track i the first numbered name that no other track uses and no file has.
     void RenumberOutput(int i, bool avoidExisting);
@@ -226,4 +271,11 @@ private:
     PendingFile temporaryWav_;  // the WAV file of the current two-pass track
     RipStatusLog log_;
     std::atomic<int> lastRingHighWater_{0};
+    // The disc as verification sees it, taken at Start.
+    VerifyToc toc_;
+    std::optional<AccurateRipIds> arIds_;
+    std::string arUrl_;
+    std::string drive_;      // "vendor model revision", or "" for an image
+    std::string imagePath_;  // the image, when the disc is one
+    std::string ripLogPath_;
 };

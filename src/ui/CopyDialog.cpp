@@ -33,22 +33,45 @@ QProgressBar* MakeBar(QWidget* parent, const char* name) {
 }  // namespace
 
 std::string RipSummaryText(const CRipJob& job) {
-    std::string lines;
+    std::string problems;
+    std::string verdicts;
     bool damaged = false;
+    int verified = 0;
+    int accurate = 0;
     for (int i = 0; i < job.TrackCount(); ++i) {
         const std::string track = "音轨 " + std::to_string(job.Tracks().GetTrackNumber(i)) + " (" +
                                   job.Tracks().GetTitle(i) + ")";
         const std::vector<SectorRange> damage = job.DamagedSectors(i);
         damaged = damaged || job.Outcome(i) == TrackOutcome::kDamaged;
-        if (job.Outcome(i) == TrackOutcome::kDamaged)
-            lines += track + ": " + std::to_string(SectorCount(damage)) + " 个扇区未能正确读取 (" +
-                     SectorRangesText(damage) + ")\n";
+        if (job.Outcome(i) == TrackOutcome::kDamaged && !damage.empty())
+            problems += track + ": " + std::to_string(SectorCount(damage)) +
+                        " 个扇区未能正确读取 (" + SectorRangesText(damage) + ")\n";
+        else if (job.Outcome(i) == TrackOutcome::kDamaged)
+            problems += track + ": " + job.ErrorText(i) + "\n";  // the two reads differ
         else if (job.Outcome(i) == TrackOutcome::kFailed)
-            lines += track + ": 失败 " + job.ErrorText(i) + "\n";
+            problems += track + ": 失败 " + job.ErrorText(i) + "\n";
+        if (const std::optional<ArVerdict> verdict = job.AccurateRip(i)) {
+            ++verified;
+            accurate += verdict->result == ArResult::kAccurate ? 1 : 0;
+            verdicts += track + ": " + ArVerdictText(*verdict) + "\n";
+        }
     }
-    if (!damaged)
-        return {};  // a failure has had its own message already
-    return "抓取结束，以下音轨有问题：\n" + lines + "\n状态日志: " + job.StatusLogPath();
+    // Without damage or a database answer there is nothing to say: a failure has had its own
+    // message already.
+    if (!damaged && verified == 0)
+        return {};
+    std::string text;
+    if (damaged)
+        text = "抓取结束，以下音轨有问题：\n" + problems + "\n状态日志: " + job.StatusLogPath();
+    if (verified > 0) {
+        if (!text.empty())
+            text += "\n\n";
+        text += "AccurateRip: " + std::to_string(verified) + " 首音轨中 " +
+                std::to_string(accurate) + " 首准确\n" + verdicts;
+    }
+    if (!job.RipLogPath().empty())
+        text += "\n抓取日志: " + job.RipLogPath();
+    return text;
 }
 
 CCopyDialog::CCopyDialog(CdRipLibrary& cd, QWidget* mainWindow)

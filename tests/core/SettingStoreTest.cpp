@@ -50,7 +50,8 @@ TEST_F(SettingStoreTest, FirstStartWritesEveryDefaultInOrder) {
             "Address0=gnudb.gnudb.org\nLocation0=freedb server\nPath0=/~cddb/cddb.cgi\nPort0=80\n"
             "Protocol0=1\nEditable0=0\n"
             "Address1=gnudb.gnudb.org\nLocation1=freedb server\nPath1=-\nPort1=8880\n"
-            "Protocol1=0\nEditable1=0\n");
+            "Protocol1=0\nEditable1=0\n"
+            "[AccurateRip]\nServer=\nLookup=1\nTestAndCopy=0\n");
     EXPECT_TRUE(std::filesystem::is_directory(h + "/LocalCDDB"));
 }
 

@@ -17,10 +17,14 @@
 #include <set>
 #include <thread>
 
+#include "AccurateRipIds.h"
 #include "CliRunner.h"
+#include "DbarBytes.h"
+#include "LoopbackHttpServer.h"
 #include "RipFixture.h"
 #include "TempHome.h"
 #include "TestDisc.h"
+#include "TrackChecksums.h"
 
 extern char** environ;
 
@@ -95,7 +99,11 @@ std::vector<std::string> HiddenFiles(const std::string& dir) {
 
 class RipCliTest : public ::testing::Test {
 protected:
-    void SetUp() override { tmp_ = std::make_unique<ScopedEnv>("TMPDIR", home.Path()); }
+    void SetUp() override {
+        tmp_ = std::make_unique<ScopedEnv>("TMPDIR", home.Path());
+        // Tests speak to loopback servers only; those that verify name theirs.
+        WriteWholeFile(home.File("setup.ini"), "[AccurateRip]\nLookup=0\n");
+    }
 
     void Write(const std::vector<uint32_t>& sectors, testdisc::DataTrack data) {
         layout.trackSectors = sectors;
@@ -221,6 +229,64 @@ TEST_F(RipCliTest, DamagedSectorsMakeTheTrackDamaged) {
                               std::to_string(bad) + "-[0-9]+\\)\n")))
         << plain.out;
     EXPECT_NE(plain.out.find("status log: " + std::string(m[1])), std::string::npos) << plain.out;
+}
+
+// The same damaged disc against a database that holds the image's own checksums: the clean
+// track is accurate, the damaged one is not, and the rip log the run names passes verify-log.
+TEST_F(RipCliTest, DamagedTrackIsNeverAccurateAndTheLogVerifies) {
+    Write({240, 377}, testdisc::DataTrack::kNone);
+    VerifyToc toc;
+    toc.tracks = {{1, layout.TrackStart(1), false}, {2, layout.TrackStart(2), false}};
+    toc.leadout = layout.TrackStart(3);
+    const AccurateRipIds ids = ComputeAccurateRipIds(toc);
+    std::vector<verifytest::Entry> own;
+    for (int t = 1; t <= 2; ++t) {
+        const std::vector<int16_t> pcm = Expected(t);
+        TrackChecksummer sums(pcm.size() / 2, {t == 1, t == 2});
+        sums.Add(pcm.data(), pcm.size() / 2);
+        own.push_back({12, sums.Result().accurateRipV1});
+    }
+    nettest::LoopbackHttpServer server;
+    const std::string base = server.BaseUrl() + "/ar/";
+    server.On(DbarUrl(base, ids).substr(server.BaseUrl().size()),
+              nettest::Ok(verifytest::Chunk(ids, own)));
+    WriteWholeFile(home.File("setup.ini"), "[AccurateRip]\nServer=" + base + "\n");
+
+    const uint32_t bad = layout.TrackStart(2) + 100;
+    ScopedEnv preload("LD_PRELOAD", BAD_SECTOR_SHIM);
+    ScopedEnv sectors("QUILLOW_TEST_BAD_SECTORS",
+                      "disc.bin:" + std::to_string(bad) + "-" + std::to_string(bad + 2));
+    const CliResult rip =
+        RunCli({"rip", "-d", Cue(), "-e", "wav", "-o", home.File("out"), "--json"}, home.Path());
+    ASSERT_EQ(rip.status, 3) << rip.err;
+    EXPECT_EQ(Statuses(rip.out), (std::vector<std::string>{"ok", "damaged"}));
+    const std::regex result("\"result\": \"([a-z ]+)\", \"confidence\": ([0-9]+)");
+    std::vector<std::string> results;
+    for (auto it = std::sregex_iterator(rip.out.begin(), rip.out.end(), result);
+         it != std::sregex_iterator(); ++it)
+        results.push_back((*it)[1].str() + " " + (*it)[2].str());
+    EXPECT_EQ(results, (std::vector<std::string>{"accurate 12", "not accurate 12"})) << rip.out;
+    EXPECT_NE(rip.out.find("\"id1\": \"" + AccurateRipIdText(ids).substr(4, 8)), std::string::npos)
+        << rip.out;
+
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(rip.out, m, std::regex("\"log\": \"([^\"]+)\""))) << rip.out;
+    const std::string log = m[1];
+    EXPECT_EQ(fs::path(log).parent_path(), fs::path(Paths(rip.out)[0]).parent_path());
+    EXPECT_EQ(RunCli({"verify-log", log}, home.Path()).status, 0);
+    std::string text = ReadWholeFile(log);
+    text[text.find("damaged")] = 'D';
+    WriteWholeFile(log, text);
+    EXPECT_EQ(RunCli({"verify-log", log}, home.Path()).status, 1);
+
+    // The plain summary shows each track's result under its line, and where the log is.
+    const CliResult plain =
+        RunCli({"rip", "-d", Cue(), "-e", "wav", "-o", home.File("plain")}, home.Path());
+    EXPECT_TRUE(
+        std::regex_search(plain.out, std::regex("  1  [^\n]*\\.wav  ok\n     crc [0-9a-f]{8}  "
+                                                "AccurateRip: accurate \\(confidence 12\\)\n")))
+        << plain.out;
+    EXPECT_NE(plain.out.find("rip log: " + home.File("plain")), std::string::npos) << plain.out;
 }
 
 // Ctrl+C during track 2: track 1 stays, track 2's partial file goes, track 3 never starts, and

@@ -17,6 +17,8 @@ void RipFixture::SetUp() {
     oldTmp_ = old ? old : "";
     ::setenv("TMPDIR", home.Path().c_str(), 1);
     previousNotifier_ = SetNotifier(&notifier);
+    // Tests speak to loopback servers only; those that verify name theirs.
+    Settings().accurateRipLookup = 0;
 }
 
 void RipFixture::TearDown() {
@@ -111,8 +113,10 @@ std::vector<std::string> RipFixture::OutputFiles() const {
     std::error_code ec;
     if (!std::filesystem::exists(OutDir()))
         return files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(OutDir(), ec))
-        files.push_back(entry.path().lexically_relative(OutDir()).string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(OutDir(), ec)) {
+        if (entry.path().extension() != ".log")  // the job's rip log; its own tests check it
+            files.push_back(entry.path().lexically_relative(OutDir()).string());
+    }
     std::sort(files.begin(), files.end());
     return files;
 }

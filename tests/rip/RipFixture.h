@@ -38,7 +38,7 @@ protected:
     std::string StatusLog() const;
     std::vector<std::string> Messages() const;
     std::vector<int16_t> ExpectedTrackPcm(int number) const;
-    // Every file below the output directory, relative to it.
+    // Every file below the output directory but the rip log, relative to it.
     std::vector<std::string> OutputFiles() const;
 
     TempHome home;

@@ -31,6 +31,8 @@ protected:
         // The lead-out (770) is not a whole second after the lead-in: every way of counting the
         // disc length gives 12 s.
         ASSERT_TRUE(testdisc::WriteTestDisc(home.File("disc"), testdisc::Layout{{300, 250, 220}}));
+        // Tests speak to loopback servers only.
+        WriteWholeFile(home.File("setup.ini"), "[AccurateRip]\nLookup=0\n");
     }
 
     std::string DiscId() {
@@ -44,7 +46,8 @@ protected:
 
     // The disc's entry in the local store (one file per disc), as other programs write it.
     void StoreEntry() {
-        WriteWholeFile(home.File("setup.ini"), "[General]\nLocalCDDBType=1\n");
+        WriteWholeFile(home.File("setup.ini"),
+                       "[General]\nLocalCDDBType=1\n[AccurateRip]\nLookup=0\n");
         const std::string id = DiscId();
         fs::create_directories(home.File("LocalCDDB/rock"));
         WriteWholeFile(home.File("LocalCDDB/rock/" + id),

@@ -8,12 +8,17 @@
 #include <csignal>
 #include <filesystem>
 
+#include "AccurateRipIds.h"
 #include "CommandIds.h"
 #include "CopyDialog.h"
+#include "DbarBytes.h"
+#include "LoopbackHttpServer.h"
 #include "MainFrame.h"
 #include "MyQuillowApp.h"
 #include "MyQuillowView.h"
 #include "QtNotifier.h"
+#include "SettingStore.h"
+#include "TrackChecksums.h"
 #include "WindowFixture.h"
 
 namespace fs = std::filesystem;
@@ -193,6 +198,39 @@ TEST_F(ConvertTest, DamageEndsWithASummary) {
     EXPECT_NE(summary.find("个扇区未能正确读取"), std::string::npos) << summary;
     EXPECT_NE(summary.find("状态日志: "), std::string::npos) << summary;
     EXPECT_EQ(summary.find("音轨 1"), std::string::npos) << summary;
+}
+
+// With the AccurateRip database asked, the end of the job says how many tracks are accurate,
+// gives each track's result and where the rip log is.
+TEST_F(ConvertTest, SummarySaysHowManyTracksAreAccurate) {
+    testdisc::Layout layout = SmallDisc();
+    StartOnDisc(layout);
+    VerifyToc toc;
+    for (int t = 1; t <= 3; ++t)
+        toc.tracks.push_back({t, layout.TrackStart(t), false});
+    toc.leadout = layout.TrackStart(4);
+    const AccurateRipIds ids = ComputeAccurateRipIds(toc);
+    const std::vector<int16_t> pcm =
+        testdisc::ExpectedPcm(layout, layout.TrackStart(1), layout.TrackStart(2) - 1);
+    TrackChecksummer first(pcm.size() / 2, {true, false});
+    first.Add(pcm.data(), pcm.size() / 2);
+    nettest::LoopbackHttpServer server;
+    const std::string base = server.BaseUrl() + "/ar/";
+    server.On(DbarUrl(base, ids).substr(server.BaseUrl().size()),
+              nettest::Ok(verifytest::Chunk(
+                  ids, {{4, first.Result().accurateRipV1}, {4, 0x1234}, {4, 0x5678}})));
+    Settings().accurateRipLookup = 1;
+    Settings().accurateRipServer = base;
+
+    Run(cmd::kFormatWav);
+    Run(cmd::kConvert);
+    ASSERT_TRUE(WaitFor([&] { return JobOver(); }));
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    const std::string summary = MessageTexts()[0];
+    EXPECT_NE(summary.find("AccurateRip: 3 首音轨中 1 首准确"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("音轨 1"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("抓取日志: "), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("有问题"), std::string::npos) << summary;
 }
 
 // SIGTERM during a rip: the job stops cleanly (the track being read leaves no file, finished

@@ -15,6 +15,7 @@
 #include "MainFrame.h"
 #include "MyQuillowApp.h"
 #include "MyQuillowView.h"
+#include "SettingStore.h"
 
 bool ScriptedDialogs::RunSettingsSheet(QWidget*) {
     ++settingsRuns;
@@ -140,6 +141,8 @@ void WindowTest::Start(const QStringList& arguments) {
     dialogs = scripted.get();
     app->SetDialogs(std::move(scripted));
     ASSERT_TRUE(app->InitInstance(arguments));
+    // Tests speak to loopback servers only.
+    Settings().accurateRipLookup = 0;
 }
 
 void WindowTest::StartOnDisc(const testdisc::Layout& layout) {
