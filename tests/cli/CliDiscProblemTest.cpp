@@ -106,6 +106,7 @@ TEST(CliDiscProblemTest, ASettingChangedDuringARipSurvivesIt) {
     TempHome home;
     ASSERT_TRUE(testdisc::WriteTestDisc(home.File("disc"), {{3000}}));
     ASSERT_EQ(RunCli({"drives"}, home.Path()).status, 0);  // writes setup.ini
+    IniFile(home.File("setup.ini")).WriteString("AccurateRip", "Lookup", "0");
     const pid_t pid = StartSlowRip(home);
     ASSERT_GT(pid, 0);
     // The status log appears when the first track starts, after the start-up save.

@@ -16,6 +16,8 @@ fresh_work_folder "$work"
 export HOME="$work/user" XDG_CONFIG_HOME="$work/user/config" XDG_DATA_HOME="$work/user/data" \
        XDG_STATE_HOME="$work/user/state" QUILLOW_HOME="$work/home"
 mkdir -p "$HOME" "$QUILLOW_HOME"
+# The tests reach no server: no AccurateRip lookup after the rip.
+printf '[AccurateRip]\nLookup=0\n' >"$QUILLOW_HOME/setup.ini"
 
 build_sums() { (cd "$build/bin" && sha256sum quillow quillow-cli ./*.so demo/*); }
 build_sums >"$work/build-before.txt"
