@@ -162,13 +162,25 @@ void CMyQuillowApp::OnStopSignal() {
     stopSignals_->Drain();
     CCopyDialog* job = view_ ? view_->Job() : nullptr;
     if (!job) {
-        frame_->close();
+        QuitAfterStopSignal();
         return;
     }
-    // The main window stays disabled (and refuses to close) until the job has ended.
-    QObject::connect(job, &CCopyDialog::jobEnded, frame_.get(), &QWidget::close,
+    // A running rip is stopped first; the program quits once the job has ended.
+    QObject::connect(job, &CCopyDialog::jobEnded, this, &CMyQuillowApp::QuitAfterStopSignal,
                      Qt::QueuedConnection);
     job->OnCancel();
+}
+
+void CMyQuillowApp::QuitAfterStopSignal() {
+    quitRequested_ = true;
+    // A modal dialog (the tip of the day at start-up, a message box) runs an event loop of its
+    // own that quitting the application's loop does not end.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->isModal())
+            window->close();
+    }
+    frame_->close();
+    QCoreApplication::quit();
 }
 
 void CMyQuillowApp::OnAppAbout() {

@@ -52,6 +52,8 @@ public:
     CMyQuillowDoc* Document() const { return doc_.get(); }
     bool SkinLoaded() const { return skinLoaded_; }
     bool LibraryStarted() const { return libraryStarted_; }
+    // True once a stop signal asked the program to quit.
+    bool QuitRequested() const { return quitRequested_; }
 
     void OnAppAbout();
     void OnTipOfTheDay();
@@ -72,6 +74,9 @@ private:
     void WatchStopSignals();
     // A stop signal arrived: a running rip is stopped first, then the window closes.
     void OnStopSignal();
+    // Closes every window and ends the event loops; QuitRequested() then tells main not to start
+    // one when the signal came during start-up.
+    void QuitAfterStopSignal();
 
     Options options_;
     std::unique_ptr<CQtNotifier> notifier_;
@@ -85,4 +90,5 @@ private:
     CMyQuillowView* view_ = nullptr;           // owned by the frame
     bool skinLoaded_ = false;
     bool libraryStarted_ = false;
+    bool quitRequested_ = false;
 };

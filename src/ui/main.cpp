@@ -9,7 +9,7 @@ int main(int argc, char* argv[]) {
     CMyQuillowApp app;
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return 1;
-    const int result = QApplication::exec();
+    const int result = app.QuitRequested() ? 0 : QApplication::exec();
     app.ExitInstance();
     return result;
 }

@@ -5,6 +5,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
+#include <fstream>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "AboutDlg.h"
 #include "CommandIds.h"
@@ -14,6 +20,7 @@
 #include "MyQuillowView.h"
 #include "SettingStore.h"
 #include "Skin.h"
+#include "TempHome.h"
 #include "TipDlg.h"
 #include "WindowFixture.h"
 
@@ -126,6 +133,60 @@ TEST_F(StartUpTest, DemoDiscOpensWhenThereIsNoDrive) {
 TEST_F(StartUpTest, DeviceArgumentSkipsOptions) {
     EXPECT_EQ(CMyQuillowApp::DeviceArgument({"--x", "/dev/sr1"}), "/dev/sr1");
     EXPECT_EQ(CMyQuillowApp::DeviceArgument({}), "");
+}
+
+}  // namespace
+
+namespace {
+
+// True once process `pid` catches SIGTERM itself (its handler is installed).
+bool CatchesSigterm(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
+// The real program on the offscreen platform, with the tip of the day open in its start-up: a
+// SIGTERM closes every window, the modal tip too, and the program ends normally.
+TEST(WindowProgramTest, SigtermDuringStartUpEndsTheProgram) {
+    TempHome home;
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        env.emplace_back(*e);
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    env.push_back("QUILLOW_HOME=" + home.Path());
+    env.push_back("XDG_CONFIG_HOME=" + home.File("config"));
+    std::string program = QUILLOW_PROGRAM;
+    std::vector<char*> argv{program.data(), nullptr};
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+
+    int status = 0;
+    bool running = true;
+    while (running && !CatchesSigterm(pid)) {
+        running = ::waitpid(pid, &status, WNOHANG) == 0;
+        ::usleep(2000);
+    }
+    ASSERT_TRUE(running) << "the program ended before it watched for signals";
+    ::kill(pid, SIGTERM);
+    // Bounded only so that a hang fails the test instead of the whole run.
+    for (int i = 0; i < 60000 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+        ::usleep(2000);
+    if (::waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        FAIL() << "the program did not end after SIGTERM";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(ReadWholeFile(home.File("setup.ini")).find("FileFormatString="), std::string::npos);
 }
 
 }  // namespace
