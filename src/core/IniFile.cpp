@@ -14,6 +14,8 @@
 #include <sstream>
 #include <vector>
 
+#include "Utf8.h"
+
 namespace {
 
 // One writer at a time inside the process: a write is read, change, replace.
@@ -107,16 +109,6 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
     return !key.empty() && key.front() != ';';
 }
 
-// Cuts to at most `limit` bytes without splitting a UTF-8 sequence.
-std::string CutAtCharacter(std::string_view text, size_t limit) {
-    if (text.size() <= limit)
-        return std::string(text);
-    size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(text.substr(0, cut));
-}
-
 bool FindValue(const Lines& file, std::string_view section, std::string_view key,
                std::string& value) {
     bool inSection = false;
@@ -208,8 +200,8 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     const bool found = batch_ ? FindValue(*batch_, section, key, value)
                               : FindValue(ReadLines(path_), section, key, value);
     if (!found)
-        return CutAtCharacter(def, kMaxValueBytes);
-    return CutAtCharacter(value, kMaxValueBytes);
+        return CutUtf8(def, kMaxValueBytes);
+    return CutUtf8(value, kMaxValueBytes);
 }
 
 int IniFile::ReadInt(std::string_view section, std::string_view key, int def) const {

@@ -6,20 +6,11 @@
 #include "CdPlayer.h"
 #include "CdRipLibrary.h"
 #include "UserNotifier.h"
+#include "Utf8.h"
 
 using namespace cdaudio;
 
 namespace {
-
-// At most `limit` bytes of `text`, not cutting a UTF-8 character.
-std::string CutUtf8(const std::string& text, size_t limit) {
-    if (text.size() <= limit)
-        return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
 
 void ShowIdle(PlayView& view) {
     view.slider = 0;

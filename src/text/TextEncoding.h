@@ -13,11 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "Utf8.h"
+
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view text);
-
-// The longest prefix of at most `limit` bytes that does not split a UTF-8 sequence.
-std::string CutUtf8(std::string_view text, size_t limit);
 
 // The code pages legacy text is read in.
 enum class TextCharset { kUtf8, kGb18030, kBig5, kShiftJis, kEucJp, kEucKr, kWindows1252 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Paths.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -19,17 +20,6 @@ bool Open(const QUrl& url) {
     if (UrlOpener())
         return UrlOpener()(url);
     return QDesktopServices::openUrl(url);
-}
-
-// Cuts `line` to at most `maxBytes` without splitting a UTF-8 sequence.
-std::string CutUtf8(std::string line, size_t maxBytes) {
-    if (line.size() <= maxBytes)
-        return line;
-    size_t end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-        --end;
-    line.resize(end);
-    return line;
 }
 
 }  // namespace
