@@ -81,6 +81,7 @@ void BuildName(const TrackRecord& record, std::string& name, std::string& dir) {
     const std::string album = ReplaceForFileNames(record.album);
     const std::string title = ReplaceForFileNames(record.title);
     const std::string year = ReplaceForFileNames(record.year);
+    const std::string genre = ReplaceForFileNames(record.genre);
     char trackNumber[16];
     std::snprintf(trackNumber, sizeof trackNumber, "%02d", record.trackNumber);
 
@@ -99,8 +100,8 @@ void BuildName(const TrackRecord& record, std::string& name, std::string& dir) {
     ReplaceAll(result, "<title>", title);
     ReplaceAll(result, "<Tracknum>", trackNumber);
     ReplaceAll(result, "<tracknum>", trackNumber);
-    ReplaceAll(result, "<Genre>", record.genre);
-    ReplaceAll(result, "<genre>", record.genre);
+    ReplaceAll(result, "<Genre>", genre);
+    ReplaceAll(result, "<genre>", genre);
 
     result = SafePath(std::move(result));
     size_t slash = result.find_last_of('/');

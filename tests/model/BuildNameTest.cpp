@@ -63,6 +63,8 @@ std::vector<NameCase> NameCases() {
          With(Tagged("<title>"), &TrackRecord::title, "a?b:c\"d|e/f"), "a b c d e f", ""},
         {"the asterisk stays", With(Tagged("<title>"), &TrackRecord::title, "A*B"), "A*B", ""},
         {"year is cleaned too", With(Tagged("<year>"), &TrackRecord::year, "19/99"), "19 99", ""},
+        {"a genre text is one folder",
+         With(Tagged("<genre>/<title>"), &TrackRecord::genre, "Pop/Funk"), "Title", "Pop Funk/"},
         {"control characters become blanks",
          With(Tagged("<title>"), &TrackRecord::title, "a\nb\tc\rd\x01"), "a b c d ", ""},
         {"components of dots only",
