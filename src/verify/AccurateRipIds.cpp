@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Paths.h"
+
 namespace {
 
 constexpr uint32_t kLeadInSectors = 150;
@@ -11,12 +13,6 @@ uint32_t DigitSum(uint32_t value) {
     for (; value > 0; value /= 10)
         sum += value % 10;
     return sum;
-}
-
-std::string WithSlash(std::string server) {
-    if (server.empty() || server.back() != '/')
-        server += '/';
-    return server;
 }
 
 }  // namespace
@@ -62,5 +58,5 @@ std::string DbarUrl(const std::string& server, const AccurateRipIds& ids) {
     char folders[8];
     std::snprintf(folders, sizeof folders, "%x/%x/%x/", ids.id1 & 0xf, (ids.id1 >> 4) & 0xf,
                   (ids.id1 >> 8) & 0xf);
-    return WithSlash(server) + folders + DbarFileName(ids);
+    return WithTrailingSeparator(server) + folders + DbarFileName(ids);
 }
