@@ -24,6 +24,11 @@ packages=(
   libuchardet-dev  # guesses the code page of CDDB entries that are not UTF-8
   python3-mutagen eyed3  # the tag tests read files back with other tag libraries
   libcurl4-openssl-dev libssl-dev zlib1g-dev  # HTTP client, rip log checksum, copy CRC
+  qt6-tools-dev qt6-l10n-tools  # lupdate and lrelease: the message catalogues
+  libflac-dev flac  # FLAC encoder; the tests decode and list with flac and metaflac
+  libopusenc-dev libopus-dev opus-tools  # Opus encoder; the tests decode with opusdec
+  libebur128-dev  # ReplayGain
+  libdiscid-dev nlohmann-json3-dev  # MusicBrainz disc id and its JSON answers
 )
 
 missing=()
