@@ -1,5 +1,6 @@
-// The streaming checksums against values worked out by hand, a straight computation from the
-// definition, an independent bitwise CRC-32, and a generated disc image read as a rip reads it.
+// The streaming checksums against values worked out by hand, the values CUETools publishes for
+// its generated test disc, a straight computation from the definition, an independent bitwise
+// CRC-32, and a generated disc image read as a rip reads it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -166,6 +167,121 @@ TEST(TrackChecksums, TracksOfADiscImage) {
                 EXPECT_NE(c.accurateRipV2, unshifted.accurateRipV2);
                 EXPECT_NE(c.crc32, unshifted.crc32);
             }
+        }
+    }
+}
+
+namespace {
+
+// .NET's System.Random with a seed (Knuth's subtractive generator, as the .NET Framework
+// documents and ships it): the source of the audio in CUETools' own checksum tests.
+class DotNetRandom {
+public:
+    explicit DotNetRandom(int32_t seed) {
+        constexpr int32_t kSeed = 161803398;
+        int32_t mj = kSeed - (seed == INT32_MIN ? kBig : std::abs(seed));
+        table_[55] = mj;
+        int32_t mk = 1;
+        for (int i = 1; i < 55; ++i) {
+            const int ii = (21 * i) % 55;
+            table_[ii] = mk;
+            mk = mj - mk;
+            if (mk < 0)
+                mk += kBig;
+            mj = table_[ii];
+        }
+        for (int k = 1; k < 5; ++k) {
+            for (int i = 1; i < 56; ++i) {
+                table_[i] -= table_[1 + (i + 30) % 55];
+                if (table_[i] < 0)
+                    table_[i] += kBig;
+            }
+        }
+    }
+
+    // Next(minValue, maxValue) for a range below 2^31.
+    int32_t Next(int32_t minValue, int32_t maxValue) {
+        const double sample = Sample() * (1.0 / kBig);
+        return static_cast<int32_t>(sample * (int64_t{maxValue} - minValue)) + minValue;
+    }
+
+private:
+    static constexpr int32_t kBig = INT32_MAX;
+
+    int32_t Sample() {
+        next_ = next_ + 1 >= 56 ? 1 : next_ + 1;
+        nextP_ = nextP_ + 1 >= 56 ? 1 : nextP_ + 1;
+        int32_t value = table_[next_] - table_[nextP_];
+        if (value == kBig)
+            --value;
+        if (value < 0)
+            value += kBig;
+        table_[next_] = value;
+        return value;
+    }
+
+    int32_t table_[56] = {};
+    int next_ = 0;
+    int nextP_ = 21;
+};
+
+}  // namespace
+
+// CUETools' AccurateRipVerifyTest: a 136-sector disc of .NET Random(2314) samples, left then
+// right, with a 13-sector pregap and tracks of 55, 31 and 37 sectors. Its published copy CRCs
+// (decimal) and AccurateRip v1 sums, at offset 0 and at the read offsets it states: a positive
+// offset starts the track's samples that many samples later, and samples past the disc's end
+// read as silence.
+TEST(TrackChecksums, CueToolsPublishedValuesOfTheirGeneratedDisc) {
+    constexpr uint32_t kSectors = 136;
+    std::vector<int16_t> disc(2 * kSectors * 588);
+    DotNetRandom random(2314);
+    for (int16_t& sample : disc)
+        sample = static_cast<int16_t>(random.Next(-32768, 32767));
+    const uint32_t starts[] = {13, 68, 99, kSectors};
+    const auto track = [&](int index, int offset) {
+        std::vector<int16_t> pcm;
+        for (int64_t at = int64_t{starts[index]} * 588 + offset;
+             at < int64_t{starts[index + 1]} * 588 + offset; ++at) {
+            const bool inside = at >= 0 && at < int64_t{kSectors} * 588;
+            pcm.push_back(inside ? disc[2 * at] : int16_t{0});
+            pcm.push_back(inside ? disc[2 * at + 1] : int16_t{0});
+        }
+        return Stream(pcm, pcm.size() / 2, {index == 0, index == 2}, 11);
+    };
+
+    EXPECT_EQ(BitwiseCrc32(reinterpret_cast<const uint8_t*>(disc.data()), disc.size() * 2),
+              2884775698u);
+    const uint32_t crc32[] = {474131972u, 1685633822u, 2747309238u};
+    const uint32_t v1[] = {1190199900u, 1914801336u, 1759975763u};
+    for (int t = 0; t < 3; ++t) {
+        SCOPED_TRACE(t + 1);
+        const TrackChecksums sums = track(t, 0);
+        EXPECT_EQ(sums.crc32, crc32[t]);
+        EXPECT_EQ(sums.accurateRipV1, v1[t]);
+    }
+
+    struct Shifted {
+        int index;
+        int offset;
+        uint32_t v1;
+        uint32_t crc32;  // 0: not published for this offset
+    };
+    const Shifted shifted[] = {
+        {0, -1, 95215819u, 0},   {0, 99, 4179900079u, 0}, {0, 13, 0, 1624004597u},
+        {0, -7, 0, 2300462193u}, {1, -3, 3756565509u, 0}, {1, 11, 1882341590u, 0},
+        {1, 15, 0, 685357040u},  {1, -1, 0, 4050516109u}, {2, -4, 4121006760u, 0},
+        {2, 55, 3648746406u, 0}, {2, 15, 0, 1860362251u}, {2, -1, 0, 761448415u},
+    };
+    for (const Shifted& s : shifted) {
+        SCOPED_TRACE("track " + std::to_string(s.index + 1) + " offset " +
+                     std::to_string(s.offset));
+        const TrackChecksums sums = track(s.index, s.offset);
+        if (s.v1 != 0) {
+            EXPECT_EQ(sums.accurateRipV1, s.v1);
+        }
+        if (s.crc32 != 0) {
+            EXPECT_EQ(sums.crc32, s.crc32);
         }
     }
 }
