@@ -100,14 +100,16 @@ int CdioRipLibrary::ParanoiaFlags(int level) {
 }
 
 void CdioRipLibrary::LoadSettings() {
-    if (iniPath_.empty())
-        return;
-    const IniFile ini(iniPath_);
-    const int level = ini.ReadInt(kSection, kParanoiaModeKey, kParanoiaFull);
-    paranoiaLevel_ = (level >= kParanoiaPlain && level <= kParanoiaFull) ? level : kParanoiaFull;
+    if (!iniPath_.empty()) {
+        const IniFile ini(iniPath_);
+        const int level = ini.ReadInt(kSection, kParanoiaModeKey, kParanoiaFull);
+        paranoiaLevel_ =
+            (level >= kParanoiaPlain && level <= kParanoiaFull) ? level : kParanoiaFull;
+        readOffset_ = ini.ReadInt(kSection, kReadOffsetKey, 0);
+        CdRipTraceLevel().store(ini.ReadInt(kSection, kTraceKey, 0));
+    }
     readOffset_ =
-        std::clamp(ini.ReadInt(kSection, kReadOffsetKey, 0), -kMaxReadOffset, kMaxReadOffset);
-    CdRipTraceLevel().store(ini.ReadInt(kSection, kTraceKey, 0));
+        std::clamp(readOffsetOverride_.value_or(readOffset_), -kMaxReadOffset, kMaxReadOffset);
 }
 
 int CdioRipLibrary::InitLibrary(const std::string& iniPath) {
@@ -160,6 +162,24 @@ bool CdioRipLibrary::ActiveDrive(Drive* drive) {
         return false;
     *drive = drives_[active_];
     return true;
+}
+
+void CdioRipLibrary::SetReadOffsetOverride(std::optional<int> offset) {
+    readOffsetOverride_ = offset;
+    LoadSettings();
+}
+
+bool CdioRipLibrary::ActiveDriveModel(std::string* vendor, std::string* model) {
+    Drive drive;
+    if (!ActiveDrive(&drive) || drive.image)
+        return false;
+    CdioHandle cdio = OpenCdio(drive.path, DRIVER_DEVICE);
+    cdio_hwinfo_t info{};
+    if (cdio == nullptr || !cdio_get_hwinfo(cdio.get(), &info))
+        return false;
+    *vendor = Trimmed(info.psz_vendor);
+    *model = Trimmed(info.psz_model);
+    return !model->empty();
 }
 
 void CdioRipLibrary::GetDriveParams(DriveParams* params) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ public:
     // The settings in use (defaults until InitLibrary).
     int ParanoiaLevel() const { return paranoiaLevel_; }
     int ReadOffset() const { return readOffset_; }
+    // A read offset for the rippers opened from now on, in place of the setting (a run's
+    // override); nullopt goes back to the setting. Clamped to +-kMaxReadOffset.
+    void SetReadOffsetOverride(std::optional<int> offset);
+    // The active drive's vendor and model as its inquiry data gives them (blanks trimmed); false
+    // for a disc image or a drive that does not say.
+    bool ActiveDriveModel(std::string* vendor, std::string* model);
     // paranoia_mode_t flags of a ParanoiaMode level.
     static int ParanoiaFlags(int level);
 
@@ -88,6 +95,7 @@ private:
     std::string iniPath_;
     int paranoiaLevel_ = kParanoiaFull;
     int readOffset_ = 0;
+    std::optional<int> readOffsetOverride_;
     CdioRipper::ReadFaultFilter faultFilter_;
     std::unique_ptr<CdioRipper> ripper_;
 };

@@ -1,4 +1,5 @@
-// Builds dBAR files for tests, byte by byte as the database writes them.
+// Builds dBAR files and drive-offset records for tests, byte by byte as the database writes
+// them.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,21 @@ inline AccurateRipIds ThreeTrackIds() {
     ids.id2 = 0x0007c1f0;
     ids.cddb = 0x1e03ea03;
     return ids;
+}
+
+// One 69-byte record of the drive offset list: the offset, "VENDOR - MODEL" padded with NULs,
+// the number of submissions.
+inline std::string DriveOffsetRecord(int16_t offset, const std::string& name,
+                                     int submissions = 50) {
+    std::string out;
+    out += static_cast<char>(offset & 0xff);
+    out += static_cast<char>((offset >> 8) & 0xff);
+    std::string field = name;
+    field.resize(33, '\0');
+    out += field;
+    out += static_cast<char>(submissions);
+    out.resize(69, '\0');
+    return out;
 }
 
 }  // namespace verifytest

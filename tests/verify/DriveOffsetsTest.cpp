@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "DbarBytes.h"
 #include "DriveOffsets.h"
 #include "FastHttpOptions.h"
 #include "HttpClient.h"
@@ -11,23 +12,13 @@
 
 namespace {
 
-// One 69-byte record as the list stores it.
-std::string Record(int16_t offset, const std::string& name, int submissions = 50) {
-    std::string out;
-    out += static_cast<char>(offset & 0xff);
-    out += static_cast<char>((offset >> 8) & 0xff);
-    std::string field = name;
-    field.resize(33, '\0');
-    out += field;
-    out += static_cast<char>(submissions);
-    out.resize(69, '\0');
-    return out;
-}
+using verifytest::DriveOffsetRecord;
 
 std::string SampleList() {
-    return Record(667, "PIONEER - BD-RW   BDR-209D") + Record(6, "HL-DT-ST - DVDRAM GH24NSD1") +
-           Record(-472, "- CDR-7000") + Record(48, "LITE-ON - LTR-48246S") +
-           Record(99, "HL-DT-ST - DVDRAM GH24NSD1");  // a later duplicate
+    return DriveOffsetRecord(667, "PIONEER - BD-RW   BDR-209D") +
+           DriveOffsetRecord(6, "HL-DT-ST - DVDRAM GH24NSD1") +
+           DriveOffsetRecord(-472, "- CDR-7000") + DriveOffsetRecord(48, "LITE-ON - LTR-48246S") +
+           DriveOffsetRecord(99, "HL-DT-ST - DVDRAM GH24NSD1");  // a later duplicate
 }
 
 }  // namespace
