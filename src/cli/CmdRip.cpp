@@ -9,13 +9,17 @@
 #include <getopt.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "CdRipLibrary.h"
+#include "CdioRipLibrary.h"
 #include "CliCommon.h"
 #include "CliRecords.h"
 #include "Commands.h"
@@ -23,6 +27,7 @@
 #include "Encoder.h"
 #include "EncoderRegistry.h"
 #include "Json.h"
+#include "ReadOffsetProposal.h"
 #include "SettingStore.h"
 #include "StopSignals.h"
 
@@ -43,6 +48,7 @@ struct RipOptions {
     bool overwrite = false;
     bool testAndCopy = false;
     bool json = false;
+    std::optional<int> readOffset;  // --offset: this run's read offset, in samples
 };
 
 // The settings a run may override; put back before the settings are saved at exit.
@@ -102,8 +108,41 @@ bool ParseTrackList(const std::string& text, std::set<int>& numbers) {
     return !numbers.empty();
 }
 
+// "--offset N": a whole number of samples within the range the CD library accepts.
+bool ParseReadOffset(const char* text, std::optional<int>& offset) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < -CdioRipLibrary::kMaxReadOffset ||
+        value > CdioRipLibrary::kMaxReadOffset) {
+        std::fprintf(stderr, "quillow-cli: bad read offset '%s' (samples, %d to %d)\n", text,
+                     -CdioRipLibrary::kMaxReadOffset, CdioRipLibrary::kMaxReadOffset);
+        return false;
+    }
+    offset = static_cast<int>(value);
+    return true;
+}
+
+// The read offset of this run: --offset in place of the setting; without it, AccurateRip's
+// offset for the drive is proposed when the setting was never set.
+void ApplyReadOffset(CdRipLibrary& cd, const std::optional<int>& offset) {
+    if (offset) {
+        if (auto* cdio = dynamic_cast<CdioRipLibrary*>(&cd))
+            cdio->SetReadOffsetOverride(offset);
+        return;
+    }
+    const std::optional<OffsetProposal> proposal =
+        ProposeReadOffsetForDrive(cd, Settings(), Settings().IniPath());
+    if (proposal)
+        std::fprintf(stderr,
+                     "quillow-cli: the read offset was never set; AccurateRip's drive list gives "
+                     "%s a read offset of %+d samples: rip with --offset %d to use it\n",
+                     EscapeForTerminal(proposal->drive).c_str(), proposal->offset,
+                     proposal->offset);
+}
+
 bool ParseOptions(int argc, char** argv, RipOptions& o) {
-    enum { kNameFormat = 256, kAntiCrackle, kOnTheFly, kOverwrite, kTestAndCopy, kJson };
+    enum { kNameFormat = 256, kAntiCrackle, kOnTheFly, kOverwrite, kTestAndCopy, kJson, kOffset };
     static const option kOptions[] = {{"device", required_argument, nullptr, 'd'},
                                       {"tracks", required_argument, nullptr, 't'},
                                       {"encoder", required_argument, nullptr, 'e'},
@@ -114,6 +153,7 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                                       {"overwrite", no_argument, nullptr, kOverwrite},
                                       {"test-and-copy", no_argument, nullptr, kTestAndCopy},
                                       {"json", no_argument, nullptr, kJson},
+                                      {"offset", required_argument, nullptr, kOffset},
                                       {nullptr, 0, nullptr, 0}};
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, "d:t:e:o:", kOptions, nullptr)) != -1;) {
@@ -152,6 +192,10 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                 break;
             case kJson:
                 o.json = true;
+                break;
+            case kOffset:
+                if (!ParseReadOffset(optarg, o.readOffset))
+                    return false;
                 break;
             default:
                 return false;
@@ -423,6 +467,7 @@ int CmdRip(int argc, char** argv) {
     TrackRecordList records;
     if (!ReadDiscRecords(doc, records))
         return kExitFailed;
+    ApplyReadOffset(cd, options.readOffset);
 
     // A track the disc does not have is a mistake in the command, not a track to leave out.
     bool missing = false;

@@ -21,10 +21,11 @@ const CliCommand kCommands[] = {
     {"encoders", "", "list the encoders: id, name, file extension, availability", CmdEncoders},
     {"rip",
      "[-d DEVICE] [-t TRACKS] [-e mp3|wma|wav|ogg] [-o DIR] [--name-format TEMPLATE] "
-     "[--anti-crackle|--on-the-fly] [--overwrite] [--test-and-copy] [--json]",
+     "[--anti-crackle|--on-the-fly] [--overwrite] [--test-and-copy] [--offset N] [--json]",
      "rip tracks (like 1-3,5; default all audio tracks) into files, checked against "
      "AccurateRip and recorded in a rip log; a file that exists is skipped unless --overwrite; "
-     "--test-and-copy reads every track twice; Ctrl+C stops",
+     "--test-and-copy reads every track twice; --offset N reads with a read offset of N "
+     "samples; Ctrl+C stops",
      CmdRip},
     {"verify-log", "FILE", "check that a rip log is unchanged since the rip wrote it",
      CmdVerifyLog},

@@ -471,3 +471,38 @@ TEST_F(RipCliTest, BadOptionsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// --offset N reads this run with that read offset: the track's samples start N samples later on
+// the disc, and the rip log records it. A value that is no offset is a usage error.
+TEST_F(RipCliTest, OffsetOptionShiftsTheReadForThisRun) {
+    Write({240, 301}, testdisc::DataTrack::kNone);
+    const std::string out = home.File("out");
+    const CliResult rip =
+        RunCli({"rip", "-d", Cue(), "-e", "wav", "-t", "1", "-o", out, "--offset", "48", "--json"},
+               home.Path());
+    ASSERT_EQ(rip.status, 0) << rip.err;
+    const std::vector<std::string> written = Paths(rip.out);
+    ASSERT_EQ(written.size(), 1u);
+    const std::vector<int16_t> disc = testdisc::ExpectedPcm(layout, 0, layout.LeadOut() - 1);
+    const std::vector<int16_t> shifted(disc.begin() + 2 * 48, disc.begin() + 2 * (48 + 240 * 588));
+    EXPECT_TRUE(ReadWav(written[0]) == shifted);
+    const std::smatch log = [&] {
+        std::smatch m;
+        std::regex_search(rip.out, m, std::regex("\"log\": \"([^\"]*)\""));
+        return m;
+    }();
+    ASSERT_EQ(log.size(), 2u) << rip.out;
+    EXPECT_TRUE(std::regex_search(ReadWholeFile(log[1]), std::regex("读取偏移[^\n]*48\n")));
+    // The setting was not touched: the next run reads without offset.
+    EXPECT_EQ(ReadWholeFile(home.File("setup.ini")).find("ReadOffset"), std::string::npos);
+
+    for (const char* bad : {"x", "12x", "", "5881", "-99999"}) {
+        const CliResult r = RunCli({"rip", "-d", Cue(), "-o", out, "--offset", bad}, home.Path());
+        EXPECT_EQ(r.status, 2) << bad << "\n" << r.err;
+        EXPECT_NE(r.err.find("bad read offset"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
