@@ -97,6 +97,13 @@ public:
     // Device path (/dev/sr0) or image path of the active drive; "" when there is no drive.
     // The player and the per-drive TOC cross-check open the drive through it.
     virtual std::string GetActiveDrivePath() = 0;
+    // The active drive's vendor and model as its inquiry data gives them (blanks trimmed); false
+    // for a disc image or a drive that does not say.
+    virtual bool GetDriveModel(std::string* vendor, std::string* model) {
+        (void)vendor;
+        (void)model;
+        return false;
+    }
 };
 
 // The library the program, the CLI and the tests share: the installed one, else a process-wide

@@ -169,7 +169,7 @@ void CdioRipLibrary::SetReadOffsetOverride(std::optional<int> offset) {
     LoadSettings();
 }
 
-bool CdioRipLibrary::ActiveDriveModel(std::string* vendor, std::string* model) {
+bool CdioRipLibrary::GetDriveModel(std::string* vendor, std::string* model) {
     Drive drive;
     if (!ActiveDrive(&drive) || drive.image)
         return false;

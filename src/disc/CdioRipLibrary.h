@@ -56,6 +56,7 @@ public:
     void CloseRipper() override;
     int AddImage(const std::string& path) override;
     std::string GetActiveDrivePath() override;
+    bool GetDriveModel(std::string* vendor, std::string* model) override;
 
     // The settings in use (defaults until InitLibrary).
     int ParanoiaLevel() const { return paranoiaLevel_; }
@@ -63,9 +64,6 @@ public:
     // A read offset for the rippers opened from now on, in place of the setting (a run's
     // override); nullopt goes back to the setting. Clamped to +-kMaxReadOffset.
     void SetReadOffsetOverride(std::optional<int> offset);
-    // The active drive's vendor and model as its inquiry data gives them (blanks trimmed); false
-    // for a disc image or a drive that does not say.
-    bool ActiveDriveModel(std::string* vendor, std::string* model);
     // paranoia_mode_t flags of a ParanoiaMode level.
     static int ParanoiaFlags(int level);
 

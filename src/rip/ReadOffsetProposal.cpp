@@ -50,10 +50,9 @@ std::optional<OffsetProposal> ProposeReadOffset(const DriveModel& drive, bool of
 std::optional<OffsetProposal> ProposeReadOffsetForDrive(CdRipLibrary& cd,
                                                         const SettingValues& settings,
                                                         const std::string& iniPath) {
-    auto* cdio = dynamic_cast<CdioRipLibrary*>(&cd);
     DriveModel drive;
-    if (cdio == nullptr || settings.accurateRipLookup == 0 || ReadOffsetIsSet(iniPath) ||
-        !cdio->ActiveDriveModel(&drive.vendor, &drive.model))
+    if (settings.accurateRipLookup == 0 || ReadOffsetIsSet(iniPath) ||
+        !cd.GetDriveModel(&drive.vendor, &drive.model))
         return std::nullopt;
     HttpClient client(HttpOptionsFromSettings(settings, settings.emailAddress));
     return ProposeReadOffset(drive, false, client, AccurateRipServerOf(settings.accurateRipServer),

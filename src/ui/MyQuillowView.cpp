@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 #include "BottomBar.h"
 #include "CdRipLibrary.h"
@@ -22,7 +25,9 @@
 #include "MainFrame.h"
 #include "MyQuillowDoc.h"
 #include "Playlist.h"
+#include "ReadOffsetProposal.h"
 #include "SettingStore.h"
+#include "SystemError.h"
 #include "TrackTagger.h"
 #include "UserNotifier.h"
 
@@ -460,6 +465,7 @@ void CMyQuillowView::StartConversion() {
     }
     EndPlayback();
     frame_.setEnabled(false);
+    OfferReadOffset();
     auto* dialog = new CCopyDialog(doc_.Library(), &frame_);
     const DiscInfo& disc = doc_.Disc();
     jobRows_.clear();
@@ -486,6 +492,39 @@ void CMyQuillowView::StartConversion() {
 
 CCopyDialog* CMyQuillowView::Job() const {
     return job_.data();
+}
+
+void CMyQuillowView::OfferReadOffset() {
+    CdRipLibrary& cd = doc_.Library();
+    DriveParams params{};
+    cd.GetDriveParams(&params);
+    if (!offsetAsked_.insert(params.name).second)
+        return;
+    // The list may come from the network: fetched off the UI thread, which keeps painting.
+    const SettingValues settings = Settings();
+    const std::string iniPath = Settings().IniPath();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto pending = std::async(std::launch::async, [&cd, &settings, &iniPath] {
+        return ProposeReadOffsetForDrive(cd, settings, iniPath);
+    });
+    while (pending.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::restoreOverrideCursor();
+    const std::optional<OffsetProposal> proposal = pending.get();
+    if (!proposal)
+        return;
+    const QString question =
+        tr("这台驱动器的读取偏移从未设定。AccurateRip 的驱动器列表中，%1 的读取偏移为 %2 "
+           "个采样。\n\n使用这个读取偏移并保存到设置中吗？")
+            .arg(QString::fromStdString(proposal->drive))
+            .arg(proposal->offset);
+    if (!Notifier().AskYesNo(question.toStdString(), ""))
+        return;
+    if (!StoreReadOffset(iniPath, proposal->offset))
+        Notifier().ShowMessage(tr("无法保存读取偏移: %1")
+                                   .arg(QString::fromStdString(SystemErrorText(errno)))
+                                   .toStdString(),
+                               "", MessageIcon::Warning);
 }
 
 bool CMyQuillowView::ChooseExistingFiles(CRipJob& job) {

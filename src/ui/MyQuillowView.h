@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,9 @@ private:
     void ShowRecord(int row);
     // Asks once what to do with files of the job that exist already; false when cancelled.
     bool ChooseExistingFiles(CRipJob& job);
+    // Before the first rip with a drive whose read offset was never set: asks whether to store
+    // AccurateRip's offset for it. Once per drive and run of the program.
+    void OfferReadOffset();
     std::vector<int> SelectedRows() const;
     void SelectAllRows();
     void CheckSelected();
@@ -134,6 +138,7 @@ private:
     PlayView play_;
     CCdPlayer player_;
     QPointer<CCopyDialog> job_;
-    std::vector<int> jobRows_;  // the row of each track of the running job
+    std::vector<int> jobRows_;           // the row of each track of the running job
+    std::set<std::string> offsetAsked_;  // drives whose read offset was offered
     QTimer* timer_ = nullptr;
 };

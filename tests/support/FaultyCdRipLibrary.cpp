@@ -44,7 +44,17 @@ std::string FaultyCdRipLibrary::Describe() const {
         text += "unreadable image sectors" + sectors(faults.damagedSectors) + "\n";
     if (faults.chunkDelay.count() > 0)
         text += "each chunk delayed " + std::to_string(faults.chunkDelay.count()) + " ms\n";
+    if (!faults.driveModel.empty())
+        text += "reports drive " + faults.driveVendor + " " + faults.driveModel + "\n";
     return text;
+}
+
+bool FaultyCdRipLibrary::GetDriveModel(std::string* vendor, std::string* model) {
+    if (faults.driveModel.empty())
+        return real_.GetDriveModel(vendor, model);
+    *vendor = faults.driveVendor;
+    *model = faults.driveModel;
+    return true;
 }
 
 int FaultyCdRipLibrary::IsUnitReady() {

@@ -13,6 +13,8 @@
 //    sector returns only the sectors before it (or fails when it starts there), so the real
 //    retry, give-up and error reporting of CdioRipLibrary run on them.
 //  - chunkDelay: every RipChunk first waits this long, watching the abort flag, as a slow drive.
+//  - driveVendor, driveModel: GetDriveModel reports them, as a real drive's inquiry data would
+//    (an image reports none).
 #pragma once
 
 #include <atomic>
@@ -35,6 +37,8 @@ public:
         std::vector<uint32_t> readErrorSectors;
         std::vector<uint32_t> damagedSectors;
         std::chrono::milliseconds chunkDelay{0};
+        std::string driveVendor;
+        std::string driveModel;
     };
 
     // `real` must outlive this object. Set `faults` before using the library.
@@ -68,6 +72,7 @@ public:
     void CloseRipper() override { real_.CloseRipper(); }
     int AddImage(const std::string& path) override { return real_.AddImage(path); }
     std::string GetActiveDrivePath() override { return real_.GetActiveDrivePath(); }
+    bool GetDriveModel(std::string* vendor, std::string* model) override;
 
 private:
     // False when the abort flag was raised while waiting.

@@ -12,6 +12,7 @@
 #include "CommandIds.h"
 #include "CopyDialog.h"
 #include "DbarBytes.h"
+#include "IniFile.h"
 #include "LoopbackHttpServer.h"
 #include "MainFrame.h"
 #include "MyQuillowApp.h"
@@ -231,6 +232,50 @@ TEST_F(ConvertTest, SummarySaysHowManyTracksAreAccurate) {
     EXPECT_NE(summary.find("音轨 1"), std::string::npos) << summary;
     EXPECT_NE(summary.find("抓取日志: "), std::string::npos) << summary;
     EXPECT_EQ(summary.find("有问题"), std::string::npos) << summary;
+}
+
+// A drive whose read offset was never set and that AccurateRip's drive list knows: before the
+// first rip the window asks once whether to use the list's offset; yes stores it in setup.ini,
+// and the rip reads with it. A later rip with the drive asks no more.
+TEST_F(ConvertTest, NeverSetReadOffsetIsOfferedOnceBeforeTheFirstRip) {
+    nettest::LoopbackHttpServer server;
+    server.On("/ar/DriveOffsets.bin",
+              nettest::Ok(verifytest::DriveOffsetRecord(48, "PIONEER - DVD-RW  DVR-118L")));
+    cd.faults.driveVendor = "PIONEER ";
+    cd.faults.driveModel = "DVD-RW  DVR-118L";
+    StartOnDisc(SmallDisc());
+    Settings().accurateRipLookup = 1;
+    Settings().accurateRipServer = server.BaseUrl() + "/ar/";
+    notifier.answerYes = true;
+    Run(cmd::kFormatWav);
+    Run(cmd::kConvert);
+    ASSERT_TRUE(WaitFor([&] { return JobOver(); }));
+    const std::vector<std::string> texts = MessageTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts[0].find("PIONEER  DVD-RW  DVR-118L 的读取偏移为 48 个采样"), std::string::npos)
+        << texts[0];
+    EXPECT_EQ(notifier.Messages()[0].icon, MessageIcon::Question);
+    const IniFile ini(Settings().IniPath());
+    EXPECT_EQ(ini.ReadInt("CdRip", "ReadOffset", 0), 48);
+    // The rip read with it: track 1 starts 48 samples into the disc.
+    const std::vector<int16_t> disc =
+        testdisc::ExpectedPcm(SmallDisc(), 0, SmallDisc().TrackStart(2));
+    const std::vector<int16_t> track1(disc.begin() + 2 * 48,
+                                      disc.begin() + 2 * (48 + SmallDisc().TrackStart(2) * 588));
+    const std::string wav = ReadWholeFile(View().Records().GetOutputPath(0));
+    const size_t data = wav.find("data");
+    ASSERT_NE(data, std::string::npos);
+    EXPECT_TRUE(wav.compare(data + 8, track1.size() * 2,
+                            reinterpret_cast<const char*>(track1.data()), track1.size() * 2) == 0);
+
+    notifier.Clear();
+    fs::remove_all(fs::path(View().Records().GetOutputPath(0)).parent_path());
+    Run(cmd::kConvert);
+    ASSERT_TRUE(WaitFor([&] { return JobOver(); }));
+    for (const std::string& text : MessageTexts())
+        EXPECT_EQ(text.find("读取偏移"), std::string::npos) << text;
+    // The list once, the disc's answer once: the session keeps it.
+    EXPECT_EQ(server.Requests().size(), 2u);
 }
 
 // SIGTERM during a rip: the job stops cleanly (the track being read leaves no file, finished
