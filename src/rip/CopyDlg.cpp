@@ -259,12 +259,13 @@ void CRipJob::RipFunc() {
     while (wCurrentTrack.load() < tracks_.Count() && bAbortThread.load() == 0) {
         const int i = wCurrentTrack.load();
         ProcessTrack(i);
+        VerifyTracks(false);
         const int share = totalSeconds_ > 0 ? tracks_.GetLengthSeconds(i) * 100 / totalSeconds_ : 0;
         overallPercentBase += share;
         wCurrentTrack = i + 1;
         COPY_TRACE("RipFunc:: Increased wCurrentTrack to %d", i + 1);
     }
-    VerifyTracks();
+    VerifyTracks(true);
     PublishRipLog();
     COPY_TRACE("RipFunc::Send IDCANCEL message");
     SignalFinished();

@@ -10,8 +10,10 @@
 // earlier rip is skipped, replaced or kept beside a numbered new one, as the owner chose.
 //
 // Every track is checksummed as it is read (the copy CRC, AccurateRip v1 and v2, the peak); with
-// "test and copy" it is read twice and the CRCs compared. After the last track the job asks the
-// AccurateRip database for the disc (a failed lookup never fails a track) and publishes the rip
+// "test and copy" it is read twice and the CRCs compared. Once the first track is written the
+// job asks the AccurateRip database for the disc on a thread of its own, so reading goes on
+// meanwhile; each written track gets its result as soon as both its checksums and the answer are
+// there (a failed lookup never fails a track). After the last track the job publishes the rip
 // log beside the files.
 //
 // The job knows no window. The GUI dialog and the CLI create it, start it, draw the snapshots
@@ -23,6 +25,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -122,10 +125,12 @@ public:
     std::vector<int> ExistingTargets();
 
     // Called on the worker thread: a status change that wants a display update at once (the new
-    // kind and the track's index), a track that has ended (its index and outcome), and the end
-    // of the worker (the owner then calls Cancel from its own thread). Set before Start.
+    // kind and the track's index), a track that has ended (its index and outcome), a track whose
+    // AccurateRip result is known (AccurateRip(index) has it from then on), and the end of the
+    // worker (the owner then calls Cancel from its own thread). Set before Start.
     std::function<void(int kind, int index)> onStatusChanged;
     std::function<void(int index, TrackOutcome outcome)> onTrackFinished;
+    std::function<void(int index)> onTrackVerified;
     std::function<void()> onWorkerFinished;
 
     // Starts the worker. False when there is no track or a worker already ran.
@@ -216,8 +221,10 @@ private:
     void CompareTestCrc(int i);
     // Where track i lies in the disc's TOC; -1 when it is not there.
     int TocIndex(int i) const;
-    // After the tracks: the AccurateRip answer and each track's result.
-    void VerifyTracks();
+    // The AccurateRip result of every written track that has none yet. Starts the lookup when
+    // the first written track needs it; `wait` waits for its answer, else tracks whose answer
+    // has not come yet stay for a later call.
+    void VerifyTracks(bool wait);
     // After the tracks: the rip log beside the files.
     void PublishRipLog();
     // Encodes the temporary WAV file into the encoder's output.
@@ -275,6 +282,10 @@ private:
     VerifyToc toc_;
     std::optional<AccurateRipIds> arIds_;
     std::string arUrl_;
+    std::future<DiscAnswer> arPending_;  // the lookup under way (worker thread only)
+    std::optional<DiscAnswer> arAnswer_;
+    // Guards each result's `accurateRip`: the worker sets it while a display may read it.
+    mutable std::mutex verdictMutex_;
     std::string drive_;      // "vendor model revision", or "" for an image
     std::string imagePath_;  // the image, when the disc is one
     std::string ripLogPath_;

@@ -1,6 +1,7 @@
 // The rip job's verification: the disc as AccurateRip and the log see it, the test read of
 // "test and copy", the AccurateRip results after the tracks and the rip log beside the files.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -119,6 +120,7 @@ std::optional<uint32_t> CRipJob::TestCrc(int i) const {
 std::optional<ArVerdict> CRipJob::AccurateRip(int i) const {
     if (i < 0 || i >= static_cast<int>(results_.size()))
         return {};
+    std::lock_guard<std::mutex> lock(verdictMutex_);
     return results_[static_cast<size_t>(i)].accurateRip;
 }
 
@@ -143,30 +145,46 @@ void CRipJob::CompareTestCrc(int i) {
     log_.WriteError(result.error);
 }
 
-void CRipJob::VerifyTracks() {
+void CRipJob::VerifyTracks(bool wait) {
     if (!arIds_ || !settings_.accurateRipLookup)
         return;
+    auto waiting = [this](const TrackResult& r, int i) {
+        return Written(r.outcome) && r.checksums && !r.accurateRip && TocIndex(i) >= 0;
+    };
     bool any = false;
-    for (const TrackResult& r : results_)
-        any = any || (Written(r.outcome) && r.checksums);
+    for (size_t i = 0; i < results_.size(); ++i)
+        any = any || waiting(results_[i], static_cast<int>(i));
     if (!any)
         return;
-    AccurateRipLookup& lookup =
-        SessionAccurateRipLookup(settings_.http, settings_.accurateRipServer);
-    const DiscAnswer answer = lookup.Fetch(*arIds_, &stopRequested_);
+    if (!arAnswer_) {
+        if (!arPending_.valid()) {
+            AccurateRipLookup& lookup =
+                SessionAccurateRipLookup(settings_.http, settings_.accurateRipServer);
+            arPending_ = std::async(std::launch::async, [this, &lookup, ids = *arIds_] {
+                return lookup.Fetch(ids, &stopRequested_);
+            });
+        }
+        if (!wait && arPending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        arAnswer_ = arPending_.get();
+    }
     for (size_t i = 0; i < results_.size(); ++i) {
         TrackResult& r = results_[i];
-        const int place = TocIndex(static_cast<int>(i));
-        if (!Written(r.outcome) || !r.checksums || place < 0)
+        if (!waiting(r, static_cast<int>(i)))
             continue;
-        ArVerdict verdict =
-            MatchTrack(answer, place, r.checksums->accurateRipV1, r.checksums->accurateRipV2);
+        ArVerdict verdict = MatchTrack(*arAnswer_, TocIndex(static_cast<int>(i)),
+                                       r.checksums->accurateRipV1, r.checksums->accurateRipV2);
         // Sectors that were not read correctly leave no proof, whatever the sums say.
         if (verdict.result == ArResult::kAccurate && r.outcome == TrackOutcome::kDamaged) {
             verdict.result = ArResult::kNotAccurate;
             verdict.reason = "音轨有未能正确读取的部分";
         }
-        r.accurateRip = verdict;
+        {
+            std::lock_guard<std::mutex> lock(verdictMutex_);
+            r.accurateRip = verdict;
+        }
+        if (onTrackVerified)
+            onTrackVerified(static_cast<int>(i));
     }
 }
 

@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #include "DebugLog.h"
 #include "ElidedLabel.h"
@@ -28,6 +31,24 @@ QProgressBar* MakeBar(QWidget* parent, const char* name) {
     bar->setTextVisible(false);
     bar->setFixedHeight(14);
     return bar;
+}
+
+QString OutcomeText(TrackOutcome outcome) {
+    switch (outcome) {
+        case TrackOutcome::kOk:
+            return CCopyDialog::tr("完成");
+        case TrackOutcome::kDamaged:
+            return CCopyDialog::tr("有损坏");
+        case TrackOutcome::kFailed:
+            return CCopyDialog::tr("失败");
+        case TrackOutcome::kAborted:
+            return CCopyDialog::tr("已停止");
+        case TrackOutcome::kExists:
+            return CCopyDialog::tr("文件已存在");
+        case TrackOutcome::kSkipped:
+            break;
+    }
+    return {};
 }
 
 }  // namespace
@@ -95,6 +116,13 @@ CCopyDialog::CCopyDialog(CdRipLibrary& cd, QWidget* mainWindow)
     timeText_->setObjectName(QStringLiteral("timeText"));
     timeText_->setAlignment(Qt::AlignCenter);
     timeText_->setTextFormat(Qt::PlainText);
+    trackList_ = new QTreeWidget(this);
+    trackList_->setObjectName(QStringLiteral("trackList"));
+    trackList_->setHeaderLabels(
+        {tr("音轨"), tr("标题"), tr("状态"), QStringLiteral("AccurateRip")});
+    trackList_->setRootIsDecorated(false);
+    trackList_->setSelectionMode(QAbstractItemView::NoSelection);
+    trackList_->setFocusPolicy(Qt::NoFocus);
     stopButton_ = new QPushButton(QStringLiteral("停止"), this);
     stopButton_->setObjectName(QStringLiteral("stopButton"));
     stopButton_->setDefault(true);
@@ -116,6 +144,8 @@ CCopyDialog::CCopyDialog(CdRipLibrary& cd, QWidget* mainWindow)
     layout->addWidget(overallBar_);
     layout->addWidget(timeText_);
     layout->addSpacing(4);
+    layout->addWidget(trackList_);
+    layout->addSpacing(4);
     layout->addLayout(buttonRow);
     setMinimumWidth(480);
 
@@ -130,6 +160,14 @@ CCopyDialog::CCopyDialog(CdRipLibrary& cd, QWidget* mainWindow)
     // are dropped if the window is already gone (the job, and with it the worker, goes first).
     job_->onStatusChanged = [this](int, int) {
         QMetaObject::invokeMethod(this, &CCopyDialog::UpdateDisplay, Qt::QueuedConnection);
+    };
+    job_->onTrackFinished = [this](int index, TrackOutcome) {
+        QMetaObject::invokeMethod(
+            this, [this, index] { ShowTrackResult(index); }, Qt::QueuedConnection);
+    };
+    job_->onTrackVerified = [this](int index) {
+        QMetaObject::invokeMethod(
+            this, [this, index] { ShowTrackResult(index); }, Qt::QueuedConnection);
     };
     job_->onWorkerFinished = [this] {
         QMetaObject::invokeMethod(this, &CCopyDialog::OnCancel, Qt::QueuedConnection);
@@ -148,6 +186,7 @@ bool CCopyDialog::StartJob() {
         if (QWindow* window = windowHandle())
             window->setTransientParent(mainWindow_->window()->windowHandle());
     }
+    FillTrackList();
     adjustSize();
     if (mainWindow_) {
         const QRect owner = mainWindow_->window()->frameGeometry();
@@ -176,6 +215,36 @@ void CCopyDialog::Render(const RipDisplay& display) {
     stepBar_->setValue(display.stepPercent);
     overallBar_->setValue(display.overallPercent);
     timeText_->setText(QString::fromStdString(display.timeText));
+}
+
+void CCopyDialog::FillTrackList() {
+    const TrackRecordList& tracks = job_->Tracks();
+    for (int i = 0; i < tracks.Count(); ++i) {
+        auto* item = new QTreeWidgetItem(trackList_);
+        item->setText(kTrackNumber, QString::number(tracks.GetTrackNumber(i)));
+        item->setText(kTrackTitle, QString::fromStdString(tracks.GetTitle(i)));
+    }
+    for (int column = 0; column < trackList_->columnCount(); ++column)
+        trackList_->resizeColumnToContents(column);
+    // Room for up to eight rows; more scroll.
+    const int rows = std::min(tracks.Count(), 8);
+    trackList_->setMinimumHeight(trackList_->header()->sizeHint().height() +
+                                 rows * trackList_->sizeHintForRow(0) +
+                                 2 * trackList_->frameWidth());
+}
+
+void CCopyDialog::ShowTrackResult(int index) {
+    QTreeWidgetItem* item = trackList_->topLevelItem(index);
+    if (item == nullptr)
+        return;
+    item->setText(kTrackStatus, OutcomeText(job_->Outcome(index)));
+    if (const std::optional<ArVerdict> verdict = job_->AccurateRip(index)) {
+        const QString text = QString::fromStdString(ArVerdictText(*verdict));
+        item->setText(kTrackAccurateRip, text);
+        item->setToolTip(kTrackAccurateRip, text);
+    }
+    trackList_->resizeColumnToContents(kTrackStatus);
+    trackList_->resizeColumnToContents(kTrackAccurateRip);
 }
 
 void CCopyDialog::OnCancel() {
@@ -245,4 +314,8 @@ int CCopyDialog::StepPercent() const {
 }
 int CCopyDialog::OverallPercent() const {
     return overallBar_->value();
+}
+QString CCopyDialog::TrackCell(int row, int column) const {
+    const QTreeWidgetItem* item = trackList_->topLevelItem(row);
+    return item != nullptr ? item->text(column) : QString();
 }

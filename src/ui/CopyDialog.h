@@ -1,5 +1,6 @@
 // The rip progress window: owns one rip job, starts its worker, draws the job's progress every
-// 800 ms and whenever the worker changes its status, and offers Stop.
+// 800 ms and whenever the worker changes its status, lists the job's tracks with each one's
+// result and AccurateRip result as they become known, and offers Stop.
 //
 // Stop, Esc and the close box ask the worker to finish its current track; the window keeps
 // running its event loop meanwhile (the worker's message boxes still appear and can be answered)
@@ -19,6 +20,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QTreeWidget;
 
 // The text the window shows at the end of a job that had damaged tracks or AccurateRip results:
 // one line per damaged or failed track (the damaged sectors, or the reason of the failure) and
@@ -52,6 +54,10 @@ public:
     QString TimeText() const;
     int StepPercent() const;
     int OverallPercent() const;
+    // The track list's text at `row` (the job's track index) and `column` (TrackColumn).
+    QString TrackCell(int row, int column) const;
+
+    enum TrackColumn { kTrackNumber, kTrackTitle, kTrackStatus, kTrackAccurateRip };
     QPushButton* StopButton() const { return stopButton_; }
 
 signals:
@@ -68,6 +74,9 @@ protected:
 
 private:
     void Render(const RipDisplay& display);
+    void FillTrackList();
+    // Track `index`'s outcome and AccurateRip result, once the job has them.
+    void ShowTrackResult(int index);
     void WaitForWorker();
     void Finish();
 
@@ -78,6 +87,7 @@ private:
     QProgressBar* stepBar_ = nullptr;     // 1021
     QProgressBar* overallBar_ = nullptr;  // 1022
     QLabel* timeText_ = nullptr;          // 1030
+    QTreeWidget* trackList_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QTimer* timer_ = nullptr;
     QTimer* waitTimer_ = nullptr;

@@ -234,6 +234,55 @@ TEST_F(ConvertTest, SummarySaysHowManyTracksAreAccurate) {
     EXPECT_EQ(summary.find("有问题"), std::string::npos) << summary;
 }
 
+// The rip window lists the job's tracks; each track's result and AccurateRip result appear in
+// its row as they become known, while the job goes on (a slow drive and a long last track keep it
+// going; Stop ends it then).
+TEST_F(ConvertTest, TrackListShowsEachTracksAccurateRipResult) {
+    cd.faults.chunkDelay = std::chrono::milliseconds(40);
+    testdisc::Layout layout;
+    layout.trackSectors = {150, 225, 1500};
+    StartOnDisc(layout);
+    VerifyToc toc;
+    for (int t = 1; t <= 3; ++t)
+        toc.tracks.push_back({t, layout.TrackStart(t), false});
+    toc.leadout = layout.TrackStart(4);
+    const AccurateRipIds ids = ComputeAccurateRipIds(toc);
+    const std::vector<int16_t> pcm =
+        testdisc::ExpectedPcm(layout, layout.TrackStart(1), layout.TrackStart(2) - 1);
+    TrackChecksummer first(pcm.size() / 2, {true, false});
+    first.Add(pcm.data(), pcm.size() / 2);
+    nettest::LoopbackHttpServer server;
+    const std::string base = server.BaseUrl() + "/ar/";
+    server.On(DbarUrl(base, ids).substr(server.BaseUrl().size()),
+              nettest::Ok(verifytest::Chunk(
+                  ids, {{4, first.Result().accurateRipV1}, {6, 0x1234}, {2, 0x5678}})));
+    Settings().accurateRipLookup = 1;
+    Settings().accurateRipServer = base;
+
+    Run(cmd::kFormatWav);
+    Run(cmd::kConvert);
+    QPointer<CCopyDialog> dialog = View().Job();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->TrackCell(0, CCopyDialog::kTrackNumber), QStringLiteral("1"));
+    EXPECT_EQ(dialog->TrackCell(2, CCopyDialog::kTrackNumber), QStringLiteral("3"));
+    EXPECT_EQ(dialog->TrackCell(1, CCopyDialog::kTrackTitle).toStdString(),
+              View().Records().GetTitle(1));
+    EXPECT_TRUE(dialog->TrackCell(0, CCopyDialog::kTrackAccurateRip).isEmpty());
+
+    ASSERT_TRUE(WaitFor([&] {
+        return dialog.isNull() || !dialog->TrackCell(1, CCopyDialog::kTrackAccurateRip).isEmpty();
+    }));
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_EQ(dialog->TrackCell(0, CCopyDialog::kTrackStatus), QStringLiteral("完成"));
+    EXPECT_EQ(dialog->TrackCell(0, CCopyDialog::kTrackAccurateRip),
+              QStringLiteral("准确（可信度 4）"));
+    EXPECT_EQ(dialog->TrackCell(1, CCopyDialog::kTrackAccurateRip),
+              QStringLiteral("不准确（数据库中最高可信度 6）"));
+    EXPECT_TRUE(dialog->TrackCell(2, CCopyDialog::kTrackStatus).isEmpty());  // still reading
+    dialog->OnCancel();
+    ASSERT_TRUE(WaitFor([&] { return JobOver(); }));
+}
+
 // A drive whose read offset was never set and that AccurateRip's drive list knows: before the
 // first rip the window asks once whether to use the list's offset; yes stores it in setup.ini,
 // and the rip reads with it. A later rip with the drive asks no more.
