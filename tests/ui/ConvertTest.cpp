@@ -270,7 +270,9 @@ TEST_F(ConvertTest, TrackListShowsEachTracksAccurateRipResult) {
     EXPECT_TRUE(dialog->TrackCell(0, CCopyDialog::kTrackAccurateRip).isEmpty());
 
     ASSERT_TRUE(WaitFor([&] {
-        return dialog.isNull() || !dialog->TrackCell(1, CCopyDialog::kTrackAccurateRip).isEmpty();
+        return dialog.isNull() ||
+               (!dialog->TrackCell(0, CCopyDialog::kTrackAccurateRip).isEmpty() &&
+                !dialog->TrackCell(1, CCopyDialog::kTrackAccurateRip).isEmpty());
     }));
     ASSERT_FALSE(dialog.isNull());
     EXPECT_EQ(dialog->TrackCell(0, CCopyDialog::kTrackStatus), QStringLiteral("完成"));
