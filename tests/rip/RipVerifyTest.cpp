@@ -211,6 +211,63 @@ TEST_F(RipVerifyTest, EnhancedCdsDataTrackIsLeftOut) {
     }
 }
 
+// A mixed-mode CD (data track 1, audio tracks 2 and 3): the job rips the audio tracks only. The
+// ids count the two audio tracks from 1 (id2 weighs track 2's start by 1) with the disc's
+// lead-out; the CDDB id counts all three tracks. The answer's entry 0 is the data track's empty
+// place and entry 1 is track 2, checksummed as the disc's first audio track; the database keeps
+// no entry for the last audio track of such a disc, so track 3 is not in it.
+TEST_F(RipVerifyTest, MixedModeCdRipsTheAudioTracksUnderTheIdsTheDatabaseExpects) {
+    testdisc::Layout l;
+    l.trackSectors = {400, 301, 452};
+    l.data = testdisc::DataTrack::kFirst;
+    WriteDisc(l);
+    CdioRipLibrary mixed;
+    OpenDisc(mixed);
+    const uint32_t s2 = layout.TrackStart(2), s3 = layout.TrackStart(3), out = layout.LeadOut();
+    AccurateRipIds ids;
+    ids.audioTracks = 2;
+    ids.id1 = s2 + s3 + out;
+    ids.id2 = s2 * 1 + s3 * 2 + out * 3;
+    const auto digitSum = [](uint32_t n) {
+        uint32_t sum = 0;
+        for (; n > 0; n /= 10)
+            sum += n % 10;
+        return sum;
+    };
+    const uint32_t starts[] = {layout.TrackStart(1), s2, s3};
+    uint32_t digits = 0;
+    for (uint32_t start : starts)
+        digits += digitSum((start + 150) / 75);
+    ids.cddb = (digits % 255) << 24 | ((out + 150) / 75 - (starts[0] + 150) / 75) << 8 | 3;
+
+    const std::vector<int16_t> pcm2 = ExpectedTrackPcm(2);
+    TrackChecksummer first(pcm2.size() / 2, {true, false});
+    first.Add(pcm2.data(), pcm2.size() / 2);
+    server.On(DbarUrl(server.BaseUrl() + "/ar/", ids).substr(server.BaseUrl().size()),
+              nettest::Ok(Chunk(ids, {{0, 0}, {5, first.Result().accurateRipV2}})));
+
+    CRipJob job(mixed);
+    AddTracks(job, {2, 3}, "wav");
+    std::vector<int> verified;  // the worker reports each track's result once
+    job.onTrackVerified = [&verified](int i) { verified.push_back(i); };
+    Run(job);
+    EXPECT_EQ(verified, (std::vector<int>{0, 1}));
+    EXPECT_EQ(OutputFiles().size(), 2u);
+    ASSERT_TRUE(job.AccurateRipDiscIds());
+    EXPECT_EQ(AccurateRipIdText(*job.AccurateRipDiscIds()), AccurateRipIdText(ids));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(job.Outcome(i), TrackOutcome::kOk) << i;
+        EXPECT_TRUE(ReadWav(job.ResultPath(i)) == ExpectedTrackPcm(i + 2)) << i;
+    }
+    ASSERT_TRUE(job.Checksums(0));
+    EXPECT_EQ(job.Checksums(0)->accurateRipV2, first.Result().accurateRipV2);
+    ASSERT_TRUE(job.AccurateRip(0));
+    EXPECT_EQ(job.AccurateRip(0)->result, ArResult::kAccurate);
+    EXPECT_EQ(job.AccurateRip(0)->confidence, 5);
+    ASSERT_TRUE(job.AccurateRip(1));
+    EXPECT_EQ(job.AccurateRip(1)->result, ArResult::kNotInDatabase);
+}
+
 TEST_F(RipVerifyTest, ServerDownIsALookupFailureNotARipFailure) {
     Settings().accurateRipServer = "http://127.0.0.1:9/ar/";  // discard port: nobody listens
     auto job = RipAll();
