@@ -68,6 +68,8 @@ public:
     // 1 when the entry that follows the file's position matches the disc's TOC and length.
     // When it stops at the "#FILENAME" line of the next entry, the file is left at that line.
     int CheckFrameOffsets(std::FILE* file);
+    // The same over `text` from the line start `*pos`, which is left where the file would be.
+    int CheckFrameOffsets(std::string_view text, size_t* pos);
     // 1 after the entry at `offset` was read (at most kEntryBufferSize - 1 bytes) and parsed;
     // 0 when the file cannot be opened.
     int ReadEntryAt(const std::string& path, long offset);

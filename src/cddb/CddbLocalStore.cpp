@@ -3,6 +3,8 @@
 // named "XXtoYY" holding every disc whose id's first byte lies in XX..YY, each entry starting
 // with a "#FILENAME=" line.
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -31,8 +34,63 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-bool Contains(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// A file mapped read-only into memory: a range file is scanned at the speed of the disk, with
+// no system call per line. Unmapped and closed when it goes.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat info {};
+        if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))
+            return;
+        size_ = static_cast<size_t>(info.st_size);
+        if (size_ > 0) {
+            data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+            if (data_ == MAP_FAILED)
+                return;
+            ::madvise(data_, size_, MADV_SEQUENTIAL);
+        }
+        ok_ = true;
+    }
+    ~MappedFile() {
+        if (data_ != MAP_FAILED)
+            ::munmap(data_, size_);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool Ok() const { return ok_; }
+    std::string_view Text() const {
+        return data_ == MAP_FAILED ? std::string_view()
+                                   : std::string_view(static_cast<const char*>(data_), size_);
+    }
+
+private:
+    int fd_;
+    void* data_ = MAP_FAILED;
+    size_t size_ = 0;
+    bool ok_ = false;
+};
+
+// The line that starts at `pos` as ReadLine keeps it, without its LF; `*next` gets the start of
+// the line after it.
+std::string_view LineAt(std::string_view text, size_t pos, size_t* next) {
+    const size_t lf = text.find('\n', pos);
+    const size_t end = lf == std::string_view::npos ? text.size() : lf;
+    *next = lf == std::string_view::npos ? text.size() : lf + 1;
+    return text.substr(pos, std::min(end - pos, CCddb::kMaxReplyLine));
+}
+
+// The start of the line holding `at`, not before `from` (a line start).
+size_t LineStartOf(std::string_view text, size_t from, size_t at) {
+    const void* lf = ::memrchr(text.data() + from, '\n', at - from);
+    return lf == nullptr ? from
+                         : static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1;
 }
 
 // Reads a whole line, LF kept; of a line longer than the reply-line cap only that many bytes are
@@ -53,13 +111,16 @@ bool ReadLine(std::FILE* file, std::string& line) {
 
 // The number of seconds a disc-length line names ("# Disc length: 601 seconds", or the line
 // WriteEntry writes), -1 when the line holds none.
-long LengthOfLine(const std::string& line, size_t labelEnd) {
+long LengthOfLine(std::string_view line, size_t labelEnd) {
     size_t pos = labelEnd;
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
         ++pos;
-    if (pos >= line.size() || !std::isdigit(static_cast<unsigned char>(line[pos])))
+    size_t end = pos;
+    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])))
+        ++end;
+    if (end == pos)
         return -1;
-    return std::strtol(line.c_str() + pos, nullptr, 10);
+    return std::strtol(std::string(line.substr(pos, end - pos)).c_str(), nullptr, 10);
 }
 
 int HexDigit(char c) {
@@ -192,22 +253,33 @@ long CCddb::FindLocalEntry(std::string& path, int& category) {
 
 long CCddb::SearchEntryInFiles(const std::string& path) {
     QTRACE_BARE(Debug().local.load(), "SearchEntryInFiles ::%s::", path.c_str());
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    const MappedFile file(path);
+    if (!file.Ok())
         return -1;
+    const std::string_view text = file.Text();
     const bool windows = WindowsLayout();
     long result = -1;
-    std::string line;
-    for (;;) {
-        const long lineStart = std::ftell(file.get());
-        if (!ReadLine(file.get(), line))
-            break;
-        if (windows && !(Contains(line, "#FILENAME") && Contains(line, discIdText_.c_str())))
+    size_t pos = 0;
+    while (pos < text.size()) {
+        // Windows layout: only a "#FILENAME" line naming the disc starts a candidate; the disc
+        // id is searched for in the whole rest of the file at once.
+        size_t lineStart = pos;
+        if (windows) {
+            const void* hit = ::memmem(text.data() + pos, text.size() - pos, discIdText_.data(),
+                                       discIdText_.size());
+            if (hit == nullptr)
+                break;
+            lineStart = LineStartOf(text, pos, static_cast<const char*>(hit) - text.data());
+        }
+        size_t next = 0;
+        const std::string_view line = LineAt(text, lineStart, &next);
+        pos = next;
+        if (windows && !(Contains(line, "#FILENAME") && Contains(line, discIdText_)))
             continue;
         QTRACE_BARE(Debug().local.load(), "SearchEntryInFiles DiscID ::%s:: Found",
                     discIdText_.c_str());
-        if (CheckFrameOffsets(file.get()) == 1) {
-            result = windows ? lineStart : 0;
+        if (CheckFrameOffsets(text, &pos) == 1) {
+            result = windows ? static_cast<long>(lineStart) : 0;
             break;
         }
     }
@@ -216,6 +288,18 @@ long CCddb::SearchEntryInFiles(const std::string& path) {
 }
 
 int CCddb::CheckFrameOffsets(std::FILE* file) {
+    const long start = std::ftell(file);
+    std::string rest;
+    char block[kCopyBlock];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
+        rest.append(block, n);
+    size_t pos = 0;
+    const int result = CheckFrameOffsets(rest, &pos);
+    std::fseek(file, start + static_cast<long>(pos), SEEK_SET);
+    return result;
+}
+
+int CCddb::CheckFrameOffsets(std::string_view text, size_t* pos) {
     const bool trace = Debug().local.load() != 0;
     QTRACE_BARE(trace, "CheckFrameOffsets ");
     const int count = std::clamp(disc_.trackCount, 0, kMaxTocEntries - 1);
@@ -229,15 +313,13 @@ int CCddb::CheckFrameOffsets(std::FILE* file) {
     bool offsetOk = false;
     bool lengthOk = false;
     bool done = false;
-    std::string line;
-    while (!done) {
-        const long lineStart = std::ftell(file);
-        if (!ReadLine(file, line))
-            break;
+    while (!done && *pos < text.size()) {
+        const size_t lineStart = *pos;
+        const std::string_view line = LineAt(text, lineStart, pos);
         if (Contains(line, "#FILENAME")) {
             done = true;
             // The next entry starts here; leave it for the caller to examine.
-            std::fseek(file, lineStart, SEEK_SET);
+            *pos = lineStart;
         }
         if (Contains(line, "# Track frame offsets:")) {
             QTRACE_BARE(trace, "CheckFrameOffsets # Track frame offsets: Found ");
@@ -247,7 +329,7 @@ int CCddb::CheckFrameOffsets(std::FILE* file) {
             const long start = disc_.entries[static_cast<size_t>(k)].startSector;
             const std::string absolute = std::to_string(start + 150);
             const std::string relative = std::to_string(start - first + 150);
-            offsetOk = Contains(line, absolute.c_str()) || Contains(line, relative.c_str());
+            offsetOk = Contains(line, absolute) || Contains(line, relative);
             if (offsetOk) {
                 QTRACE_BARE(trace, "CheckFrameOffsets: Entry Track[%d] Offset OK ", k);
                 ++k;
@@ -256,12 +338,12 @@ int CCddb::CheckFrameOffsets(std::FILE* file) {
             }
         }
         // The line WriteEntry writes, and the standard xmcd line other programs write.
-        for (const char* label : {"# 光盘时间长度:", "# Disc length:"}) {
+        for (const std::string_view label : {"# 光盘时间长度:", "# Disc length:"}) {
             const size_t at = line.find(label);
-            if (at == std::string::npos)
+            if (at == std::string_view::npos)
                 continue;
             done = true;
-            const long seconds = LengthOfLine(line, at + std::strlen(label));
+            const long seconds = LengthOfLine(line, at + label.size());
             lengthOk = seconds == length || seconds == earlierLength;
             if (lengthOk)
                 QTRACE_BARE(trace, "CheckFrameOffsets: Secs OK %d", disc_.totalSeconds);
