@@ -3,8 +3,9 @@
 // the page cache, as after a first lookup.
 //
 // The store is generated once into DIR (kept for later runs): ENTRIES entries of ten tracks in
-// the standard xmcd layout, spread over the eleven categories and four range files each, so one
-// lookup scans the eleven range files of its disc's first id byte, about a quarter of the store.
+// the standard xmcd layout, spread over the eleven categories and four range files each. A disc
+// id's first byte is a digit sum modulo 255, so real ids, and these, crowd into the middle two
+// ranges: one lookup scans the eleven range files of its disc's first byte, about half the store.
 // The looked-up disc is the last entry of its range file in the last category; a disc that is
 // not in the store is looked up as well.
 //
@@ -126,8 +127,8 @@ DiscInfo GenerateStore(const std::string& root, long entries) {
         const int range = static_cast<int>(disc.discId >> 30);
         if (!reuse)
             files[static_cast<size_t>(category * kRangeFiles + range)] << EntryText(disc, n);
-        // The last entry of the last category in the range the first entry fell in.
-        if (category == kCddbCategoryCount - 1 && range == 0)
+        // The last entry of the last category: the last of its range file.
+        if (category == kCddbCategoryCount - 1)
             last = disc;
     }
     if (!reuse) {

@@ -3,12 +3,12 @@
 // named "XXtoYY" holding every disc whose id's first byte lies in XX..YY, each entry starting
 // with a "#FILENAME=" line.
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,43 +38,57 @@ bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-// A file mapped read-only into memory: a range file is scanned at the speed of the disk, with
-// no system call per line. Unmapped and closed when it goes.
-class MappedFile {
+// A file read in large blocks: a window of its bytes from a line start on, so that a range file
+// is scanned at the speed of the disk, with one read call per block and offsets counted, never
+// asked for. The buffer is reused while the window slides.
+class BlockReader {
 public:
-    explicit MappedFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    static constexpr size_t kBlock = 1 << 20;
+
+    explicit BlockReader(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
         struct stat info {};
-        if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))
-            return;
-        size_ = static_cast<size_t>(info.st_size);
-        if (size_ > 0) {
-            data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-            if (data_ == MAP_FAILED)
-                return;
-            ::madvise(data_, size_, MADV_SEQUENTIAL);
-        }
-        ok_ = true;
+        ok_ = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
     }
-    ~MappedFile() {
-        if (data_ != MAP_FAILED)
-            ::munmap(data_, size_);
+    ~BlockReader() {
         if (fd_ >= 0)
             ::close(fd_);
     }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
 
     bool Ok() const { return ok_; }
-    std::string_view Text() const {
-        return data_ == MAP_FAILED ? std::string_view()
-                                   : std::string_view(static_cast<const char*>(data_), size_);
+    bool AtEnd() const { return end_; }
+
+    // The window from file offset `from` (not before the last window's start) on, holding at
+    // least `want` bytes unless the file ends first. False when a read failed.
+    bool Fill(size_t from, size_t want) {
+        const size_t drop = std::min(from - base_, length_);
+        std::memmove(buffer_.data(), buffer_.data() + drop, length_ - drop);
+        length_ -= drop;
+        base_ = from;
+        while (length_ < want && !end_) {
+            if (buffer_.size() < length_ + kBlock)
+                buffer_.resize(std::max(buffer_.size() * 2, length_ + kBlock));
+            const ssize_t got = ::read(fd_, buffer_.data() + length_, kBlock);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return false;
+            end_ = got == 0;
+            length_ += static_cast<size_t>(got);
+        }
+        return true;
     }
+    std::string_view Window() const { return {buffer_.data(), length_}; }
 
 private:
     int fd_;
-    void* data_ = MAP_FAILED;
-    size_t size_ = 0;
     bool ok_ = false;
+    bool end_ = false;
+    std::vector<char> buffer_;
+    size_t base_ = 0;    // file offset of the window's first byte
+    size_t length_ = 0;  // bytes in the window
 };
 
 // The line that starts at `pos` as ReadLine keeps it, without its LF; `*next` gets the start of
@@ -159,6 +173,72 @@ bool CopyBytes(std::FILE* from, std::FILE* to, long count) {
             count -= static_cast<long>(got);
     }
     return true;
+}
+
+// Byte offset of the disc's entry in a Unix-layout entry file, or -1.
+long SearchEntryFile(CCddb& cddb, BlockReader& file) {
+    // One disc's file: read whole, and every line may start the entry.
+    for (size_t want = BlockReader::kBlock; !file.AtEnd(); want *= 2) {
+        if (!file.Fill(0, want))
+            return -1;
+    }
+    const std::string_view text = file.Window();
+    for (size_t pos = 0; pos < text.size();) {
+        LineAt(text, pos, &pos);
+        if (cddb.CheckFrameOffsets(text, &pos) == 1)
+            return 0;
+    }
+    return -1;
+}
+
+// Byte offset of the disc's entry in a Windows-layout range file, or -1.
+long SearchRangeFile(CCddb& cddb, BlockReader& file) {
+    const std::string_view id = cddb.DiscIdText();
+    size_t pos = 0;  // file offset of a line start: everything before it is done
+    for (;;) {
+        if (!file.Fill(pos, BlockReader::kBlock))
+            return -1;
+        std::string_view text = file.Window();
+        if (text.empty())
+            return -1;
+        // Only a "#FILENAME" line naming the disc starts a candidate: the id is searched for in
+        // the whole window at once.
+        const void* hit = ::memmem(text.data(), text.size(), id.data(), id.size());
+        if (hit == nullptr) {
+            if (file.AtEnd())
+                return -1;
+            // The window's last line may be cut short: it starts the next window.
+            const void* lf = ::memrchr(text.data(), '\n', text.size());
+            if (lf != nullptr)
+                pos += static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+            else if (!file.Fill(pos, text.size() * 2))
+                return -1;
+            continue;
+        }
+        pos +=
+            LineStartOf(text, 0, static_cast<size_t>(static_cast<const char*>(hit) - text.data()));
+        // The candidate's line and its entry, through the next "#FILENAME" line or the file's end.
+        for (size_t want = text.size();; want = text.size() * 2) {
+            if (!file.Fill(pos, want))
+                return -1;
+            text = file.Window();
+            const size_t lineEnd = text.find('\n');
+            const size_t nextEntry =
+                lineEnd == std::string_view::npos ? lineEnd : text.find("#FILENAME", lineEnd);
+            if (file.AtEnd() || (nextEntry != std::string_view::npos &&
+                                 text.find('\n', nextEntry) != std::string_view::npos))
+                break;
+        }
+        size_t next = 0;
+        const std::string_view line = LineAt(text, 0, &next);
+        if (Contains(line, "#FILENAME") && Contains(line, id)) {
+            QTRACE_BARE(Debug().local.load(), "SearchEntryInFiles DiscID ::%s:: Found",
+                        cddb.DiscIdText().c_str());
+            if (cddb.CheckFrameOffsets(text, &next) == 1)
+                return static_cast<long>(pos);
+        }
+        pos += next;
+    }
 }
 
 }  // namespace
@@ -253,36 +333,11 @@ long CCddb::FindLocalEntry(std::string& path, int& category) {
 
 long CCddb::SearchEntryInFiles(const std::string& path) {
     QTRACE_BARE(Debug().local.load(), "SearchEntryInFiles ::%s::", path.c_str());
-    const MappedFile file(path);
+    BlockReader file(path);
     if (!file.Ok())
         return -1;
-    const std::string_view text = file.Text();
-    const bool windows = WindowsLayout();
-    long result = -1;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        // Windows layout: only a "#FILENAME" line naming the disc starts a candidate; the disc
-        // id is searched for in the whole rest of the file at once.
-        size_t lineStart = pos;
-        if (windows) {
-            const void* hit = ::memmem(text.data() + pos, text.size() - pos, discIdText_.data(),
-                                       discIdText_.size());
-            if (hit == nullptr)
-                break;
-            lineStart = LineStartOf(text, pos, static_cast<const char*>(hit) - text.data());
-        }
-        size_t next = 0;
-        const std::string_view line = LineAt(text, lineStart, &next);
-        pos = next;
-        if (windows && !(Contains(line, "#FILENAME") && Contains(line, discIdText_)))
-            continue;
-        QTRACE_BARE(Debug().local.load(), "SearchEntryInFiles DiscID ::%s:: Found",
-                    discIdText_.c_str());
-        if (CheckFrameOffsets(text, &pos) == 1) {
-            result = windows ? static_cast<long>(lineStart) : 0;
-            break;
-        }
-    }
+    const long result =
+        WindowsLayout() ? SearchRangeFile(*this, file) : SearchEntryFile(*this, file);
     QTRACE_BARE(Debug().local.load(), "SearchEntryInFiles returns %ld", result);
     return result;
 }
