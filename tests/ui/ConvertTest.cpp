@@ -29,6 +29,28 @@ namespace {
 class ConvertTest : public WindowTest {
 protected:
     bool JobOver() { return View().Job() == nullptr; }
+    // Has `server` answer as the AccurateRip database for the three-track disc of `layout`:
+    // track 1 with its own v1 sum at confidence 4, tracks 2 and 3 with other sums at the
+    // confidences given; the settings ask it.
+    void ServeAnswer(nettest::LoopbackHttpServer& server, const testdisc::Layout& layout,
+                     std::pair<int, int> otherConfidences) {
+        VerifyToc toc;
+        for (int t = 1; t <= 3; ++t)
+            toc.tracks.push_back({t, layout.TrackStart(t), false});
+        toc.leadout = layout.TrackStart(4);
+        const AccurateRipIds ids = ComputeAccurateRipIds(toc);
+        const std::vector<int16_t> pcm =
+            testdisc::ExpectedPcm(layout, layout.TrackStart(1), layout.TrackStart(2) - 1);
+        TrackChecksummer first(pcm.size() / 2, {true, false});
+        first.Add(pcm.data(), pcm.size() / 2);
+        const std::string base = server.BaseUrl() + "/ar/";
+        server.On(DbarUrl(base, ids).substr(server.BaseUrl().size()),
+                  nettest::Ok(verifytest::Chunk(ids, {{4, first.Result().accurateRipV1},
+                                                      {otherConfidences.first, 0x1234},
+                                                      {otherConfidences.second, 0x5678}})));
+        Settings().accurateRipLookup = 1;
+        Settings().accurateRipServer = base;
+    }
     bool Exists(int row) { return fs::exists(View().Records().GetOutputPath(row)); }
 };
 
@@ -206,22 +228,8 @@ TEST_F(ConvertTest, DamageEndsWithASummary) {
 TEST_F(ConvertTest, SummarySaysHowManyTracksAreAccurate) {
     testdisc::Layout layout = SmallDisc();
     StartOnDisc(layout);
-    VerifyToc toc;
-    for (int t = 1; t <= 3; ++t)
-        toc.tracks.push_back({t, layout.TrackStart(t), false});
-    toc.leadout = layout.TrackStart(4);
-    const AccurateRipIds ids = ComputeAccurateRipIds(toc);
-    const std::vector<int16_t> pcm =
-        testdisc::ExpectedPcm(layout, layout.TrackStart(1), layout.TrackStart(2) - 1);
-    TrackChecksummer first(pcm.size() / 2, {true, false});
-    first.Add(pcm.data(), pcm.size() / 2);
     nettest::LoopbackHttpServer server;
-    const std::string base = server.BaseUrl() + "/ar/";
-    server.On(DbarUrl(base, ids).substr(server.BaseUrl().size()),
-              nettest::Ok(verifytest::Chunk(
-                  ids, {{4, first.Result().accurateRipV1}, {4, 0x1234}, {4, 0x5678}})));
-    Settings().accurateRipLookup = 1;
-    Settings().accurateRipServer = base;
+    ServeAnswer(server, layout, {4, 4});
 
     Run(cmd::kFormatWav);
     Run(cmd::kConvert);
@@ -242,22 +250,8 @@ TEST_F(ConvertTest, TrackListShowsEachTracksAccurateRipResult) {
     testdisc::Layout layout;
     layout.trackSectors = {150, 225, 1500};
     StartOnDisc(layout);
-    VerifyToc toc;
-    for (int t = 1; t <= 3; ++t)
-        toc.tracks.push_back({t, layout.TrackStart(t), false});
-    toc.leadout = layout.TrackStart(4);
-    const AccurateRipIds ids = ComputeAccurateRipIds(toc);
-    const std::vector<int16_t> pcm =
-        testdisc::ExpectedPcm(layout, layout.TrackStart(1), layout.TrackStart(2) - 1);
-    TrackChecksummer first(pcm.size() / 2, {true, false});
-    first.Add(pcm.data(), pcm.size() / 2);
     nettest::LoopbackHttpServer server;
-    const std::string base = server.BaseUrl() + "/ar/";
-    server.On(DbarUrl(base, ids).substr(server.BaseUrl().size()),
-              nettest::Ok(verifytest::Chunk(
-                  ids, {{4, first.Result().accurateRipV1}, {6, 0x1234}, {2, 0x5678}})));
-    Settings().accurateRipLookup = 1;
-    Settings().accurateRipServer = base;
+    ServeAnswer(server, layout, {6, 2});
 
     Run(cmd::kFormatWav);
     Run(cmd::kConvert);
