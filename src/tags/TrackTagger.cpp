@@ -4,9 +4,11 @@
 #include <taglib/aifffile.h>
 #include <taglib/asffile.h>
 #include <taglib/commentsframe.h>
+#include <taglib/flacfile.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tfilestream.h>
 #include <taglib/vorbisfile.h>
@@ -191,13 +193,10 @@ std::string NumberText(int value) {
     return value > 0 ? std::to_string(value) : std::string();
 }
 
-TagResult TagOgg(const std::string& path, const TrackTags& tags, const TagSettings& settings,
-                 const Failure& failure) {
-    std::unique_ptr<TagLib::Ogg::Vorbis::File> file;
-    int openErrno = 0;
-    if (!Open(file, path, openErrno))
-        return failure.CannotOpen(openErrno, "Ogg Vorbis");
-    TagLib::Ogg::XiphComment& comment = *file->tag();
+// The Vorbis comments of a track: the one writer for every format that carries them (Ogg
+// Vorbis, FLAC, Opus), so a field added here reaches all of them.
+void FillVorbisComments(TagLib::Ogg::XiphComment& comment, const TrackTags& tags,
+                        const TagSettings& settings) {
     SetXiphField(comment, "TITLE", tags.title);
     SetXiphField(comment, "ARTIST", tags.artist);
     SetXiphField(comment, "ALBUM", tags.album);
@@ -207,8 +206,41 @@ TagResult TagOgg(const std::string& path, const TrackTags& tags, const TagSettin
     SetXiphField(comment, "GENRE", tags.genre);
     SetXiphField(comment, "COMMENT", CommentOf(tags, settings));
     SetXiphField(comment, "ENCODER", tags.encodedBy);
+}
+
+// Opens `path` as `FileType`, fills its Vorbis comments (`comments` gives them) and saves it.
+template <typename FileType, typename Comments>
+TagResult TagXiph(const std::string& path, const char* formatName, Comments comments,
+                  const TrackTags& tags, const TagSettings& settings, const Failure& failure) {
+    std::unique_ptr<FileType> file;
+    int openErrno = 0;
+    if (!Open(file, path, openErrno))
+        return failure.CannotOpen(openErrno, formatName);
+    FillVorbisComments(*comments(*file), tags, settings);
     errno = 0;
     return file->save() ? TagResult::kWritten : failure.CannotSave(errno);
+}
+
+TagResult TagOgg(const std::string& path, const TrackTags& tags, const TagSettings& settings,
+                 const Failure& failure) {
+    return TagXiph<TagLib::Ogg::Vorbis::File>(
+        path, "Ogg Vorbis", [](TagLib::Ogg::Vorbis::File& file) { return file.tag(); }, tags,
+        settings, failure);
+}
+
+TagResult TagOpus(const std::string& path, const TrackTags& tags, const TagSettings& settings,
+                  const Failure& failure) {
+    return TagXiph<TagLib::Ogg::Opus::File>(
+        path, "Opus", [](TagLib::Ogg::Opus::File& file) { return file.tag(); }, tags, settings,
+        failure);
+}
+
+// FLAC keeps its comments in a metadata block of its own; an ID3 tag is never added to it.
+TagResult TagFlac(const std::string& path, const TrackTags& tags, const TagSettings& settings,
+                  const Failure& failure) {
+    return TagXiph<TagLib::FLAC::File>(
+        path, "FLAC", [](TagLib::FLAC::File& file) { return file.xiphComment(true); }, tags,
+        settings, failure);
 }
 
 void SetAsfText(TagLib::ASF::Tag& tag, const char* name, const std::string& value) {
@@ -330,6 +362,10 @@ TagResult WriteTrackTags(const std::string& path, const std::string& format, con
         return TagMp3(path, tags, settings, failure);
     if (Is(format, "ogg"))
         return TagOgg(path, tags, settings, failure);
+    if (Is(format, "flac"))
+        return TagFlac(path, tags, settings, failure);
+    if (Is(format, "opus"))
+        return TagOpus(path, tags, settings, failure);
     if (Is(format, "wma"))
         return TagWma(path, tags, settings, failure);
     if (Is(format, "wav"))

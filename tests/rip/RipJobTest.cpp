@@ -1,6 +1,7 @@
 // The rip job on a generated disc image read through the real CD library and the real encoders.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <regex>
 
@@ -73,7 +74,9 @@ TEST_P(RipModeTest, CompressedFilesDecodeToTheTrackLength) {
         const char* ext;
         long frame;  // samples per channel in one encoder frame
         long delay;  // MP3 decodes with LAME's 576-sample encoder and 529-sample decoder delay
-    } cases[] = {{kEncoderMp3, "mp3", 1152, 576 + 529}, {kEncoderOgg, "ogg", 2048, 0}};
+    } cases[] = {{kEncoderMp3, "mp3", 1152, 576 + 529},
+                 {kEncoderOgg, "ogg", 2048, 0},
+                 {kEncoderOpus, "opus", 882, 0}};  // Opus: within 20 ms
     for (const Case& c : cases) {
         auto job = MakeJob(c.type, GetParam(), c.ext);
         Run(*job);
@@ -86,6 +89,32 @@ TEST_P(RipModeTest, CompressedFilesDecodeToTheTrackLength) {
         EXPECT_EQ(OutputFiles().size(), 3u) << "no temporary file stays";
         fs::remove_all(OutDir());
     }
+}
+
+// FLAC gives back the disc's samples exactly, passes flac's own test and carries the track's
+// tags, a seek table and STREAMINFO's length of the track.
+TEST_P(RipModeTest, FlacFilesDecodeToTheDiscBitForBit) {
+    auto job = MakeJob(kEncoderFlac, GetParam(), "flac");
+    Run(*job);
+    for (int t = 1; t <= 3; ++t) {
+        ASSERT_EQ(job->Outcome(t - 1), TrackOutcome::kOk) << t;
+        const std::string path = job->ResultPath(t - 1);
+        const std::string raw = RunCommand(
+            "flac -s -d -c --force-raw-format --endian=little "
+            "--sign=signed '" +
+            path + "' 2>/dev/null");
+        const std::vector<int16_t> expected = ExpectedTrackPcm(t);
+        ASSERT_EQ(raw.size(), expected.size() * 2) << path;
+        EXPECT_EQ(std::memcmp(raw.data(), expected.data(), raw.size()), 0) << path;
+        EXPECT_NE(RunCommand("flac -t '" + path + "' 2>&1").find(": ok"), std::string::npos);
+        const std::string blocks = RunCommand("metaflac --list '" + path + "'");
+        EXPECT_NE(blocks.find("(SEEKTABLE)"), std::string::npos) << blocks;
+        EXPECT_NE(blocks.find("TRACKNUMBER=" + std::to_string(t)), std::string::npos) << blocks;
+        EXPECT_NE(blocks.find("total samples: " + std::to_string(expected.size() / 2)),
+                  std::string::npos);
+    }
+    EXPECT_EQ(OutputFiles().size(), 3u) << "no temporary file stays";
+    EXPECT_TRUE(Messages().empty());
 }
 
 // The encoder cannot create its output (a directory stands in the way): on the fly the step

@@ -31,11 +31,13 @@ def id3_lines(tags, path):
 def mutagen_lines(path):
     import mutagen
     from mutagen.asf import ASF
+    from mutagen.flac import FLAC
+    from mutagen.oggopus import OggOpus
     from mutagen.id3 import ID3
     from mutagen.oggvorbis import OggVorbis
 
     audio = mutagen.File(path)
-    if isinstance(audio, OggVorbis):
+    if isinstance(audio, (OggVorbis, FLAC, OggOpus)):
         for key in ("title", "artist", "album", "genre", "comment"):
             emit(key, audio.get(key, [None])[0])
         number = audio.get("tracknumber", [None])[0]
