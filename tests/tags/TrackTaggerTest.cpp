@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "EncoderFixture.h"
@@ -261,6 +262,36 @@ TEST_F(TrackTaggerTest, RetagKeepsTheFileSizeWherePaddingAllows) {
         ASSERT_EQ(Write(path, extension, longer), TagResult::kWritten) << error_;
         EXPECT_EQ(fs::file_size(path), size) << extension;
         EXPECT_EQ(ReadWithMutagen(path)["title"], longer.title) << extension;
+    }
+}
+
+// ReplayGain as each format wants it: REPLAYGAIN_* fields (Vorbis comments, ID3v2 TXXX, ASF
+// attributes), R128_* in Opus (Q7.8 towards -23 LUFS); a retag without gains removes them.
+TEST_F(TrackTaggerTest, ReplayGainFieldsInEachFormatsOwnWay) {
+    TrackTags tags = AlbumTags("Song");
+    tags.trackGain = GainAndPeak{-6.54, 0.987654};
+    tags.albumGain = GainAndPeak{-7.0, 1.0};
+    const std::map<std::string, std::string> replayGain = {{"replaygain_track_gain", "-6.54 dB"},
+                                                           {"replaygain_track_peak", "0.987654"},
+                                                           {"replaygain_album_gain", "-7.00 dB"},
+                                                           {"replaygain_album_peak", "1.000000"}};
+    // -11.54 dB and -12 dB in 1/256 dB.
+    const std::map<std::string, std::string> r128 = {{"r128_track_gain", "-2954"},
+                                                     {"r128_album_gain", "-3072"}};
+    for (const char* extension : {"mp3", "ogg", "flac", "wma", "wav", "aiff", "opus"}) {
+        const std::string path = EncodeTrack(extension);
+        ASSERT_EQ(Write(path, extension, tags), TagResult::kWritten) << error_;
+        const TagMap read = ReadWithMutagen(path);
+        const auto& want = std::string(extension) == "opus" ? r128 : replayGain;
+        for (const auto& [key, value] : want)
+            EXPECT_EQ(read.count(key) ? read.at(key) : "<none>", value) << extension << " " << key;
+        for (const auto& [key, value] : std::string(extension) == "opus" ? replayGain : r128)
+            EXPECT_EQ(read.count(key), 0u) << extension << " " << key;
+
+        ASSERT_EQ(Write(path, extension, AlbumTags("Song")), TagResult::kWritten) << error_;
+        const TagMap again = ReadWithMutagen(path);
+        for (const auto& [key, value] : want)
+            EXPECT_EQ(again.count(key), 0u) << extension << " " << key;
     }
 }
 
