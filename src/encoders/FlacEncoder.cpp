@@ -77,8 +77,10 @@ int CFlacEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint1
     ENCODE_TRACE("Entering CFlacEncoder::OpenStream, file name is: %s:", path.c_str());
     m_Channels = channels;
     m_Stream.reset(FLAC__stream_encoder_new());
-    if (!m_Stream || !PrepareMetadata(sampleRate))
+    if (!m_Stream || !PrepareMetadata(sampleRate)) {
+        m_Stream.reset();
         return 1;
+    }
     FLAC__StreamEncoder* stream = m_Stream.get();
     FLAC__StreamMetadata* blocks[] = {m_SeekTable.get(), m_Padding.get()};
     const bool withSeekTable = m_SeekTable->data.seek_table.num_points > 0;
@@ -90,8 +92,10 @@ int CFlacEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint1
               FLAC__stream_encoder_set_total_samples_estimate(stream, m_ExpectedFrames) &&
               FLAC__stream_encoder_set_metadata(stream, withSeekTable ? blocks : blocks + 1,
                                                 withSeekTable ? 2 : 1);
-    if (!ok)
+    if (!ok) {
+        m_Stream.reset();
         return 1;
+    }
     errno = 0;
     const FLAC__StreamEncoderInitStatus status =
         FLAC__stream_encoder_init_file(stream, path.c_str(), nullptr, nullptr);
