@@ -6,6 +6,7 @@
 #   Ogg  quality 5 (mode B)      oggenc -q 5
 #   WMA  128 kbit/s WMA v2       ffmpeg -c:a wmav2 -b:a 128k
 #   WAV  16-bit PCM              ffmpeg -c:a pcm_s16le
+#   FLAC level 5, verified       flac -5 -V
 # Speeds are in times real time from CPU seconds (user + system), the best of RUNS runs; the
 # tools' figures include reading and parsing the WAV file and starting the program.
 #
@@ -21,7 +22,7 @@ root="$(cd "$here/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 bench="$build/bin/encoder_bench"
 [ -x "$bench" ] || { echo "encoders.sh: $bench is missing; build the tree first" >&2; exit 1; }
-for tool in lame oggenc ffmpeg /usr/bin/time; do
+for tool in lame oggenc ffmpeg flac /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "encoders.sh: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 seconds="${SECONDS_OF_AUDIO:-600}"
@@ -53,6 +54,7 @@ tool[mp3]=$(best_cpu lame --quiet -m s -b 128 --cbr "$wav" "$work/tool.mp3")
 tool[ogg]=$(best_cpu oggenc --quiet -q 5 -o "$work/tool.ogg" "$wav")
 tool[wma]=$(best_cpu ffmpeg -v error -y -i "$wav" -c:a wmav2 -b:a 128k "$work/tool.wma")
 tool[wav]=$(best_cpu ffmpeg -v error -y -i "$wav" -c:a pcm_s16le "$work/tool.wav")
+tool[flac]=$(best_cpu flac --silent -f -5 -V -o "$work/tool.flac" "$wav")
 
 echo
 echo "== Summary: times real time (CPU), $seconds s of audio, best of $runs"

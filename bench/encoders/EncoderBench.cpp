@@ -5,7 +5,7 @@
 // Usage: encoder_bench [--seconds N] [--runs N] [--work DIR]
 //   --seconds  length of the signal (default 600: ten minutes of 44100 Hz stereo)
 //   --runs     runs of each measurement; the best is reported (default 3)
-//   --only     one format only: mp3, ogg, wma or wav
+//   --only     one format only: mp3, ogg, wma, wav or flac
 //   --work     where the files go (default: the current directory). DIR/signal.wav holds the
 //              signal, for the command-line tools that bench/encoders.sh runs on it.
 // Prints a table and one "RESULT name ours_cpu_s library_cpu_s" line per encoder.
@@ -15,6 +15,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 }
+#include <FLAC/stream_encoder.h>
 #include <lame/lame.h>
 #include <ogg/ogg.h>
 #include <sndfile.h>
@@ -113,6 +114,8 @@ bool EncodeWithQuillow(int id, const std::function<void(CEncoder&)>& configure,
     tracks.Append();
     tracks.Record(0).targetDir = work + "/";
     tracks.Record(0).outputPath = work + "/quillow.x";
+    // The track's length in CD sectors of 588 frames, as a rip gives it (FLAC's seek table).
+    tracks.Record(0).endSector = static_cast<int32_t>(signal.size() / 2 / 588) - 1;
     tracks.SetCurrent(0);
     const auto encoder = CreateEncoder(id);
     configure(*encoder);
@@ -303,6 +306,33 @@ bool SndFileDirect(const std::vector<int16_t>& signal, const std::string& path) 
     return sf_close(file) == 0;
 }
 
+// libFLAC at level 5 with verification, in blocks of 8192 samples widened to 32 bits, as the
+// FLAC encoder is set by default.
+bool FlacDirect(const std::vector<int16_t>& signal, const std::string& path) {
+    FLAC__StreamEncoder* encoder = FLAC__stream_encoder_new();
+    if (encoder == nullptr) {
+        return false;
+    }
+    bool ok = FLAC__stream_encoder_set_channels(encoder, 2) &&
+              FLAC__stream_encoder_set_bits_per_sample(encoder, 16) &&
+              FLAC__stream_encoder_set_sample_rate(encoder, kRate) &&
+              FLAC__stream_encoder_set_compression_level(encoder, 5) &&
+              FLAC__stream_encoder_set_verify(encoder, true) &&
+              FLAC__stream_encoder_init_file(encoder, path.c_str(), nullptr, nullptr) ==
+                  FLAC__STREAM_ENCODER_INIT_STATUS_OK;
+    std::vector<FLAC__int32> wide(8192);
+    for (std::size_t at = 0; ok && at < signal.size(); at += 8192) {
+        const std::size_t n = std::min<std::size_t>(8192, signal.size() - at);
+        std::copy(signal.begin() + static_cast<std::ptrdiff_t>(at),
+                  signal.begin() + static_cast<std::ptrdiff_t>(at + n), wide.begin());
+        ok = FLAC__stream_encoder_process_interleaved(encoder, wide.data(),
+                                                      static_cast<uint32_t>(n / 2));
+    }
+    ok = FLAC__stream_encoder_finish(encoder) && ok;
+    FLAC__stream_encoder_delete(encoder);
+    return ok;
+}
+
 bool WriteSignal(const std::vector<int16_t>& signal, const std::string& path) {
     SndFileInfo info{};
     info.sampleRate = kRate;
@@ -375,6 +405,12 @@ int main(int argc, char** argv) {
              e.m_SampleRate = kRate;
          },
          SndFileDirect, "wav"},
+        {"flac", kEncoderFlac,
+         [](CEncoder& e) {
+             e.m_Mode = 5;   // level
+             e.m_User1 = 1;  // verify
+         },
+         FlacDirect, "flac"},
     };
     std::printf("signal: %.0f s of 44100 Hz stereo, best of %d runs; CPU seconds (wall seconds)\n",
                 seconds, runs);

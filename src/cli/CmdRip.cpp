@@ -70,18 +70,6 @@ private:
     SettingValues saved_;
 };
 
-int EncoderIdOf(const std::string& name) {
-    if (name == "mp3")
-        return kEncoderMp3;
-    if (name == "wma")
-        return kEncoderWma;
-    if (name == "wav")
-        return kEncoderSndFile;
-    if (name == "ogg")
-        return kEncoderOgg;
-    return -1;
-}
-
 // "1-3,5" into track numbers; false when the text is not such a list.
 bool ParseTrackList(const std::string& text, std::set<int>& numbers) {
     size_t pos = 0;
@@ -211,24 +199,27 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
 // Puts the command's options into the settings the track list and the job read.
 bool ApplyOptions(const RipOptions& o) {
     SettingStore& s = Settings();
+    int id = s.encoderType;
     if (!o.encoder.empty()) {
-        const int id = EncoderIdOf(o.encoder);
-        if (id < 0) {
-            std::fprintf(stderr, "quillow-cli: unknown encoder '%s' (mp3, wma, wav or ogg)\n",
-                         o.encoder.c_str());
+        const EncoderType* type = FindEncoderByCliName(o.encoder);
+        if (!type) {
+            std::fprintf(stderr, "quillow-cli: unknown encoder '%s' (%s)\n", o.encoder.c_str(),
+                         EncoderCliNames().c_str());
             return false;
         }
-        s.encoderType = id;
-        // The track list names the files with the chosen encoder's extension.
-        if (std::unique_ptr<CEncoder> encoder = CreateEncoder(id))
-            s.fileExt = encoder->GetExtension();
+        id = type->id;
+    }
+    const bool antiCrackle = o.antiCrackle >= 0 ? o.antiCrackle != 0 : s.antiCrackle != 0;
+    // The track list names the files with the chosen encoder's extension.
+    if (const std::optional<OutputFormat> format = ChooseOutputFormat(id, antiCrackle)) {
+        s.encoderType = format->encoderId;
+        s.fileExt = format->extension;
+        s.antiCrackle = format->antiCrackle ? 1 : 0;
     }
     if (!o.outputDir.empty())
         s.outputDir = o.outputDir;
     if (o.nameFormatGiven)
         s.fileFormat = o.nameFormat;
-    if (o.antiCrackle >= 0)
-        s.antiCrackle = o.antiCrackle;
     return true;
 }
 

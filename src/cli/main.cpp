@@ -20,7 +20,7 @@ const CliCommand kCommands[] = {
      CmdPlay},
     {"encoders", "", "list the encoders: id, name, file extension, availability", CmdEncoders},
     {"rip",
-     "[-d DEVICE] [-t TRACKS] [-e mp3|wma|wav|ogg] [-o DIR] [--name-format TEMPLATE] "
+     "[-d DEVICE] [-t TRACKS] [-e mp3|wma|wav|ogg|flac|opus] [-o DIR] [--name-format TEMPLATE] "
      "[--anti-crackle|--on-the-fly] [--overwrite] [--test-and-copy] [--offset N] [--json]",
      "rip tracks (like 1-3,5; default all audio tracks) into files, checked against "
      "AccurateRip and recorded in a rip log; a file that exists is skipped unless --overwrite; "

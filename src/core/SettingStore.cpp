@@ -103,6 +103,7 @@ void SettingStore::Load() {
     id3Version = ini_.ReadInt(kGeneral, "ID3Version", id3Version);
     id3v2Minor = ini_.ReadInt(kGeneral, "ID3v2Minor", id3v2Minor);
     id3Comment = ini_.ReadString(kGeneral, "ID3Comment", id3Comment);
+    replayGain = ini_.ReadInt(kGeneral, "ReplayGain", replayGain);
     fileFormat = ini_.ReadString(kGeneral, "FileFormatString", fileFormat);
     localCddbType = ini_.ReadInt(kGeneral, "LocalCDDBType", localCddbType);
     cddbCharset = ini_.ReadString(kGeneral, "CDDBCharset", cddbCharset);
@@ -147,6 +148,7 @@ bool SettingStore::Save() {
     ini_.WriteInt(kGeneral, "ID3Version", id3Version);
     ini_.WriteString(kGeneral, "ID3Comment", id3Comment);
     ini_.WriteInt(kGeneral, "ID3v2Minor", id3v2Minor);
+    ini_.WriteInt(kGeneral, "ReplayGain", replayGain);
     CddbServers().Save(ini_);
     ini_.WriteString(kAccurateRip, "Server", accurateRipServer);
     ini_.WriteInt(kAccurateRip, "Lookup", accurateRipLookup);

@@ -48,6 +48,7 @@ struct SettingValues {
     int id3Version = 2;                                   // "ID3Version"
     int id3v2Minor = 3;                                   // "ID3v2Minor": 3 or 4
     std::string id3Comment;                               // "ID3Comment"
+    int replayGain = 1;                                   // "ReplayGain": 0 writes no gain tags
     std::string accurateRipServer;  // ["AccurateRip"] "Server"; "" is the database's own address
     int accurateRipLookup = 1;      // ["AccurateRip"] "Lookup": 0 never asks the database
     int testAndCopy = 0;            // ["AccurateRip"] "TestAndCopy": read every track twice

@@ -1,46 +1,88 @@
 #include "EncoderRegistry.h"
 
 #include "EncoderLibrary.h"
+#include "FlacEncoder.h"
 #include "LameEncoder.h"
 #include "OggEncoder.h"
+#include "OpusEncoder.h"
 #include "SndFileEncoder.h"
+#include "Translate.h"
 #include "WmaEncoder.h"
+
+namespace {
+
+template <class Encoder>
+std::unique_ptr<CEncoder> Make() {
+    return std::make_unique<Encoder>();
+}
+
+}  // namespace
+
+const std::array<EncoderType, 6> kEncoderTypes{{
+    {kEncoderMp3, "CLameEncoder", "Lame MP3 编码器 ", "mp3", "mp3", kCapCompresses, kLameLibrary,
+     kLameLibrary, "MP3Enc/Dll/Release", 1032, Make<CLameEncoder>},
+    {kEncoderWma, "CWmaEncoder", "Microsoft WMA 编码器", "wma", "wma", kCapCompresses,
+     kNoFileNeeded, kWmaLibrary, "", 1033, Make<CWmaEncoder>},
+    {kEncoderSndFile, "CSndFileEncoder", "WAV 输出编码器", "wav", "wav", kCapLossless, "", "", "",
+     1034, Make<CSndFileEncoder>},
+    {kEncoderOgg, "COggEncoder", "Ogg Vorbis DLL 编码器 ", "ogg", "ogg", kCapCompresses,
+     kVorbisLibrary, kVorbisLibrary, "Vorbis/Dll/Release", 1035, Make<COggEncoder>},
+    {kEncoderFlac, "CFlacEncoder", QT_TRANSLATE_NOOP("Encoders", "FLAC 无损编码器 "), "flac",
+     "flac", kCapCompresses | kCapLossless, "", "", "", 1036, Make<CFlacEncoder>},
+    {kEncoderOpus, "COpusEncoder", QT_TRANSLATE_NOOP("Encoders", "Opus 编码器 "), "opus", "opus",
+     kCapCompresses, "", "", "", 1037, Make<COpusEncoder>},
+}};
 
 const EncoderType* FindEncoderType(int id) {
     for (const EncoderType& type : kEncoderTypes) {
-        if (type.id == id) {
+        if (type.id == id)
             return &type;
-        }
     }
     return nullptr;
 }
 
-std::unique_ptr<CEncoder> CreateEncoder(int type) {
-    switch (type) {
-        case kEncoderMp3:
-            return std::make_unique<CLameEncoder>();
-        case kEncoderWma:
-            return std::make_unique<CWmaEncoder>();
-        case kEncoderSndFile:
-            return std::make_unique<CSndFileEncoder>();
-        case kEncoderOgg:
-            return std::make_unique<COggEncoder>();
-        default:
-            return nullptr;
+const EncoderType* FindEncoderByCliName(const std::string& name) {
+    for (const EncoderType& type : kEncoderTypes) {
+        if (name == type.cliName)
+            return &type;
     }
+    return nullptr;
+}
+
+std::string EncoderCliNames() {
+    std::string names;
+    for (const EncoderType& type : kEncoderTypes)
+        names += (names.empty() ? "" : ", ") + std::string(type.cliName);
+    return names;
+}
+
+std::unique_ptr<CEncoder> CreateEncoder(int type) {
+    const EncoderType* entry = FindEncoderType(type);
+    return entry ? entry->create() : nullptr;
+}
+
+std::optional<OutputFormat> ChooseOutputFormat(int id, bool antiCrackleWanted) {
+    const EncoderType* type = FindEncoderType(id);
+    if (!type)
+        return std::nullopt;
+    OutputFormat format;
+    format.encoderId = id;
+    format.extension = CreateEncoder(id)->GetExtension();
+    if (format.extension.empty())
+        format.extension = type->extension;
+    format.antiCrackle = antiCrackleWanted && type->Has(kCapCompresses);
+    return format;
 }
 
 namespace {
 
 // Whether the encoder of `type` finds what it needs to encode.
 bool LibraryAvailable(const EncoderType& type) {
-    if (type.libraryFile[0] == '\0') {
+    if (type.libraryFile[0] == '\0')
         return true;
-    }
     std::vector<std::string> paths = EncoderLibraryPaths(type.libraryFile, type.subFolder);
-    if (type.id == kEncoderWma) {
+    if (type.id == kEncoderWma)
         paths.emplace_back(type.libraryFile);  // the writer library is also found by name
-    }
     return SharedLibrary::OpenFirst(paths).IsLoaded();
 }
 
@@ -49,7 +91,7 @@ bool LibraryAvailable(const EncoderType& type) {
 std::vector<EncoderListing> ListEncoders() {
     std::vector<EncoderListing> listing;
     for (const EncoderType& type : kEncoderTypes) {
-        const std::unique_ptr<CEncoder> encoder = CreateEncoder(type.id);
+        const std::unique_ptr<CEncoder> encoder = type.create();
         listing.push_back(
             {type.id, encoder->GetEncoderName(), encoder->GetExtension(), LibraryAvailable(type)});
     }

@@ -1,28 +1,49 @@
-// The registry of the four encoder types, described by data: the encoders, the command-line
-// listing and the settings pages all read this one table.
+// The registry of the encoder types: one row per encoder says everything the rest of the program
+// needs to know about it (name, extension, command-line name, capabilities, how to make one).
+// The encoders, the command-line program, the track list and the settings sheet all read it;
+// adding an encoder is one row here plus its class (and a row of the window's own table for its
+// settings page and menu entry).
 #pragma once
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CEncoder;
 
+// The ids are the values of the setting EncoderType and of the sections EncoderSetting_%02d:
+// stored settings rely on them, so they never change.
 inline constexpr int kEncoderMp3 = 0;
 inline constexpr int kEncoderWma = 1;
 inline constexpr int kEncoderSndFile = 2;
 inline constexpr int kEncoderOgg = 3;
+inline constexpr int kEncoderFlac = 4;
+inline constexpr int kEncoderOpus = 5;
+
+// What an encoder can do, as bits of EncoderType::capabilities.
+enum EncoderCapability : unsigned {
+    // It compresses, so its rip may go through a temporary WAV file first ("anti-crackle").
+    kCapCompresses = 1u << 0,
+    // Decoding its files gives back exactly the samples it was given.
+    kCapLossless = 1u << 1,
+};
 
 struct EncoderType {
     int id;  // the value of the setting EncoderType
     const char* className;
     const char* baseName;     // display name before the version text
     const char* extension;    // default file extension, without the dot
+    const char* cliName;      // the name `quillow-cli rip -e` takes
+    unsigned capabilities;    // EncoderCapability bits
     const char* dllName;      // m_DllName: the library file, a marker, or ""
-    const char* libraryFile;  // the shared library the encoder loads ("" none)
+    const char* libraryFile;  // the shared library the encoder loads at run time ("" none)
     const char* subFolder;    // searched after the program directory ("" none)
     int settingsDialog;       // dialog number of the settings page
+    std::unique_ptr<CEncoder> (*create)();
+
+    bool Has(EncoderCapability capability) const { return (capabilities & capability) != 0; }
 };
 
 inline constexpr const char* kLameLibrary = "libquillow_lame.so";
@@ -30,21 +51,32 @@ inline constexpr const char* kVorbisLibrary = "libquillow_vorbis.so";
 inline constexpr const char* kWmaLibrary = "libquillow_wma.so";
 inline constexpr const char* kNoFileNeeded = "NoFileNeeded";
 
-inline constexpr std::array<EncoderType, 4> kEncoderTypes{{
-    {kEncoderMp3, "CLameEncoder", "Lame MP3 编码器 ", "mp3", kLameLibrary, kLameLibrary,
-     "MP3Enc/Dll/Release", 1032},
-    {kEncoderWma, "CWmaEncoder", "Microsoft WMA 编码器", "wma", kNoFileNeeded, kWmaLibrary, "",
-     1033},
-    {kEncoderSndFile, "CSndFileEncoder", "WAV 输出编码器", "wav", "", "", "", 1034},
-    {kEncoderOgg, "COggEncoder", "Ogg Vorbis DLL 编码器 ", "ogg", kVorbisLibrary, kVorbisLibrary,
-     "Vorbis/Dll/Release", 1035},
-}};
+// Every encoder type in id order (row i has id i).
+extern const std::array<EncoderType, 6> kEncoderTypes;
 
-// The table row of an id; null outside 0 to 3.
+// The table row of an id; null for an unknown id.
 const EncoderType* FindEncoderType(int id);
+// The table row of a command-line name ("mp3", "flac", ...); null for an unknown name.
+const EncoderType* FindEncoderByCliName(const std::string& name);
+// The command-line names, "mp3, wma, wav, ogg, flac, opus".
+std::string EncoderCliNames();
 
-// A new encoder of the given id, owned by the caller; null for any id outside 0 to 3.
+// A new encoder of the given id, owned by the caller; null for an unknown id.
 std::unique_ptr<CEncoder> CreateEncoder(int type);
+
+// What an output through an encoder is: the encoder, the extension of its files (the encoder's
+// own setting, else the registry's) and whether the rip goes through a temporary WAV file
+// ("anti-crackle"; only ever for an encoder that compresses). Both front-ends decide through
+// ChooseOutputFormat, so a track list and a command-line rip name and rip alike.
+struct OutputFormat {
+    int encoderId = kEncoderMp3;
+    std::string extension;
+    bool antiCrackle = false;
+};
+
+// The output format of encoder `id` when the person asks for anti-crackle or not; none for an
+// unknown id.
+std::optional<OutputFormat> ChooseOutputFormat(int id, bool antiCrackleWanted);
 
 // One registry entry as the program shows it: the encoder's display name (with the version
 // text, or " (不可用)" when its library is missing), its extension and whether it can encode.

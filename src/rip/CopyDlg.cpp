@@ -85,6 +85,7 @@ RipJobSettings RipJobSettingsFrom(const SettingStore& settings) {
     values.accurateRipServer = settings.accurateRipServer;
     values.http = HttpOptionsFromSettings(settings, settings.emailAddress);
     values.namingTemplate = settings.fileFormat;
+    values.replayGain = settings.replayGain != 0;
     return values;
 }
 
@@ -265,6 +266,7 @@ void CRipJob::RipFunc() {
         wCurrentTrack = i + 1;
         COPY_TRACE("RipFunc:: Increased wCurrentTrack to %d", i + 1);
     }
+    WriteAlbumGain();
     VerifyTracks(true);
     PublishRipLog();
     COPY_TRACE("RipFunc::Send IDCANCEL message");
@@ -417,6 +419,10 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
         (static_cast<uint64_t>(track.endSector) - track.startSector + 1) * kSamplesPerSector,
         {place >= 0 && place == toc_.FirstAudio(), place >= 0 && place == toc_.LastAudio()});
     sums.reset();
+    std::optional<LoudnessMeter>& loudness = results_[static_cast<size_t>(i)].loudness;
+    loudness.reset();
+    if (settings_.replayGain)
+        loudness.emplace();
     for (;;) {
         int got = 0;
         const int status =
@@ -443,6 +449,8 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
             break;
         }
         checksummer.Add(buffer.data(), static_cast<size_t>(got) / 4);
+        if (loudness)
+            loudness->Add(buffer.data(), static_cast<size_t>(got) / 4);
         percentCompleted = cd_.GetPercentCompleted();
     }
     cd_.CloseRipper();

@@ -10,11 +10,15 @@
 // earlier rip is skipped, replaced or kept beside a numbered new one, as the owner chose.
 //
 // Every track is checksummed as it is read (the copy CRC, AccurateRip v1 and v2, the peak); with
-// "test and copy" it is read twice and the CRCs compared. Once the first track is written the
-// job asks the AccurateRip database for the disc on a thread of its own, so reading goes on
-// meanwhile; each written track gets its result as soon as both its checksums and the answer are
-// there (a failed lookup never fails a track). After the last track the job publishes the rip
-// log beside the files.
+// "test and copy" it is read twice and the CRCs compared. Its loudness is measured as it is read
+// too, and its file tagged with its ReplayGain. Once the first track is written the job asks the
+// AccurateRip database for the disc on a thread of its own, so reading goes on meanwhile; each
+// written track gets its result as soon as both its checksums and the answer are there (a failed
+// lookup never fails a track). The album's gain is known only after the last track: once every
+// track of the job is written, each file gets the album values as well, by way of a tagged copy
+// that replaces it in one step (a file is never left half-tagged). A job that stops or fails
+// early leaves its files with their track values only. After the last track the job publishes
+// the rip log beside the files.
 //
 // The job knows no window. The GUI dialog and the CLI create it, start it, draw the snapshots
 // UpdateDisplay gives them and call Cancel when the person stops or when the worker reports that
@@ -37,6 +41,7 @@
 #include "AccurateRipMatch.h"
 #include "HttpClient.h"
 #include "PublishFile.h"
+#include "ReplayGain.h"
 #include "RipProgress.h"
 #include "RipStatusLog.h"
 #include "TimeEstimate.h"
@@ -79,6 +84,7 @@ struct RipJobSettings {
     std::string accurateRipServer;  // "" is the database's own address
     HttpOptions http;               // the CDDB page's proxy and time-out
     std::string namingTemplate;     // for the rip log
+    bool replayGain = true;         // measure the tracks and write their ReplayGain tags
 };
 
 RipJobSettings RipJobSettingsFrom(const SettingStore& settings);
@@ -165,6 +171,10 @@ public:
     std::optional<TrackChecksums> Checksums(int i) const;
     std::optional<uint32_t> TestCrc(int i) const;
     std::optional<ArVerdict> AccurateRip(int i) const;
+    // ReplayGain, after the job: a track's own (absent when off or not measured) and the album's
+    // (absent unless every track of the job was written).
+    std::optional<GainAndPeak> TrackGain(int i) const;
+    std::optional<GainAndPeak> AlbumGain() const { return albumGain_; }
     // The disc's AccurateRip ids and the URL of its answer (absent when the disc has no audio
     // track), and the rip log the job published ("" when it wrote none).
     std::optional<AccurateRipIds> AccurateRipDiscIds() const { return arIds_; }
@@ -200,7 +210,8 @@ private:
         std::optional<TrackChecksums> checksums;
         std::optional<uint32_t> testCrc;
         std::optional<ArVerdict> accurateRip;
-        bool testDiffers = false;  // the test read's CRC is not the copy's
+        bool testDiffers = false;               // the test read's CRC is not the copy's
+        std::optional<LoudnessMeter> loudness;  // with ReplayGain on, once the track was read
     };
 
     void RipFunc();
@@ -229,7 +240,14 @@ private:
     void PublishRipLog();
     // Encodes the temporary WAV file into the encoder's output.
     StepResult EncodeWav(int i, CEncoder& encoder, const std::string& wavPath);
+    // The tags of track i as its encoder's file carries them (the album gain not yet known).
+    TrackTags TagsOf(int i, const CEncoder& encoder) const;
     void TagOutput(int i, CEncoder& encoder, const PendingFile& output);
+    // After the tracks: the album's ReplayGain into every file of the job.
+    void WriteAlbumGain();
+    // Replaces the published file of track i by a copy tagged with `tags`; false on failure,
+    // with `why` set, and the file as it was.
+    bool RetagPublished(int i, const TrackTags& tags, std::string& why);
     StepResult PublishOutput(int i, PendingFile& output);
 
     // Names every track's final file: the encoder's extension, duplicates of the job numbered.
@@ -289,4 +307,5 @@ private:
     std::string drive_;      // "vendor model revision", or "" for an image
     std::string imagePath_;  // the image, when the disc is one
     std::string ripLogPath_;
+    std::optional<GainAndPeak> albumGain_;
 };

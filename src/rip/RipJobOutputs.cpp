@@ -11,6 +11,7 @@
 #include "EncodeTrace.h"
 #include "Encoder.h"
 #include "SystemError.h"
+#include "Translate.h"
 #include "UserNotifier.h"
 
 namespace {
@@ -19,10 +20,17 @@ std::string NormalPath(const std::string& path) {
     return std::filesystem::path(path).lexically_normal().string();
 }
 
-// "dir/name.ext" as "dir/name (n).ext"; the extension as FileNamePartOf sees it.
+// The file name of `path` without its extension, however long ("flac", "opus"): the track list
+// ends every output path with one.
+std::string NameWithoutExtension(const std::string& path) {
+    const std::string stem = WithoutExtension(path);
+    return stem.substr(DirectoryPartOf(stem).size());
+}
+
+// "dir/name.ext" as "dir/name (n).ext".
 std::string NumberedPath(const std::string& path, int n) {
     const std::string dir = DirectoryPartOf(path);
-    const std::string name = FileNamePartOf(path);
+    const std::string name = NameWithoutExtension(path);
     return dir + name + " (" + std::to_string(n) + ")" + path.substr(dir.size() + name.size());
 }
 
@@ -35,7 +43,8 @@ std::string CRipJob::PlannedPath(int i) const {
     const CEncoder* encoder = encoders_[static_cast<size_t>(i)].get();
     if (!encoder)
         return tracks_.GetOutputPath(i);
-    return tracks_.GetTargetDir(i) + tracks_.FileName(i) + "." + encoder->GetExtension();
+    return tracks_.GetTargetDir(i) + NameWithoutExtension(tracks_.GetOutputPath(i)) + "." +
+           encoder->GetExtension();
 }
 
 bool CRipJob::PathTaken(int i, const std::string& path, bool avoidExisting) const {
@@ -117,11 +126,22 @@ CRipJob::StepResult CRipJob::CheckTarget(int i) {
 // ---------------------------------------------------------------------------------------------
 // Tags and publishing
 
+TrackTags CRipJob::TagsOf(int i, const CEncoder& encoder) const {
+    TrackTags tags = TagsOfRecord(tracks_.Record(i));
+    tags.encodedBy = encoder.GetEncoderName();
+    tags.trackGain = TrackGain(i);
+    return tags;
+}
+
+std::optional<GainAndPeak> CRipJob::TrackGain(int i) const {
+    const std::optional<LoudnessMeter>& loudness = results_[static_cast<size_t>(i)].loudness;
+    return loudness ? loudness->Result() : std::nullopt;
+}
+
 void CRipJob::TagOutput(int i, CEncoder& encoder, const PendingFile& output) {
     COPY_TRACE("RipFunc::Write tags ");
     COPY_TRACE("Entering WriteTrackTags file to tag \"%s\"", output.Path().c_str());
-    TrackTags tags = TagsOfRecord(tracks_.Record(i));
-    tags.encodedBy = encoder.GetEncoderName();
+    const TrackTags tags = TagsOf(i, encoder);
     std::string why;
     if (WriteTrackTags(output.Path(), encoder.GetExtension(), tags, settings_.tags, &why) ==
         TagResult::kFailed) {
@@ -153,4 +173,61 @@ CRipJob::StepResult CRipJob::PublishOutput(int i, PendingFile& output) {
                 return StepResult::kFailed;
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The album's ReplayGain
+
+void CRipJob::WriteAlbumGain() {
+    albumGain_.reset();
+    // A stop or a failure ends the job early: its tracks are no album.
+    if (!settings_.replayGain || bAbortThread.load() != 0)
+        return;
+    std::vector<int> written;
+    std::vector<const LoudnessMeter*> meters;
+    for (int i = 0; i < tracks_.Count(); ++i) {
+        const TrackResult& result = results_[static_cast<size_t>(i)];
+        if (result.outcome == TrackOutcome::kExists)
+            return;  // a file of an earlier rip belongs to the album but was not measured
+        if (result.outcome != TrackOutcome::kOk && result.outcome != TrackOutcome::kDamaged)
+            return;
+        if (!result.loudness)
+            return;
+        written.push_back(i);
+        meters.push_back(&*result.loudness);
+    }
+    albumGain_ = LoudnessMeter::Album(meters);
+    if (!albumGain_)
+        return;
+    for (int i : written) {
+        TrackTags tags = TagsOf(i, *encoders_[static_cast<size_t>(i)]);
+        tags.albumGain = albumGain_;
+        std::string why;
+        if (!RetagPublished(i, tags, why)) {
+            const std::string text = FormatText(Tr("RipJob", "无法写入专辑增益: %s (%s)").c_str(),
+                                                ResultPath(i).c_str(), why.c_str());
+            log_.WriteError(text);
+            ShowMessage(text, MessageIcon::Warning);
+        }
+    }
+}
+
+bool CRipJob::RetagPublished(int i, const TrackTags& tags, std::string& why) {
+    const std::string& path = results_[static_cast<size_t>(i)].finalPath;
+    PendingFile copy;
+    std::error_code error;
+    if (!copy.Create(path) ||
+        !std::filesystem::copy_file(path, copy.Path(),
+                                    std::filesystem::copy_options::overwrite_existing, error)) {
+        why = error ? error.message() : SystemErrorText(errno);
+        return false;
+    }
+    const std::string& extension = encoders_[static_cast<size_t>(i)]->GetExtension();
+    if (WriteTrackTags(copy.Path(), extension, tags, settings_.tags, &why) == TagResult::kFailed)
+        return false;
+    if (copy.Publish(path, PublishMode::kReplace) != PublishResult::kPublished) {
+        why = SystemErrorText(errno);
+        return false;
+    }
+    return true;
 }

@@ -4,15 +4,20 @@
 #include <taglib/aifffile.h>
 #include <taglib/asffile.h>
 #include <taglib/commentsframe.h>
+#include <taglib/flacfile.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tfilestream.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "DiscInfo.h"
@@ -47,6 +52,43 @@ std::string TrackText(const TrackTags& tags) {
     return text;
 }
 
+// The ReplayGain fields and their texts ("-6.54 dB", "0.987654"); an absent value gives "" and
+// so removes the field.
+struct GainField {
+    const char* name;
+    std::string text;
+};
+
+std::string GainText(const std::optional<GainAndPeak>& value) {
+    char text[32] = "";
+    if (value)
+        std::snprintf(text, sizeof text, "%.2f dB", value->gainDb);
+    return text;
+}
+
+std::string PeakText(const std::optional<GainAndPeak>& value) {
+    char text[32] = "";
+    if (value)
+        std::snprintf(text, sizeof text, "%.6f", value->peak);
+    return text;
+}
+
+std::vector<GainField> ReplayGainFields(const TrackTags& tags) {
+    return {{"REPLAYGAIN_TRACK_GAIN", GainText(tags.trackGain)},
+            {"REPLAYGAIN_TRACK_PEAK", PeakText(tags.trackGain)},
+            {"REPLAYGAIN_ALBUM_GAIN", GainText(tags.albumGain)},
+            {"REPLAYGAIN_ALBUM_PEAK", PeakText(tags.albumGain)}};
+}
+
+// Opus's own gain (RFC 7845): Q7.8 fixed point in dB towards -23 LUFS, 5 dB below ReplayGain's
+// reference.
+std::string R128Text(const std::optional<GainAndPeak>& value) {
+    if (!value)
+        return {};
+    const double q78 = std::round((value->gainDb - 5.0) * 256.0);
+    return std::to_string(static_cast<int>(std::clamp(q78, -32768.0, 32767.0)));
+}
+
 bool WantsId3v2(const TagSettings& settings) {
     return settings.id3Version >= 2;
 }
@@ -70,6 +112,18 @@ public:
         if (text.empty())
             return;
         auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, encoding_);
+        frame->setText(Text(text));
+        tag_.addFrame(frame);
+    }
+
+    // Replaces the TXXX frame of `description` by one holding `text`, or removes it.
+    void SetUserText(const char* description, const std::string& text) {
+        if (auto* old = TagLib::ID3v2::UserTextIdentificationFrame::find(&tag_, description))
+            tag_.removeFrame(old);
+        if (text.empty())
+            return;
+        auto* frame = new TagLib::ID3v2::UserTextIdentificationFrame(encoding_);
+        frame->setDescription(description);
         frame->setText(Text(text));
         tag_.addFrame(frame);
     }
@@ -102,6 +156,8 @@ void FillId3v2(TagLib::ID3v2::Tag& tag, const TrackTags& tags, const TagSettings
     writer.SetComment(CommentOf(tags, settings));
     writer.SetText("TENC", kProgramName);
     writer.SetText("TSSE", tags.encodedBy);
+    for (const GainField& field : ReplayGainFields(tags))
+        writer.SetUserText(field.name, field.text);
 }
 
 // ---------------------------------------------------------------- the formats
@@ -191,13 +247,16 @@ std::string NumberText(int value) {
     return value > 0 ? std::to_string(value) : std::string();
 }
 
-TagResult TagOgg(const std::string& path, const TrackTags& tags, const TagSettings& settings,
-                 const Failure& failure) {
-    std::unique_ptr<TagLib::Ogg::Vorbis::File> file;
-    int openErrno = 0;
-    if (!Open(file, path, openErrno))
-        return failure.CannotOpen(openErrno, "Ogg Vorbis");
-    TagLib::Ogg::XiphComment& comment = *file->tag();
+// How a format carries ReplayGain in its Vorbis comments.
+enum class GainStyle {
+    kReplayGain,  // REPLAYGAIN_* (Ogg Vorbis, FLAC)
+    kR128,        // R128_* (Opus, whose decoders apply its output gain and these)
+};
+
+// The Vorbis comments of a track: the one writer for every format that carries them (Ogg
+// Vorbis, FLAC, Opus), so a field added here reaches all of them.
+void FillVorbisComments(TagLib::Ogg::XiphComment& comment, const TrackTags& tags,
+                        const TagSettings& settings, GainStyle gainStyle) {
     SetXiphField(comment, "TITLE", tags.title);
     SetXiphField(comment, "ARTIST", tags.artist);
     SetXiphField(comment, "ALBUM", tags.album);
@@ -207,8 +266,48 @@ TagResult TagOgg(const std::string& path, const TrackTags& tags, const TagSettin
     SetXiphField(comment, "GENRE", tags.genre);
     SetXiphField(comment, "COMMENT", CommentOf(tags, settings));
     SetXiphField(comment, "ENCODER", tags.encodedBy);
+    for (const GainField& field : ReplayGainFields(tags))
+        SetXiphField(comment, field.name,
+                     gainStyle == GainStyle::kReplayGain ? field.text : std::string());
+    const bool r128 = gainStyle == GainStyle::kR128;
+    SetXiphField(comment, "R128_TRACK_GAIN", r128 ? R128Text(tags.trackGain) : std::string());
+    SetXiphField(comment, "R128_ALBUM_GAIN", r128 ? R128Text(tags.albumGain) : std::string());
+}
+
+// Opens `path` as `FileType`, fills its Vorbis comments (`comments` gives them) and saves it.
+template <typename FileType, typename Comments>
+TagResult TagXiph(const std::string& path, const char* formatName, GainStyle gainStyle,
+                  Comments comments, const TrackTags& tags, const TagSettings& settings,
+                  const Failure& failure) {
+    std::unique_ptr<FileType> file;
+    int openErrno = 0;
+    if (!Open(file, path, openErrno))
+        return failure.CannotOpen(openErrno, formatName);
+    FillVorbisComments(*comments(*file), tags, settings, gainStyle);
     errno = 0;
     return file->save() ? TagResult::kWritten : failure.CannotSave(errno);
+}
+
+TagResult TagOgg(const std::string& path, const TrackTags& tags, const TagSettings& settings,
+                 const Failure& failure) {
+    return TagXiph<TagLib::Ogg::Vorbis::File>(
+        path, "Ogg Vorbis", GainStyle::kReplayGain,
+        [](TagLib::Ogg::Vorbis::File& file) { return file.tag(); }, tags, settings, failure);
+}
+
+TagResult TagOpus(const std::string& path, const TrackTags& tags, const TagSettings& settings,
+                  const Failure& failure) {
+    return TagXiph<TagLib::Ogg::Opus::File>(
+        path, "Opus", GainStyle::kR128, [](TagLib::Ogg::Opus::File& file) { return file.tag(); },
+        tags, settings, failure);
+}
+
+// FLAC keeps its comments in a metadata block of its own; an ID3 tag is never added to it.
+TagResult TagFlac(const std::string& path, const TrackTags& tags, const TagSettings& settings,
+                  const Failure& failure) {
+    return TagXiph<TagLib::FLAC::File>(
+        path, "FLAC", GainStyle::kReplayGain,
+        [](TagLib::FLAC::File& file) { return file.xiphComment(true); }, tags, settings, failure);
 }
 
 void SetAsfText(TagLib::ASF::Tag& tag, const char* name, const std::string& value) {
@@ -236,6 +335,8 @@ TagResult TagWma(const std::string& path, const TrackTags& tags, const TagSettin
     SetAsfText(tag, "WM/Year", tags.year);
     SetAsfText(tag, "WM/Genre", tags.genre);
     SetAsfText(tag, "WM/EncodedBy", tags.encodedBy);
+    for (const GainField& field : ReplayGainFields(tags))
+        SetAsfText(tag, field.name, field.text);
     errno = 0;
     return file->save() ? TagResult::kWritten : failure.CannotSave(errno);
 }
@@ -330,6 +431,10 @@ TagResult WriteTrackTags(const std::string& path, const std::string& format, con
         return TagMp3(path, tags, settings, failure);
     if (Is(format, "ogg"))
         return TagOgg(path, tags, settings, failure);
+    if (Is(format, "flac"))
+        return TagFlac(path, tags, settings, failure);
+    if (Is(format, "opus"))
+        return TagOpus(path, tags, settings, failure);
     if (Is(format, "wma"))
         return TagWma(path, tags, settings, failure);
     if (Is(format, "wav"))

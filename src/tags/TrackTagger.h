@@ -3,13 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class DiscInfo;
 struct TrackRecord;
 class SettingStore;
 
-// What a track's tags say. Empty texts and zero numbers are not written.
+// A ReplayGain value: the gain in dB that brings the audio to the reference loudness, and the
+// highest sample (1.0 full scale).
+struct GainAndPeak {
+    double gainDb = 0;
+    double peak = 0;
+};
+
+// What a track's tags say. Empty texts, zero numbers and absent gains are not written.
 struct TrackTags {
     std::string title;
     std::string artist;
@@ -19,9 +27,11 @@ struct TrackTags {
     int genreNumber = -1;  // ID3v1 genre number; -1 when the text names none
     int trackNumber = 0;
     int trackCount = 0;
-    uint32_t discId = 0;    // the CDDB disc id; no tag carries it yet
-    std::string comment;    // "" takes the comment of the settings
-    std::string encodedBy;  // the encoder's name and version
+    uint32_t discId = 0;                   // the CDDB disc id; no tag carries it yet
+    std::string comment;                   // "" takes the comment of the settings
+    std::string encodedBy;                 // the encoder's name and version
+    std::optional<GainAndPeak> trackGain;  // ReplayGain of the track
+    std::optional<GainAndPeak> albumGain;  // ReplayGain of the album
 };
 
 // The tag settings a rip works with, copied from the store when the job starts.
@@ -47,13 +57,16 @@ enum class TagResult {
 };
 
 // Writes `tags` into the audio file at `path`. `format` is the output's extension ("mp3", "ogg",
-// "wma", "wav", "aiff", ...): `path` may be a temporary name that says nothing of the format.
-// On failure `error`, when given, says why (Chinese, for the person).
+// "flac", "opus", "wma", "wav", "aiff", ...): `path` may be a temporary name that says nothing of
+// the format. On failure `error`, when given, says why (Chinese, for the person).
 //
 // MP3: ID3v2 (2.3 with UTF-16 text, or 2.4 with UTF-8) at the start, with padding so a later
-// edit is written in place, and ID3v1.1 at the end. Ogg Vorbis: Vorbis comments. WMA: ASF
-// attributes. WAV: RIFF INFO, plus an ID3 chunk when ID3v2 is wanted. AIFF: an ID3 chunk when
-// ID3v2 is wanted. AU and raw PCM hold no tags. An empty text or a zero number removes what
-// an earlier tag held. Worker thread; the file must not be open elsewhere for writing.
+// edit is written in place, and ID3v1.1 at the end. Ogg Vorbis, FLAC and Opus: Vorbis comments.
+// ReplayGain: REPLAYGAIN_TRACK_GAIN/_PEAK and _ALBUM_ in Vorbis comments, ID3v2 TXXX frames and
+// ASF attributes; Opus instead carries R128_TRACK_GAIN and R128_ALBUM_GAIN (RFC 7845: Q7.8 dB
+// towards -23 LUFS, no peak).
+// WMA: ASF attributes. WAV: RIFF INFO, plus an ID3 chunk when ID3v2 is wanted. AIFF: an ID3 chunk
+// when ID3v2 is wanted. AU and raw PCM hold no tags. An empty text or a zero number removes what an
+// earlier tag held. Worker thread; the file must not be open elsewhere for writing.
 TagResult WriteTrackTags(const std::string& path, const std::string& format, const TrackTags& tags,
                          const TagSettings& settings, std::string* error = nullptr);

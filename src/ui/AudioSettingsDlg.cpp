@@ -10,6 +10,7 @@
 #include "Encoder.h"
 #include "EncoderPageWidget.h"
 #include "EncoderRegistry.h"
+#include "EncoderUi.h"
 #include "IniFile.h"
 #include "SettingStore.h"
 

@@ -29,6 +29,8 @@ constexpr int kCheckAll = 32810;
 constexpr int kUncheckAll = 32811;
 // Adds a .cue/.toc/.nrg disc image to the drive list and reads it.
 constexpr int kOpenDiscImage = 32812;
+constexpr int kFormatFlac = 32813;
+constexpr int kFormatOpus = 32814;
 constexpr int kEject = 1009;
 constexpr int kPlay = 1015;
 constexpr int kStop = 1016;

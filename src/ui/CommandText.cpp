@@ -1,5 +1,6 @@
 #include "CommandText.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
 
@@ -24,6 +25,10 @@ const QHash<int, QString>& Table() {
         {cmd::kCddbLookup, QStringLiteral("从远程 CDDB 服务器获取专辑信息\n CDDB ")},
         {cmd::kFormatWma, QStringLiteral("将输出格式设为 WMA\n转换为 WMA")},
         {cmd::kFormatOgg, QStringLiteral("将输出格式设为 Ogg Vorbis\n转换为 Ogg")},
+        {cmd::kFormatFlac,
+         QCoreApplication::translate("CommandText", "将输出格式设为 FLAC 无损\n转换为 FLAC")},
+        {cmd::kFormatOpus,
+         QCoreApplication::translate("CommandText", "将输出格式设为 Opus\n转换为 Opus")},
         {cmd::kExportPlaylist,
          QStringLiteral("将音轨的目标文件导出为 M3U 和 PLS 播放列表\n播放列表")},
         {cmd::kHomePage, QStringLiteral("访问 Quillow 主页\n主页")},

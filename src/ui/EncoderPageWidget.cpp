@@ -5,12 +5,6 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 
-#include "EncoderRegistry.h"
-#include "Mp3EncoderPage.h"
-#include "OggEncoderPage.h"
-#include "SndFileEncoderPage.h"
-#include "WmaEncoderPage.h"
-
 namespace {
 
 constexpr int kBitRates[2][3][15] = {
@@ -108,20 +102,4 @@ void CEncoderPageWidget::SelectBitRate(int kbps) {
 
 void CEncoderPageWidget::SelectMaxBitRate(int kbps) {
     SelectIn(m_MaxBitRateList, kbps);
-}
-
-void InstallEncoderPages() {
-    SetEncoderPageFactory([](int encoderId) -> std::unique_ptr<CEncoderPage> {
-        switch (encoderId) {
-            case kEncoderMp3:
-                return std::make_unique<CMp3EncoderPage>();
-            case kEncoderWma:
-                return std::make_unique<CWmaEncoderPage>();
-            case kEncoderSndFile:
-                return std::make_unique<CSndFileEncoderPage>();
-            case kEncoderOgg:
-                return std::make_unique<COggEncoderPage>();
-        }
-        return nullptr;
-    });
 }

@@ -54,6 +54,3 @@ private:
     int ListValue(const QComboBox* list) const;
     void SelectIn(QComboBox* list, int kbps) const;
 };
-
-// Makes the audio settings dialog's pages the encoders' settings pages. Idempotent.
-void InstallEncoderPages();

@@ -16,6 +16,7 @@
 #include "CommandIds.h"
 #include "CommandText.h"
 #include "DialogProvider.h"
+#include "EncoderUi.h"
 #include "Icons.h"
 
 namespace {
@@ -259,15 +260,8 @@ void CMainFrame::BuildContextMenu() {
     add(cmd::kChangeDirectory);
     add(cmd::kEditNameFormat);
     contextMenu_->addSeparator();
-    const struct {
-        int id;
-        const char* label;
-    } formats[] = {{cmd::kFormatMp3, "转换为 &MP3(.mp3)"},
-                   {cmd::kFormatWma, "转换为 &WMA(.WMA)"},
-                   {cmd::kFormatWav, "转换为 &WAV(.wav)"},
-                   {cmd::kFormatOgg, "转换为 &Ogg(.Ogg)"}};
-    for (const auto& format : formats) {
-        QAction* action = MakeAction(format.id, QString::fromUtf8(format.label));
+    for (const EncoderUi& format : EncoderUiRows()) {
+        QAction* action = MakeAction(format.command, EncoderMenuLabel(format));
         action->setCheckable(true);
         contextMenu_->addAction(action);
     }

@@ -10,21 +10,10 @@
 #include "ElidedLabel.h"
 #include "Encoder.h"
 #include "EncoderRegistry.h"
+#include "EncoderUi.h"
 #include "FolderBrowser.h"
 #include "NamePresets.h"
 #include "SettingStore.h"
-
-namespace {
-
-// Item i is encoder type i.
-const char* const kFormats[] = {
-    "MPEG Layer 3 音频文件 (MP3)",
-    "Windows Media 音频文件 (WMA)",
-    "WAV 格式(WAV)",
-    "Ogg Vorbis(OGG)",
-};
-
-}  // namespace
 
 CMyPropertyPage1::CMyPropertyPage1(QWidget* parent) : CMyPropertyPage(parent) {
     setObjectName(QStringLiteral("outputFormatPage"));
@@ -44,8 +33,9 @@ CMyPropertyPage1::CMyPropertyPage1(QWidget* parent) : CMyPropertyPage(parent) {
     example_->setObjectName(QStringLiteral("example"));
     encoderList_ = new QComboBox(this);
     encoderList_->setObjectName(QStringLiteral("encoderType"));
-    for (const char* format : kFormats)
-        encoderList_->addItem(QString::fromUtf8(format));
+    // Item i is encoder type i.
+    for (const EncoderUi& format : EncoderUiRows())
+        encoderList_->addItem(EncoderFormatLabel(format));
     encoderList_->setCurrentIndex(settings.encoderType >= 0 &&
                                           settings.encoderType < encoderList_->count()
                                       ? settings.encoderType
@@ -122,8 +112,10 @@ void CMyPropertyPage1::OnOK() {
     settings.fileFormat = format_->text().toStdString();
     if (encoderList_->currentIndex() >= 0)
         settings.encoderType = encoderList_->currentIndex();
-    if (const auto encoder = CreateEncoder(settings.encoderType))
-        settings.fileExt = encoder->GetExtension();
+    if (const auto format = ChooseOutputFormat(settings.encoderType, settings.antiCrackle != 0)) {
+        settings.fileExt = format->extension;
+        settings.antiCrackle = format->antiCrackle ? 1 : 0;
+    }
 }
 
 void CMyPropertyPage1::OnCancel() {

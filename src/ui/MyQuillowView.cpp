@@ -19,6 +19,7 @@
 #include "DiscLookup.h"
 #include "Encoder.h"
 #include "EncoderRegistry.h"
+#include "EncoderUi.h"
 #include "Icons.h"
 #include "ImageCheck.h"
 #include "Links.h"
@@ -65,16 +66,6 @@ public:
 private:
     CMyQuillowView* view_;
 };
-
-// The extension an encoder of `type` writes: its own setting, else the registry's default.
-std::string EncoderExtension(int type) {
-    if (std::unique_ptr<CEncoder> encoder = CreateEncoder(type)) {
-        if (!encoder->GetExtension().empty())
-            return encoder->GetExtension();
-    }
-    const EncoderType* entry = FindEncoderType(type);
-    return entry ? entry->extension : std::string();
-}
 
 QString FormatText() {
     return QString::fromStdString(Settings().fileExt + "  format");
@@ -354,15 +345,18 @@ void CMyQuillowView::EditNameFormat() {
 // ---------------------------------------------------------------- output format
 
 void CMyQuillowView::SetOutputFormat(int type) {
+    const std::optional<OutputFormat> format =
+        ChooseOutputFormat(type, Settings().antiCrackle != 0);
+    if (!format)
+        return;
     SettingStore& settings = Settings();
-    settings.encoderType = type;
-    settings.fileExt = EncoderExtension(type);
+    settings.encoderType = format->encoderId;
+    settings.fileExt = format->extension;
+    settings.antiCrackle = format->antiCrackle ? 1 : 0;
     for (int i = 0; i < doc_.Disc().trackCount && i < records_.Count(); ++i) {
         records_.ComposeForFormat(i, settings.fileExt);
         ShowRecord(i);
     }
-    if (type == kEncoderSndFile)
-        settings.antiCrackle = 0;
     emit commandStateChanged();
 }
 
@@ -617,6 +611,10 @@ void CMyQuillowView::OpenLinkLine(int line) {
 }
 
 bool CMyQuillowView::OnCommand(int id) {
+    if (const EncoderUi* format = FindEncoderUiByCommand(id)) {
+        SetOutputFormat(format->encoderId);
+        return true;
+    }
     switch (id) {
         case cmd::kConvert:
             StartConversion();
@@ -656,18 +654,6 @@ bool CMyQuillowView::OnCommand(int id) {
             return true;
         case cmd::kEditNameFormat:
             EditNameFormat();
-            return true;
-        case cmd::kFormatMp3:
-            SetOutputFormat(kEncoderMp3);
-            return true;
-        case cmd::kFormatWma:
-            SetOutputFormat(kEncoderWma);
-            return true;
-        case cmd::kFormatWav:
-            SetOutputFormat(kEncoderSndFile);
-            return true;
-        case cmd::kFormatOgg:
-            SetOutputFormat(kEncoderOgg);
             return true;
         case cmd::kAntiCrackle:
             ToggleAntiCrackle();
@@ -709,23 +695,17 @@ bool CMyQuillowView::OnCommand(int id) {
 
 bool CMyQuillowView::OnUpdateCommand(int id, CommandState& state) {
     const SettingStore& settings = Settings();
+    if (const EncoderUi* format = FindEncoderUiByCommand(id)) {
+        state.checked = settings.encoderType == format->encoderId;
+        return true;
+    }
     switch (id) {
-        case cmd::kFormatMp3:
-            state.checked = settings.encoderType == kEncoderMp3;
-            return true;
-        case cmd::kFormatWma:
-            state.checked = settings.encoderType == kEncoderWma;
-            return true;
-        case cmd::kFormatWav:
-            state.checked = settings.encoderType == kEncoderSndFile;
-            return true;
-        case cmd::kFormatOgg:
-            state.checked = settings.encoderType == kEncoderOgg;
-            return true;
-        case cmd::kAntiCrackle:
-            state.enabled = settings.encoderType != kEncoderSndFile;
+        case cmd::kAntiCrackle: {
+            const EncoderType* type = FindEncoderType(settings.encoderType);
+            state.enabled = type && type->Has(kCapCompresses);
             state.checked = settings.antiCrackle == 1;
             return true;
+        }
         case cmd::kPlay:
             state.enabled = play_.state == DiscState::kReady;
             return true;

@@ -44,7 +44,7 @@ TEST_F(SettingStoreTest, FirstStartWritesEveryDefaultInOrder) {
             "CDBBLongDirNames=1\nCDBBAutoConnect=0\nFileFormatString=<artist>/<album>/<title>\n"
             "LocalCDDBType=0\nCDDBCharset=auto\nNormLowLevel=90\nNormHighLevel=98\nLNormFactor=90\n"
             "HNormFactor=98\n"
-            "EncoderType=0\nID3Version=2\nID3Comment=\nID3v2Minor=3\n"
+            "EncoderType=0\nID3Version=2\nID3Comment=\nID3v2Minor=3\nReplayGain=1\n"
             "[ProxyAuthentication]\nUserName=\n<password>\n"
             "[CDDB Servers]\nSites Number=2\nActiveSite=0\n"
             "Address0=gnudb.gnudb.org\nLocation0=freedb server\nPath0=/~cddb/cddb.cgi\nPort0=80\n"

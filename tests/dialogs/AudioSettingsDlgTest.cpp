@@ -1,10 +1,12 @@
-// The audio settings dialog and its four encoder pages: which page opens, what opening saves,
+// The audio settings dialog and its encoder pages: which page opens, what opening saves,
 // how each page packs its controls into the encoder's fields, and what OK and Cancel keep.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
 
 #include "AudioSettingsDlg.h"
 #include "DialogTestUtil.h"
@@ -33,17 +35,19 @@ TEST_F(AudioSettingsTest, OpeningShowsTheTypesPageAndSavesEverySection) {
     Settings().Ini().WriteInt("EncoderSetting_00", "BitRate", 100);
 
     CAudioSettingsDlg dialog;
-    ASSERT_EQ(dialog.EncoderCount(), 4);
+    ASSERT_EQ(dialog.EncoderCount(), 6);
     EXPECT_EQ(dialog.EncoderList()->currentIndex(), 2);
     EXPECT_EQ(dialog.EncoderList()->currentText(), QStringLiteral("WAV 输出编码器"));
     EXPECT_EQ(Settings().fileExt, "wav");
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(dialog.Page(i)->isVisibleTo(&dialog), i == 2) << i;
         EXPECT_NE(SavedInt(i, "OnTheFlyEncoding"), -999) << "section of encoder " << i;
     }
     EXPECT_EQ(SavedInt(kEncoderMp3, "BitRate"), 160);  // normalised by the page
     EXPECT_EQ(dialog.Page(0)->GetIDD(), 1032);
     EXPECT_EQ(dialog.Page(3)->GetIDD(), 1035);
+    EXPECT_EQ(dialog.Page(4)->GetIDD(), 1036);
+    EXPECT_EQ(dialog.Page(5)->GetIDD(), 1037);
 }
 
 TEST_F(AudioSettingsTest, SwitchingThenCancelKeepsTheSavedPagesButNotTheType) {
@@ -231,6 +235,36 @@ TEST_F(AudioSettingsTest, OggPacksModeAndChannelsAndKeepsItsRates) {
     Child<QRadioButton>(again.Page(3), "stereo")->click();
     again.accept();
     EXPECT_EQ(Saved(kEncoderOgg)->m_Mode, 300 * 65536 + 2);
+}
+
+TEST_F(AudioSettingsTest, FlacAndOpusPagesShowTheDefaultsAndStoreTheChoices) {
+    {
+        CAudioSettingsDlg dialog;
+        QWidget* flac = dialog.Page(kEncoderFlac);
+        EXPECT_EQ(Child<QSlider>(flac, "level")->value(), 5);
+        EXPECT_TRUE(Child<QCheckBox>(flac, "verify")->isChecked());
+        Child<QSlider>(flac, "level")->setValue(8);
+        Child<QCheckBox>(flac, "verify")->click();
+        QWidget* opus = dialog.Page(kEncoderOpus);
+        EXPECT_EQ(Child<QSpinBox>(opus, "bitRate")->value(), 160);
+        EXPECT_EQ(Child<QComboBox>(opus, "mode")->currentIndex(), 0);
+        EXPECT_EQ(Child<QSpinBox>(opus, "complexity")->value(), 10);
+        Child<QSpinBox>(opus, "bitRate")->setValue(96);
+        Choose(Child<QComboBox>(opus, "mode"), 2);
+        Child<QSpinBox>(opus, "complexity")->setValue(4);
+        Choose(dialog.EncoderList(), kEncoderFlac);  // saves every page
+        Choose(dialog.EncoderList(), kEncoderOpus);
+        dialog.accept();
+    }
+    EXPECT_EQ(Settings().encoderType, kEncoderOpus);
+    EXPECT_EQ(Settings().fileExt, "opus");
+    const auto flac = Saved(kEncoderFlac);
+    EXPECT_EQ(flac->m_Mode, 8);
+    EXPECT_EQ(flac->m_User1, 0);
+    const auto opus = Saved(kEncoderOpus);
+    EXPECT_EQ(opus->m_BitRate, 96);
+    EXPECT_EQ(opus->m_Mode, 2);
+    EXPECT_EQ(opus->m_User1, 4);
 }
 
 TEST_F(AudioSettingsTest, WmaRateNotInTheListIsKept) {

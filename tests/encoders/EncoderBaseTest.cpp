@@ -55,7 +55,7 @@ using EncoderSettingsTest = EncoderTest;
 
 TEST_F(EncoderSettingsTest, UnknownIdsGiveNoEncoder) {
     EXPECT_EQ(CreateEncoder(-1), nullptr);
-    EXPECT_EQ(CreateEncoder(4), nullptr);
+    EXPECT_EQ(CreateEncoder(6), nullptr);
 }
 
 TEST_F(EncoderSettingsTest, IntegersKeepTheDefaultWhenEmptyAndTakeLeadingDigits) {
@@ -179,14 +179,14 @@ TEST_F(EncoderSettingsTest, SettingsPageComesFromTheInstalledFactoryOnce) {
         ++made;
         return std::make_unique<FakePage>(id);
     });
-    for (int id = 0; id < 4; ++id) {
+    for (int id = 0; id < 6; ++id) {
         const auto encoder = CreateEncoder(id);
         CEncoderPage* page = encoder->GetSettingsPage();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->GetIDD(), FindEncoderType(id)->settingsDialog);
         EXPECT_EQ(encoder->GetSettingsPage(), page);
     }
-    EXPECT_EQ(made, 4);
+    EXPECT_EQ(made, 6);
     SetEncoderPageFactory(nullptr);
 }
 

@@ -69,9 +69,9 @@ TEST_F(EncoderTest, DisplayNamesCarryTheLibrariesVersions) {
 
 TEST_F(EncoderTest, ListingShowsEveryEncoderAvailable) {
     const std::vector<EncoderListing> listing = ListEncoders();
-    ASSERT_EQ(listing.size(), 4u);
-    const char* extensions[] = {"mp3", "wma", "wav", "ogg"};
-    for (int id = 0; id < 4; ++id) {
+    ASSERT_EQ(listing.size(), 6u);
+    const char* extensions[] = {"mp3", "wma", "wav", "ogg", "flac", "opus"};
+    for (int id = 0; id < 6; ++id) {
         EXPECT_EQ(listing[id].id, id);
         EXPECT_EQ(listing[id].name, CreateEncoder(id)->GetEncoderName());
         EXPECT_EQ(listing[id].extension, extensions[id]);
@@ -110,6 +110,8 @@ TEST_F(MissingLibraryTest, EachEncoderSaysSoAndTheSoundFileEncoderStillWorks) {
     EXPECT_FALSE(listing[1].available);
     EXPECT_TRUE(listing[2].available);
     EXPECT_FALSE(listing[3].available);
+    EXPECT_TRUE(listing[4].available);  // libFLAC and libopusenc are linked in
+    EXPECT_TRUE(listing[5].available);
 
     CSndFileEncoder wav;
     const Pcm input = StereoSignal(44100, 0.2);

@@ -462,11 +462,14 @@ TEST_F(RipCliTest, BadOptionsAreRefused) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"rip", "-d", Cue(), "-t", "0"},
           std::vector<std::string>{"rip", "-d", Cue(), "-t", "3-1"},
-          std::vector<std::string>{"rip", "-d", Cue(), "-e", "flac"},
+          std::vector<std::string>{"rip", "-d", Cue(), "-e", "ape"},
           std::vector<std::string>{"rip", "-d", Cue(), "--anti-crackle", "--on-the-fly"}}) {
         const CliResult r = RunCli(args, home.Path());
         EXPECT_EQ(r.status, 2) << args[3] << " " << args[4] << "\n" << r.err;
         EXPECT_FALSE(fs::exists(home.File("my music")));
+        if (args[3] == "-e") {
+            EXPECT_NE(r.err.find("(mp3, wma, wav, ogg, flac, opus)"), std::string::npos) << r.err;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The rip job on a generated disc image read through the real CD library and the real encoders.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <regex>
 
@@ -73,7 +74,9 @@ TEST_P(RipModeTest, CompressedFilesDecodeToTheTrackLength) {
         const char* ext;
         long frame;  // samples per channel in one encoder frame
         long delay;  // MP3 decodes with LAME's 576-sample encoder and 529-sample decoder delay
-    } cases[] = {{kEncoderMp3, "mp3", 1152, 576 + 529}, {kEncoderOgg, "ogg", 2048, 0}};
+    } cases[] = {{kEncoderMp3, "mp3", 1152, 576 + 529},
+                 {kEncoderOgg, "ogg", 2048, 0},
+                 {kEncoderOpus, "opus", 882, 0}};  // Opus: within 20 ms
     for (const Case& c : cases) {
         auto job = MakeJob(c.type, GetParam(), c.ext);
         Run(*job);
@@ -86,6 +89,101 @@ TEST_P(RipModeTest, CompressedFilesDecodeToTheTrackLength) {
         EXPECT_EQ(OutputFiles().size(), 3u) << "no temporary file stays";
         fs::remove_all(OutDir());
     }
+}
+
+// FLAC gives back the disc's samples exactly, passes flac's own test and carries the track's
+// tags, a seek table and STREAMINFO's length of the track.
+TEST_P(RipModeTest, FlacFilesDecodeToTheDiscBitForBit) {
+    auto job = MakeJob(kEncoderFlac, GetParam(), "flac");
+    Run(*job);
+    for (int t = 1; t <= 3; ++t) {
+        ASSERT_EQ(job->Outcome(t - 1), TrackOutcome::kOk) << t;
+        const std::string path = job->ResultPath(t - 1);
+        const std::string raw = RunCommand(
+            "flac -s -d -c --force-raw-format --endian=little "
+            "--sign=signed '" +
+            path + "' 2>/dev/null");
+        const std::vector<int16_t> expected = ExpectedTrackPcm(t);
+        ASSERT_EQ(raw.size(), expected.size() * 2) << path;
+        EXPECT_EQ(std::memcmp(raw.data(), expected.data(), raw.size()), 0) << path;
+        EXPECT_NE(RunCommand("flac -t '" + path + "' 2>&1").find(": ok"), std::string::npos);
+        const std::string blocks = RunCommand("metaflac --list '" + path + "'");
+        EXPECT_NE(blocks.find("(SEEKTABLE)"), std::string::npos) << blocks;
+        EXPECT_NE(blocks.find("TRACKNUMBER=" + std::to_string(t)), std::string::npos) << blocks;
+        EXPECT_NE(blocks.find("total samples: " + std::to_string(expected.size() / 2)),
+                  std::string::npos);
+    }
+    EXPECT_EQ(OutputFiles().size(), 3u) << "no temporary file stays";
+    EXPECT_TRUE(Messages().empty());
+}
+
+// The integrated loudness ffmpeg's EBU R 128 filter measures in `path`, in LUFS.
+double FfmpegLoudness(const std::string& path) {
+    const std::string out =
+        RunCommand("ffmpeg -nostdin -nostats -i '" + path + "' -af ebur128 -f null - 2>&1");
+    std::smatch match;
+    const std::string summary = out.substr(std::min(out.size(), out.rfind("Summary:")));
+    if (!std::regex_search(summary, match, std::regex("I:\\s+(-?[0-9.]+) LUFS")))
+        return 0;
+    return std::stod(match[1]);
+}
+
+// ReplayGain is measured as the tracks are read: each file carries its track's gain (what an
+// independent meter finds, within 0.1 dB) and, once all are written, the album's, the same in
+// every file.
+TEST_P(RipModeTest, FlacFilesCarryTheTrackAndAlbumReplayGain) {
+    auto job = MakeJob(kEncoderFlac, GetParam(), "flac");
+    Run(*job);
+    const std::optional<GainAndPeak> album = job->AlbumGain();
+    ASSERT_TRUE(album.has_value());
+    double loudest = 0;
+    for (int t = 1; t <= 3; ++t) {
+        ASSERT_EQ(job->Outcome(t - 1), TrackOutcome::kOk) << t;
+        const std::string path = job->ResultPath(t - 1);
+        const std::optional<GainAndPeak> track = job->TrackGain(t - 1);
+        ASSERT_TRUE(track.has_value()) << t;
+        EXPECT_NEAR(track->gainDb, -18.0 - FfmpegLoudness(path), 0.1) << path;
+        const std::vector<int16_t> pcm = ExpectedTrackPcm(t);
+        int highest = 0;
+        for (int16_t sample : pcm)
+            highest = std::max(highest, std::abs(static_cast<int>(sample)));
+        EXPECT_NEAR(track->peak, highest / 32768.0, 1e-6);
+        loudest = std::max(loudest, track->peak);
+        const std::string blocks = RunCommand("metaflac --list '" + path + "'");
+        for (const char* field : {"REPLAYGAIN_TRACK_GAIN=", "REPLAYGAIN_TRACK_PEAK=",
+                                  "REPLAYGAIN_ALBUM_GAIN=", "REPLAYGAIN_ALBUM_PEAK="})
+            EXPECT_NE(blocks.find(field), std::string::npos) << field << blocks;
+        char albumText[64];
+        std::snprintf(albumText, sizeof albumText, "REPLAYGAIN_ALBUM_GAIN=%.2f dB", album->gainDb);
+        EXPECT_NE(blocks.find(albumText), std::string::npos) << albumText << blocks;
+        // Still bit-exact after the album retag.
+        EXPECT_NE(RunCommand("flac -t '" + path + "' 2>&1").find(": ok"), std::string::npos);
+    }
+    EXPECT_DOUBLE_EQ(album->peak, loudest);
+    EXPECT_EQ(OutputFiles().size(), 3u) << "no temporary copy stays";
+}
+
+TEST_F(RipJobTest, ReplayGainOffWritesNoGainAndAStoppedJobNoAlbumGain) {
+    Settings().replayGain = 0;
+    auto off = MakeJob(kEncoderFlac, true, "flac");
+    Run(*off);
+    EXPECT_FALSE(off->TrackGain(0).has_value());
+    EXPECT_EQ(RunCommand("metaflac --list '" + off->ResultPath(0) + "'").find("REPLAYGAIN"),
+              std::string::npos);
+    fs::remove_all(OutDir());
+
+    Settings().replayGain = 1;
+    auto failing = MakeJob(kEncoderFlac, true, "flac");
+    // Track 2 cannot be written: the job ends, track 1 keeps its own gain only.
+    fs::create_directories(OutDir() + "02 Track.flac");
+    WriteWholeFile(OutDir() + "02 Track.flac/keep", "x");
+    Run(*failing);
+    ASSERT_EQ(failing->Outcome(0), TrackOutcome::kOk);
+    EXPECT_EQ(failing->Outcome(1), TrackOutcome::kFailed);
+    EXPECT_FALSE(failing->AlbumGain().has_value());
+    const std::string blocks = RunCommand("metaflac --list '" + failing->ResultPath(0) + "'");
+    EXPECT_NE(blocks.find("REPLAYGAIN_TRACK_GAIN"), std::string::npos) << blocks;
+    EXPECT_EQ(blocks.find("REPLAYGAIN_ALBUM_GAIN"), std::string::npos) << blocks;
 }
 
 // The encoder cannot create its output (a directory stands in the way): on the fly the step

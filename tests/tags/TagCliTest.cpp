@@ -1,7 +1,7 @@
-// quillow-cli rip end to end on a generated disc image: the MP3 and Ogg files it publishes carry
-// the titles of the disc's entry in the local store (Chinese, Japanese, Latin-1, characters no
-// file name may hold), read back by mutagen, eyeD3 and ffprobe; an unknown disc's default year and
-// genre stay out of the tags.
+// quillow-cli rip end to end on a generated disc image: the files of every encoder it publishes
+// carry the titles of the disc's entry in the local store (Chinese, Japanese, Latin-1, characters
+// no file name may hold), read back by mutagen, eyeD3 and ffprobe; an unknown disc's default year
+// and genre stay out of the tags.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,9 +79,10 @@ protected:
 TEST_F(TagCliTest, RippedFilesCarryTheEntrysTitles) {
     StoreEntry();
     const char* titles[] = {"山丘", "ナムコ", "Who Are You? 1: A/B \"live\""};
-    for (const std::string encoder : {"mp3", "ogg", "wma", "wav"}) {
+    for (const std::string encoder : {"mp3", "ogg", "wma", "wav", "flac", "opus"}) {
         const std::vector<std::string> paths = Rip(encoder);
         for (size_t i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(fs::path(paths[i]).extension(), "." + encoder);
             const std::string number = std::to_string(i + 1);
             TagMap read = ReadWithMutagen(paths[i]);
             EXPECT_EQ(read["title"], titles[i]) << encoder << " " << paths[i];

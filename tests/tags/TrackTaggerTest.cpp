@@ -8,12 +8,15 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "EncoderFixture.h"
+#include "FlacEncoder.h"
 #include "Id3Genres.h"
 #include "LameEncoder.h"
 #include "OggEncoder.h"
+#include "OpusEncoder.h"
 #include "SndFileEncoder.h"
 #include "SystemError.h"
 #include "TagReader.h"
@@ -34,6 +37,8 @@ const Format kOgg{"ogg", false, "3/12"};
 const Format kWma{"wma", false, "3"};
 const Format kWav{"wav", true, "3/12"};
 const Format kAiff{"aiff", true, "3/12"};
+const Format kFlac{"flac", false, "3/12"};
+const Format kOpus{"opus", false, "3/12"};
 
 std::unique_ptr<CEncoder> EncoderFor(const std::string& extension) {
     if (extension == "mp3")
@@ -42,6 +47,10 @@ std::unique_ptr<CEncoder> EncoderFor(const std::string& extension) {
         return std::make_unique<COggEncoder>();
     if (extension == "wma")
         return std::make_unique<CWmaEncoder>();
+    if (extension == "flac")
+        return std::make_unique<CFlacEncoder>();
+    if (extension == "opus")
+        return std::make_unique<COpusEncoder>();
     auto encoder = std::make_unique<CSndFileEncoder>();
     encoder->m_User2 = extension == "wav" ? 0 : extension == "aiff" ? 1 : extension == "au" ? 2 : 4;
     return encoder;
@@ -117,8 +126,9 @@ TEST_P(EveryFormatTest, TitlesOfEveryScriptReadBackInEveryReader) {
         // ffprobe shows a track total only where the format has one field for both (not in
         // Vorbis comments, nor in the RIFF INFO of WAV, which it reads before the ID3 chunk).
         const std::string extension = format.extension;
-        ExpectFields(ReadWithFfprobe(path), tags,
-                     extension == "ogg" || extension == "wav" ? "3" : format.track,
+        const bool numberOnly =
+            extension == "ogg" || extension == "flac" || extension == "opus" || extension == "wav";
+        ExpectFields(ReadWithFfprobe(path), tags, numberOnly ? "3" : format.track,
                      std::string("ffprobe ") + format.extension);
         if (format.extension == std::string("mp3"))
             ExpectFields(ReadWithEyeD3(path), tags, format.track, "eyeD3");
@@ -127,7 +137,8 @@ TEST_P(EveryFormatTest, TitlesOfEveryScriptReadBackInEveryReader) {
     EXPECT_NEAR(DecodeWithFfmpeg(path).Seconds(), 0.3, 0.06) << path;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, EveryFormatTest, ::testing::Values(kMp3, kOgg, kWma, kWav, kAiff),
+INSTANTIATE_TEST_SUITE_P(Formats, EveryFormatTest,
+                         ::testing::Values(kMp3, kOgg, kWma, kWav, kAiff, kFlac, kOpus),
                          [](const auto& info) { return std::string(info.param.extension); });
 
 TEST_F(TrackTaggerTest, Id3v2MinorChoosesTheVersionItsYearFrameAndEncoding) {
@@ -235,12 +246,14 @@ TEST_P(DefaultsTest, YearAndGenreNoOneGaveAreNotWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DefaultsTest, ::testing::Values(kMp3, kOgg, kWma, kWav, kAiff),
+INSTANTIATE_TEST_SUITE_P(Formats, DefaultsTest,
+                         ::testing::Values(kMp3, kOgg, kWma, kWav, kAiff, kFlac, kOpus),
                          [](const auto& info) { return std::string(info.param.extension); });
 
-// With ID3v2 the tag keeps room to grow: a longer tag written later fits in place.
+// With ID3v2 (and in FLAC's padding) the tag keeps room to grow: a longer tag written later fits in
+// place.
 TEST_F(TrackTaggerTest, RetagKeepsTheFileSizeWherePaddingAllows) {
-    for (const char* extension : {"mp3", "aiff"}) {
+    for (const char* extension : {"mp3", "aiff", "flac"}) {
         const std::string path = EncodeTrack(extension);
         ASSERT_EQ(Write(path, extension, AlbumTags("A")), TagResult::kWritten) << error_;
         const auto size = fs::file_size(path);
@@ -252,9 +265,39 @@ TEST_F(TrackTaggerTest, RetagKeepsTheFileSizeWherePaddingAllows) {
     }
 }
 
+// ReplayGain as each format wants it: REPLAYGAIN_* fields (Vorbis comments, ID3v2 TXXX, ASF
+// attributes), R128_* in Opus (Q7.8 towards -23 LUFS); a retag without gains removes them.
+TEST_F(TrackTaggerTest, ReplayGainFieldsInEachFormatsOwnWay) {
+    TrackTags tags = AlbumTags("Song");
+    tags.trackGain = GainAndPeak{-6.54, 0.987654};
+    tags.albumGain = GainAndPeak{-7.0, 1.0};
+    const std::map<std::string, std::string> replayGain = {{"replaygain_track_gain", "-6.54 dB"},
+                                                           {"replaygain_track_peak", "0.987654"},
+                                                           {"replaygain_album_gain", "-7.00 dB"},
+                                                           {"replaygain_album_peak", "1.000000"}};
+    // -11.54 dB and -12 dB in 1/256 dB.
+    const std::map<std::string, std::string> r128 = {{"r128_track_gain", "-2954"},
+                                                     {"r128_album_gain", "-3072"}};
+    for (const char* extension : {"mp3", "ogg", "flac", "wma", "wav", "aiff", "opus"}) {
+        const std::string path = EncodeTrack(extension);
+        ASSERT_EQ(Write(path, extension, tags), TagResult::kWritten) << error_;
+        const TagMap read = ReadWithMutagen(path);
+        const auto& want = std::string(extension) == "opus" ? r128 : replayGain;
+        for (const auto& [key, value] : want)
+            EXPECT_EQ(read.count(key) ? read.at(key) : "<none>", value) << extension << " " << key;
+        for (const auto& [key, value] : std::string(extension) == "opus" ? replayGain : r128)
+            EXPECT_EQ(read.count(key), 0u) << extension << " " << key;
+
+        ASSERT_EQ(Write(path, extension, AlbumTags("Song")), TagResult::kWritten) << error_;
+        const TagMap again = ReadWithMutagen(path);
+        for (const auto& [key, value] : want)
+            EXPECT_EQ(again.count(key), 0u) << extension << " " << key;
+    }
+}
+
 // The rip job tags a temporary file whose name says nothing of its format.
 TEST_F(TrackTaggerTest, TemporaryNamesAreTaggedByTheirFormat) {
-    for (const char* extension : {"mp3", "ogg", "wma", "wav", "aiff"}) {
+    for (const char* extension : {"mp3", "ogg", "wma", "wav", "aiff", "flac", "opus"}) {
         const std::string path = EncodeTrack(extension);
         const std::string temporary = home_.File(".quillow-part-7f3a");
         fs::rename(path, temporary);
@@ -268,7 +311,7 @@ TEST_F(TrackTaggerTest, TemporaryNamesAreTaggedByTheirFormat) {
 
 TEST_F(TrackTaggerTest, FilesThatCannotBeTaggedSayWhyAndStayAsTheyWere) {
     const std::string missing = home_.File("missing.mp3");
-    for (const char* extension : {"mp3", "ogg", "wma", "wav", "aiff"}) {
+    for (const char* extension : {"mp3", "ogg", "wma", "wav", "aiff", "flac", "opus"}) {
         EXPECT_EQ(Write(missing, extension, AlbumTags("x")), TagResult::kFailed) << extension;
         EXPECT_NE(error_.find(missing), std::string::npos) << error_;
         EXPECT_NE(error_.find(SystemErrorText(ENOENT)), std::string::npos) << error_;

@@ -2,7 +2,8 @@
 
 Usage: read_tags.py mutagen|eyed3 PATH
 
-Keys: title, artist, album, track ("n" or "n/N"), year, genre, comment, and for ID3 files the
+Keys: title, artist, album, track ("n" or "n/N"), year, genre, comment, the ReplayGain fields
+(replaygain_track_gain, ..., and Opus's r128_track_gain, r128_album_gain), and for ID3 files the
 tag's version ("id3=2.3"), the raw frame ids ("frames=TALB,TCON,..."), the text encoding of TIT2
 ("encoding=1" UTF-16, "3" UTF-8), and from the ID3v1 tag "v1track" and "v1genre".
 """
@@ -26,16 +27,21 @@ def id3_lines(tags, path):
     comments = tags.getall("COMM")
     emit("comment", comments[0].text[0] if comments else None)
     emit("encoding", int(tags["TIT2"].encoding) if "TIT2" in tags else None)
+    for frame in tags.getall("TXXX"):
+        if frame.desc.lower().startswith("replaygain_"):
+            emit(frame.desc.lower(), frame.text[0])
 
 
 def mutagen_lines(path):
     import mutagen
     from mutagen.asf import ASF
+    from mutagen.flac import FLAC
+    from mutagen.oggopus import OggOpus
     from mutagen.id3 import ID3
     from mutagen.oggvorbis import OggVorbis
 
     audio = mutagen.File(path)
-    if isinstance(audio, OggVorbis):
+    if isinstance(audio, (OggVorbis, FLAC, OggOpus)):
         for key in ("title", "artist", "album", "genre", "comment"):
             emit(key, audio.get(key, [None])[0])
         number = audio.get("tracknumber", [None])[0]
@@ -43,6 +49,9 @@ def mutagen_lines(path):
         emit("track", number + "/" + total if number and total else number)
         emit("year", audio.get("date", [None])[0])
         emit("fields", ",".join(sorted(k.upper() for k in audio.keys())))
+        for key in sorted(audio.keys()):
+            if key.lower().startswith(("replaygain_", "r128_")):
+                emit(key.lower(), audio[key][0])
         return
     if isinstance(audio, ASF):
         tags = audio.tags
@@ -54,6 +63,9 @@ def mutagen_lines(path):
         emit("year", first("WM/Year"))
         emit("genre", first("WM/Genre"))
         emit("comment", first("Description"))
+        for key in sorted(tags.keys()):
+            if key.lower().startswith("replaygain_"):
+                emit(key.lower(), first(key))
         return
     if audio is not None and audio.tags is not None and hasattr(audio.tags, "getall"):
         id3_lines(audio.tags, path)

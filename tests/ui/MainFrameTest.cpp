@@ -66,11 +66,26 @@ TEST_F(MainFrameTest, MenusButtonsAndAcceleratorsCarryTheirTexts) {
     for (const auto& accelerator : accelerators)
         EXPECT_EQ(Frame().Action(accelerator.id)->shortcut(), accelerator.keys);
 
-    EXPECT_EQ(Texts(Frame().ContextMenu()->actions()),
-              QStringList({"播放(&P)", "-", "全部选择\tCtrl+A", "选取选定", "反向选取", "全部选取",
-                           "全部不选", "-", "编辑标题\tF2", "更改目录(&R)...",
-                           "编辑名称格式(&N)...", "-", "转换为 &MP3(.mp3)", "转换为 &WMA(.WMA)",
-                           "转换为 &WAV(.wav)", "转换为 &Ogg(.Ogg)", "-", "音频设置..."}));
+    EXPECT_EQ(Texts(Frame().ContextMenu()->actions()), QStringList({"播放(&P)",
+                                                                    "-",
+                                                                    "全部选择\tCtrl+A",
+                                                                    "选取选定",
+                                                                    "反向选取",
+                                                                    "全部选取",
+                                                                    "全部不选",
+                                                                    "-",
+                                                                    "编辑标题\tF2",
+                                                                    "更改目录(&R)...",
+                                                                    "编辑名称格式(&N)...",
+                                                                    "-",
+                                                                    "转换为 &MP3(.mp3)",
+                                                                    "转换为 &WMA(.WMA)",
+                                                                    "转换为 &WAV(.wav)",
+                                                                    "转换为 &Ogg(.Ogg)",
+                                                                    "转换为 &FLAC(.flac)",
+                                                                    "转换为 O&pus(.opus)",
+                                                                    "-",
+                                                                    "音频设置..."}));
     EXPECT_EQ(Frame().StatusPane(0)->text(), QStringLiteral("就绪"));
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Quillow"));
 }

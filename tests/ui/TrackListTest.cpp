@@ -196,6 +196,20 @@ TEST_F(TrackListTest, OutputFormatChoiceAndAntiCrackle) {
     Run(cmd::kAntiCrackle);
     Run(cmd::kAntiCrackle);
     EXPECT_EQ(notifier.Messages().size(), 2u);
+
+    // The lossless and the Opus encoder compress: anti-crackle stays as chosen.
+    Run(cmd::kAntiCrackle);
+    Run(cmd::kFormatFlac);
+    EXPECT_EQ(Settings().encoderType, 4);
+    EXPECT_EQ(Settings().antiCrackle, 1);
+    EXPECT_TRUE(Frame().Action(cmd::kAntiCrackle)->isEnabled());
+    EXPECT_TRUE(Frame().Action(cmd::kFormatFlac)->isChecked());
+    EXPECT_FALSE(Frame().Action(cmd::kFormatOgg)->isChecked());
+    EXPECT_EQ(View().Records().GetOutputPath(0), DefaultTarget(1, "flac"));
+    Run(cmd::kFormatOpus);
+    EXPECT_EQ(Settings().encoderType, 5);
+    EXPECT_EQ(Cell(2, Col::kColumnFormat), QStringLiteral("opus  format"));
+    EXPECT_EQ(View().Records().GetOutputPath(2), DefaultTarget(3, "opus"));
 }
 
 TEST_F(TrackListTest, EjectOfAnImageEmptiesTheListAndClosingReadsItAgain) {
