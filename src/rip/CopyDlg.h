@@ -275,6 +275,7 @@ private:
     VerifyToc toc_;
     std::optional<AccurateRipIds> arIds_;
     std::string arUrl_;
+    std::string musicBrainzDiscId_;
     std::string drive_;      // "vendor model revision", or "" for an image
     std::string imagePath_;  // the image, when the disc is one
     std::string ripLogPath_;
