@@ -53,14 +53,11 @@ public:
 };
 
 // Runs `work` through the GUI's remote query dialog when there is one.
-int RunRemote(const std::function<int()>& work) {
-    int result = 0;
-    auto counted = [&] { return result = work(); };
+void RunRemote(const std::function<int()>& work) {
     if (LookupHooks().runRemoteQuery)
-        LookupHooks().runRemoteQuery(counted);
+        LookupHooks().runRemoteQuery(work);
     else
-        counted();
-    return result;
+        work();
 }
 
 }  // namespace
@@ -272,8 +269,7 @@ bool DiscInfo::FindInDatabases() {
         }
         if (Settings().autoConnect != 1)
             continue;
-        if (source == TitleSource::MusicBrainz && LookupHooks().queryMusicBrainz &&
-            RunRemote([this] { return MusicBrainzLookup(); }) == 1)
+        if (source == TitleSource::MusicBrainz && MusicBrainzLookup() == 1)
             return true;
         if (source == TitleSource::Remote) {
             RunRemote([this] { return RemoteLookup(); });

@@ -61,7 +61,7 @@ MbDiscOutcome LookUpInMusicBrainz(DiscInfo& disc, const ReleaseChooser& chooser,
     const std::vector<MbRelease>& releases = outcome.lookup.releases;
     if (outcome.lookup.status != MbStatus::kFound || releases.empty())
         return outcome;
-    const int chosen = releases.size() == 1 || !chooser ? 0 : chooser(releases);
+    const int chosen = chooser ? chooser(releases) : 0;
     if (chosen < 0 || chosen >= static_cast<int>(releases.size()))
         return outcome;
     outcome.chosen = chosen;

@@ -30,8 +30,8 @@ struct MbDiscOutcome {
     int chosen = -1;  // index into lookup.releases; -1 when none was applied
 };
 
-// Looks `disc` up with the settings (server, proxy, time-out), lets `chooser` pick when there are
-// several releases (one is taken as it is), applies the choice and, with "store remote results
+// Looks `disc` up with the settings (server, proxy, time-out), lets `chooser` pick among the
+// releases (without one, the first is taken), applies the choice and, with "store remote results
 // locally", stores it.
 MbDiscOutcome LookUpInMusicBrainz(DiscInfo& disc, const ReleaseChooser& chooser,
                                   const std::atomic<bool>* cancel = nullptr);
