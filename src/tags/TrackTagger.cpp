@@ -18,6 +18,7 @@
 #include "DiscInfo.h"
 #include "ID3Tag.h"
 #include "Id3Genres.h"
+#include "ReleaseTagFields.h"
 #include "SettingStore.h"
 #include "SystemError.h"
 #include "TrackRecord.h"
@@ -102,6 +103,7 @@ void FillId3v2(TagLib::ID3v2::Tag& tag, const TrackTags& tags, const TagSettings
     writer.SetComment(CommentOf(tags, settings));
     writer.SetText("TENC", kProgramName);
     writer.SetText("TSSE", tags.encodedBy);
+    SetReleaseId3v2(tag, tags.release, settings.id3v2Minor == 4 ? String::UTF8 : String::UTF16);
 }
 
 // ---------------------------------------------------------------- the formats
@@ -207,6 +209,7 @@ TagResult TagOgg(const std::string& path, const TrackTags& tags, const TagSettin
     SetXiphField(comment, "GENRE", tags.genre);
     SetXiphField(comment, "COMMENT", CommentOf(tags, settings));
     SetXiphField(comment, "ENCODER", tags.encodedBy);
+    SetReleaseXiph(comment, tags.release);
     errno = 0;
     return file->save() ? TagResult::kWritten : failure.CannotSave(errno);
 }
@@ -236,6 +239,7 @@ TagResult TagWma(const std::string& path, const TrackTags& tags, const TagSettin
     SetAsfText(tag, "WM/Year", tags.year);
     SetAsfText(tag, "WM/Genre", tags.genre);
     SetAsfText(tag, "WM/EncodedBy", tags.encodedBy);
+    SetReleaseAsf(tag, tags.release);
     errno = 0;
     return file->save() ? TagResult::kWritten : failure.CannotSave(errno);
 }
@@ -320,6 +324,7 @@ TrackTags TagsOfRecord(const TrackRecord& record) {
     tags.trackNumber = record.trackNumber;
     tags.trackCount = record.trackCount;
     tags.discId = record.discId;
+    tags.release = record.release;
     return tags;
 }
 

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "TrackRecord.h"
+
 class DiscInfo;
-struct TrackRecord;
 class SettingStore;
 
 // What a track's tags say. Empty texts and zero numbers are not written.
@@ -22,6 +23,7 @@ struct TrackTags {
     uint32_t discId = 0;    // the CDDB disc id; no tag carries it yet
     std::string comment;    // "" takes the comment of the settings
     std::string encodedBy;  // the encoder's name and version
+    ReleaseTags release;    // album artist, disc, label, MusicBrainz ids (ReleaseTagFields.h)
 };
 
 // The tag settings a rip works with, copied from the store when the job starts.
