@@ -240,6 +240,7 @@ void DiscInfo::SetDefaults() {
     musicBrainzReleaseGroupId.clear();
     musicBrainzAlbumArtistId.clear();
     musicBrainzDiscId.clear();
+    cover.reset();
     for (int k = 1; k <= trackCount && k <= kMaxTocEntries; ++k) {
         entries[k - 1].title = Formatted(IsAudioTrack(k) ? "音轨 %02d" : "DataTrack %02d", k);
         entries[k - 1].extendedInfo.clear();

@@ -13,11 +13,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CdRipLibrary.h"
 #include "DiscProblem.h"
+#include "TrackRecord.h"
 
 // Tracks 1 .. 99 and the lead-out.
 constexpr int kMaxTocEntries = 100;
@@ -87,6 +89,7 @@ public:
     std::string musicBrainzReleaseGroupId;
     std::string musicBrainzAlbumArtistId;
     std::string musicBrainzDiscId;
+    std::shared_ptr<const CoverImage> cover;  // the release's front cover; null without one
 
     // Which source supplied the titles at the last LookUpTitles.
     TitleSource titleSource = TitleSource::Defaults;

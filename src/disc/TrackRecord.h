@@ -4,7 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+// A release's front cover as the archive served it.
+struct CoverImage {
+    std::string mimeType;  // "image/jpeg", "image/png"
+    std::string bytes;
+};
 
 // What a MusicBrainz release adds to a track's tags; empty (0) from the other sources.
 struct ReleaseTags {
@@ -20,7 +27,8 @@ struct ReleaseTags {
     std::string artistId;  // the track's first credited artist
     std::string recordingId;
     std::string trackId;
-    std::string discId;  // the MusicBrainz disc id
+    std::string discId;                       // the MusicBrainz disc id
+    std::shared_ptr<const CoverImage> cover;  // null without one; shared by the disc's tracks
 };
 
 struct TrackRecord {

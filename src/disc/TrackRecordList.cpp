@@ -151,6 +151,7 @@ ReleaseTags ReleaseTagsOf(const DiscInfo& disc, int entry) {
     tags.recordingId = e.musicBrainzRecordingId;
     tags.trackId = e.musicBrainzTrackId;
     tags.discId = disc.musicBrainzDiscId;
+    tags.cover = disc.cover;
     return tags;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Cddb.h"
 #include "CddbCategories.h"
+#include "CoverArt.h"
 #include "DiscInfo.h"
 #include "DiscLookup.h"
 #include "SettingStore.h"
@@ -66,6 +67,11 @@ MbDiscOutcome LookUpInMusicBrainz(DiscInfo& disc, const ReleaseChooser& chooser,
         return outcome;
     outcome.chosen = chosen;
     ApplyRelease(releases[static_cast<size_t>(chosen)], MusicBrainzDiscId(toc), disc);
+    // Art is a bonus: without it (or without the archive) the titles stand.
+    const CoverResult cover = FetchFrontCover(
+        http, settings.coverArtServer, disc.musicBrainzReleaseId, settings.coverArtSize, cancel);
+    disc.cover = cover.image;
+    outcome.coverMessage = cover.message;
     if (settings.storeRemoteLocally == 1)
         StoreInLocalCddb(disc);
     return outcome;

@@ -27,12 +27,13 @@ void StoreInLocalCddb(const DiscInfo& disc);
 
 struct MbDiscOutcome {
     MbLookupResult lookup;
-    int chosen = -1;  // index into lookup.releases; -1 when none was applied
+    int chosen = -1;           // index into lookup.releases; -1 when none was applied
+    std::string coverMessage;  // why the cover could not be fetched; "" when it was or is none
 };
 
 // Looks `disc` up with the settings (server, proxy, time-out), lets `chooser` pick among the
-// releases (without one, the first is taken), applies the choice and, with "store remote results
-// locally", stores it.
+// releases (without one, the first is taken), applies the choice with its front cover from the
+// Cover Art Archive (when it has one) and, with "store remote results locally", stores it.
 MbDiscOutcome LookUpInMusicBrainz(DiscInfo& disc, const ReleaseChooser& chooser,
                                   const std::atomic<bool>* cancel = nullptr);
 

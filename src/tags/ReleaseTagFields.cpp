@@ -1,5 +1,8 @@
 #include "ReleaseTagFields.h"
 
+#include <taglib/asfpicture.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/flacpicture.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/uniquefileidentifierframe.h>
 
@@ -87,6 +90,62 @@ void SetRecordingUfid(TagLib::ID3v2::Tag& tag, const std::string& recordingId) {
             TagLib::ByteVector(recordingId.data(), static_cast<unsigned>(recordingId.size()))));
 }
 
+TagLib::ByteVector Bytes(const std::string& bytes) {
+    return TagLib::ByteVector(bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+
+// The front cover replaces an earlier one; the other pictures of the tag stay.
+void SetId3Cover(TagLib::ID3v2::Tag& tag, const CoverImage* cover) {
+    using TagLib::ID3v2::AttachedPictureFrame;
+    const TagLib::ID3v2::FrameList frames = tag.frameList("APIC");
+    for (TagLib::ID3v2::Frame* frame : frames) {
+        auto* picture = dynamic_cast<AttachedPictureFrame*>(frame);
+        if (picture != nullptr && picture->type() == AttachedPictureFrame::FrontCover)
+            tag.removeFrame(picture);
+    }
+    if (cover == nullptr)
+        return;
+    auto* frame = new AttachedPictureFrame;
+    frame->setType(AttachedPictureFrame::FrontCover);
+    frame->setMimeType(cover->mimeType);
+    frame->setPicture(Bytes(cover->bytes));
+    tag.addFrame(frame);
+}
+
+void SetXiphCover(TagLib::Ogg::XiphComment& comment, const CoverImage* cover) {
+    for (TagLib::FLAC::Picture* picture : comment.pictureList()) {
+        if (picture->type() == TagLib::FLAC::Picture::FrontCover)
+            comment.removePicture(picture);
+    }
+    if (cover == nullptr)
+        return;
+    auto* picture = new TagLib::FLAC::Picture;
+    picture->setType(TagLib::FLAC::Picture::FrontCover);
+    picture->setMimeType(cover->mimeType);
+    picture->setData(Bytes(cover->bytes));
+    comment.addPicture(picture);  // the comment owns it now
+}
+
+void SetAsfCover(TagLib::ASF::Tag& tag, const CoverImage* cover) {
+    TagLib::ASF::AttributeList kept;
+    if (tag.contains("WM/Picture")) {
+        for (const TagLib::ASF::Attribute& attribute : tag.attribute("WM/Picture")) {
+            if (attribute.toPicture().type() != TagLib::ASF::Picture::FrontCover)
+                kept.append(attribute);
+        }
+    }
+    if (cover != nullptr) {
+        TagLib::ASF::Picture picture;
+        picture.setType(TagLib::ASF::Picture::FrontCover);
+        picture.setMimeType(cover->mimeType);
+        picture.setPicture(Bytes(cover->bytes));
+        kept.append(TagLib::ASF::Attribute(picture));
+    }
+    tag.removeItem("WM/Picture");
+    if (!kept.isEmpty())
+        tag.setAttribute("WM/Picture", kept);
+}
+
 }  // namespace
 
 std::string DiscOfSetField(const ReleaseTags& release) {
@@ -107,6 +166,7 @@ void SetReleaseId3v2(TagLib::ID3v2::Tag& tag, const ReleaseTags& release, String
             SetUserText(tag, field.id3Description, field.value(release), encoding);
     }
     SetRecordingUfid(tag, release.recordingId);
+    SetId3Cover(tag, release.cover.get());
 }
 
 void SetReleaseXiph(TagLib::Ogg::XiphComment& comment, const ReleaseTags& release) {
@@ -119,6 +179,7 @@ void SetReleaseXiph(TagLib::Ogg::XiphComment& comment, const ReleaseTags& releas
         else
             comment.addField(field.xiph, Text(value), true);
     }
+    SetXiphCover(comment, release.cover.get());
 }
 
 void SetReleaseAsf(TagLib::ASF::Tag& tag, const ReleaseTags& release) {
@@ -131,4 +192,5 @@ void SetReleaseAsf(TagLib::ASF::Tag& tag, const ReleaseTags& release) {
         else
             tag.setAttribute(field.asf, TagLib::ASF::Attribute(Text(value)));
     }
+    SetAsfCover(tag, release.cover.get());
 }

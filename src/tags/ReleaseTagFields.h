@@ -1,7 +1,8 @@
 // The fields of a MusicBrainz release in each tag format, named as the taggers and players that
 // read them expect: album artist, disc number, label, catalogue number, barcode and the
-// MusicBrainz ids (ID3v2 TXXX and UFID frames, Vorbis comments, ASF attributes). An empty value
-// removes the field an earlier tag held.
+// MusicBrainz ids (ID3v2 TXXX and UFID frames, Vorbis comments, ASF attributes), and the front
+// cover (ID3v2 APIC, METADATA_BLOCK_PICTURE, WM/Picture). An empty value removes the field an
+// earlier tag held; without a cover, an earlier front cover goes and other pictures stay.
 #pragma once
 
 #include <taglib/asftag.h>

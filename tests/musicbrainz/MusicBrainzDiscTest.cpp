@@ -31,6 +31,7 @@ protected:
         Settings().cddbPath = home_.Path() + "/LocalCDDB/";
         std::filesystem::create_directories(Settings().cddbPath);
         Settings().musicBrainzServer = server_.BaseUrl();
+        Settings().coverArtServer = server_.BaseUrl();
         Settings().timeOut = 2;
     }
 
@@ -61,6 +62,8 @@ protected:
 
 TEST_F(ReleaseOnDisc, CompilationFillsTheRecordsAndTheLocalStore) {
     Serve("compilation.json");
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "cover";
+    server_.On("/release/44444444-4444-4444-8444-444444444444/front-500", nettest::Ok(jpeg));
     const MbDiscOutcome outcome = LookUpInMusicBrainz(disc_, nullptr);
     ASSERT_EQ(outcome.chosen, 0) << outcome.lookup.message;
     EXPECT_EQ(disc_.title, "Summer Hits 1999");
@@ -89,6 +92,8 @@ TEST_F(ReleaseOnDisc, CompilationFillsTheRecordsAndTheLocalStore) {
     EXPECT_EQ(tags.barcode, "0724352000000");
     EXPECT_EQ(tags.discNumber, 1);
     EXPECT_EQ(tags.discTotal, 1);
+    ASSERT_NE(tags.cover, nullptr);
+    EXPECT_EQ(tags.cover->bytes, jpeg);
 
     // The next lookup finds the disc offline, in the local store.
     DiscInfo again = ThreeTrackDisc();
@@ -101,7 +106,11 @@ TEST_F(ReleaseOnDisc, CompilationFillsTheRecordsAndTheLocalStore) {
 
 TEST_F(ReleaseOnDisc, MultiDiscSetGivesDiscNumberAndTotal) {
     Serve("multi-disc.json");
-    ASSERT_EQ(LookUpInMusicBrainz(disc_, nullptr).chosen, 0);
+    const MbDiscOutcome outcome = LookUpInMusicBrainz(disc_, nullptr);
+    ASSERT_EQ(outcome.chosen, 0);
+    // The archive has no cover of it (404): no cover and no complaint.
+    EXPECT_EQ(disc_.cover, nullptr);
+    EXPECT_EQ(outcome.coverMessage, "");
     const TrackRecordList records = Records(disc_);
     EXPECT_EQ(records.Record(0).release.discNumber, 2);
     EXPECT_EQ(records.Record(0).release.discTotal, 3);

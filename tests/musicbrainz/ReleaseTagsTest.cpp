@@ -1,6 +1,9 @@
 // The release's fields written by the tagging step into files the real encoders make, read back
 // with mutagen as the taggers name them.
 #include <gtest/gtest.h>
+#include <openssl/sha.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <map>
@@ -38,6 +41,35 @@ Fields ReadReleaseTags(const std::string& path) {
     return fields;
 }
 
+// The start of a JPEG file and bytes of every value, NUL and the ASF field separators included.
+std::shared_ptr<const CoverImage> TestCover() {
+    std::string bytes = "\xFF\xD8\xFF\xE0";
+    for (int i = 0; i < 3000; ++i)
+        bytes += static_cast<char>(i * 7 % 256);
+    return std::make_shared<const CoverImage>(CoverImage{"image/jpeg", bytes});
+}
+
+std::string Sha1Hex(const std::string& bytes) {
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    char hex[2 * SHA_DIGEST_LENGTH + 1];
+    for (int i = 0; i < SHA_DIGEST_LENGTH; ++i)
+        std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    return hex;
+}
+
+// The front cover as every reader must see it.
+void ExpectCover(const Fields& read) {
+    const std::shared_ptr<const CoverImage> cover = TestCover();
+    const std::string& bytes = cover->bytes;
+    EXPECT_EQ(read.count("pictures") ? read.at("pictures") : "<none>", "1") << read.at("<output>");
+    EXPECT_EQ(read.count("picture.type") ? read.at("picture.type") : "<none>", "3");
+    EXPECT_EQ(read.count("picture.mime") ? read.at("picture.mime") : "<none>", "image/jpeg");
+    EXPECT_EQ(read.count("picture.bytes") ? read.at("picture.bytes") : "<none>",
+              std::to_string(bytes.size()));
+    EXPECT_EQ(read.count("picture.sha1") ? read.at("picture.sha1") : "<none>", Sha1Hex(bytes));
+}
+
 ReleaseTags CompilationTrack() {
     ReleaseTags r;
     r.albumArtist = "Various Artists";
@@ -53,6 +85,7 @@ ReleaseTags CompilationTrack() {
     r.recordingId = "94000000-0000-4000-8000-000000000001";
     r.trackId = "f4000000-0000-4000-8000-000000000001";
     r.discId = "TqvKjMu7dMliSfmVEBtrL7sBSno-";
+    r.cover = TestCover();
     return r;
 }
 
@@ -102,12 +135,14 @@ TEST_F(ReleaseTagsTest, Mp3CarriesTxxxAndUfidFrames) {
     for (const Expected& e : expected)
         EXPECT_EQ(read.count(e.key) ? read.at(e.key) : "<none>", e.value) << e.key << "\n"
                                                                           << read.at("<output>");
+    ExpectCover(read);
 
     // Tagged again from a source without a release: the fields go, none is left twice.
     Tag(path, "mp3", ReleaseTags{});
     const Fields again = ReadReleaseTags(path);
     for (const Expected& e : expected)
         EXPECT_EQ(again.count(e.key), 0u) << e.key;
+    EXPECT_EQ(again.at("pictures"), "0");
 }
 
 TEST_F(ReleaseTagsTest, OggCarriesMusicBrainzComments) {
@@ -133,6 +168,7 @@ TEST_F(ReleaseTagsTest, OggCarriesMusicBrainzComments) {
     for (const Expected& e : expected)
         EXPECT_EQ(read.count(e.key) ? read.at(e.key) : "<none>", e.value) << e.key << "\n"
                                                                           << read.at("<output>");
+    ExpectCover(read);
 }
 
 TEST_F(ReleaseTagsTest, WmaCarriesMusicBrainzAttributes) {
@@ -157,6 +193,7 @@ TEST_F(ReleaseTagsTest, WmaCarriesMusicBrainzAttributes) {
     for (const Expected& e : expected)
         EXPECT_EQ(read.count(e.key) ? read.at(e.key) : "<none>", e.value) << e.key << "\n"
                                                                           << read.at("<output>");
+    ExpectCover(read);
 }
 
 }  // namespace

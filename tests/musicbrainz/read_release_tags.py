@@ -25,7 +25,7 @@ def pictures(found):
     emit("pictures", len(found))
     if found:
         kind, mime, data = found[0]
-        emit("picture.type", kind)
+        emit("picture.type", int(kind))
         emit("picture.mime", mime)
         emit("picture.bytes", len(data))
         emit("picture.sha1", hashlib.sha1(data).hexdigest())
