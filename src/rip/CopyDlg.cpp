@@ -266,6 +266,7 @@ void CRipJob::RipFunc() {
     }
     VerifyTracks();
     PublishRipLog();
+    PublishCover();
     COPY_TRACE("RipFunc::Send IDCANCEL message");
     SignalFinished();
     COPY_TRACE("Leaving RipFunc:: IDCANCEL message has been send");

@@ -220,6 +220,8 @@ private:
     void VerifyTracks();
     // After the tracks: the rip log beside the files.
     void PublishRipLog();
+    // The release's cover file (cover.jpg) in each folder the job wrote into.
+    void PublishCover();
     // Encodes the temporary WAV file into the encoder's output.
     StepResult EncodeWav(int i, CEncoder& encoder, const std::string& wavPath);
     void TagOutput(int i, CEncoder& encoder, const PendingFile& output);

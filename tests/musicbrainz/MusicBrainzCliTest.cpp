@@ -2,6 +2,11 @@
 // server answering as the web service does.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "AudioCheck.h"
 #include "CliRunner.h"
 #include "HttpClient.h"
 #include "LoopbackHttpServer.h"
@@ -90,6 +95,48 @@ TEST_F(MusicBrainzCli, ABusyServiceSaysWhenToComeBack) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("30"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+}
+
+std::string Quoted(const std::string& path) {
+    return "'" + std::regex_replace(path, std::regex("'"), "'\\''") + "'";
+}
+
+std::map<std::string, std::string> ReadReleaseTags(const std::string& path) {
+    std::istringstream lines(RunCommand(std::string(QUILLOW_PYTHON) + " " + READ_RELEASE_TAGS +
+                                        " " + Quoted(path) + " 2>&1"));
+    std::map<std::string, std::string> fields;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            fields[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return fields;
+}
+
+// rip with auto-connect: the source order asks MusicBrainz, the files carry the release and its
+// cover, and the cover file lies beside them.
+TEST_F(MusicBrainzCli, RipTagsTheReleaseAndPublishesItsCover) {
+    Serve("compilation.json");
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(500, 'c');
+    server_.On("/release/44444444-4444-4444-8444-444444444444/front-500", nettest::Ok(jpeg));
+    WriteWholeFile(
+        home_.File("setup.ini"),
+        "[General]\nCDBBTimeOut=2\nCDBBAutoConnect=1\n[MusicBrainz]\nServer=" + server_.BaseUrl() +
+            "\nCoverArtServer=" + server_.BaseUrl() + "\n[AccurateRip]\nLookup=0\n");
+    const CliResult rip = RunCli(
+        {"rip", "-d", home_.File("disc.cue"), "-e", "mp3", "-o", home_.File("out"), "--json"},
+        home_.Path());
+    ASSERT_EQ(rip.status, 0) << rip.err;
+    const std::string album = home_.File("out/Various Artists/Summer Hits 1999/");
+    EXPECT_EQ(ReadWholeFile(album + "cover.jpg"), jpeg);
+    std::map<std::string, std::string> read = ReadReleaseTags(album + "Beach.mp3");
+    EXPECT_EQ(read["TPE2"], "Various Artists");
+    EXPECT_EQ(read["TXXX:MusicBrainz Album Id"], "44444444-4444-4444-8444-444444444444");
+    EXPECT_EQ(read["UFID:http://musicbrainz.org"], "94000000-0000-4000-8000-000000000001");
+    EXPECT_EQ(read["TXXX:MusicBrainz Disc Id"], id_);
+    EXPECT_EQ(read["picture.bytes"], std::to_string(jpeg.size()));
+    EXPECT_EQ(ReadReleaseTags(album + "Waves.mp3")["TXXX:MusicBrainz Artist Id"],
+              "c4000000-0000-4000-8000-000000000003");
 }
 
 }  // namespace
