@@ -175,7 +175,10 @@ int CmdLookup(int argc, char** argv) {
         return FailTocRead(doc.Disc());
 
     DiscInfo& disc = doc.Disc();
-    if (musicBrainz && !LookUpCliMusicBrainz(disc, releaseId))
+    // --musicbrainz asks MusicBrainz, unless the look-up has just taken the titles from it.
+    const bool haveRelease = disc.titleSource == TitleSource::MusicBrainz &&
+                             (releaseId.empty() || disc.musicBrainzReleaseId == releaseId);
+    if (musicBrainz && !haveRelease && !LookUpCliMusicBrainz(disc, releaseId))
         return 1;
     // --remote asks the server as "get album information from CDDB" does, unless the look-up
     // has just done so.

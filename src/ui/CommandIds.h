@@ -29,6 +29,7 @@ constexpr int kCheckAll = 32810;
 constexpr int kUncheckAll = 32811;
 // Adds a .cue/.toc/.nrg disc image to the drive list and reads it.
 constexpr int kOpenDiscImage = 32812;
+constexpr int kMusicBrainzLookup = 32813;
 constexpr int kEject = 1009;
 constexpr int kPlay = 1015;
 constexpr int kStop = 1016;
