@@ -8,6 +8,8 @@
 #include "CliCommon.h"
 #include "DiscInfo.h"
 #include "DiscLookup.h"
+#include "MusicBrainzDisc.h"
+#include "ReleaseChoice.h"
 #include "RemoteQueryTask.h"
 
 namespace {
@@ -51,6 +53,7 @@ int RunWithStatus(const std::function<int()>& work) {
 void InstallCliCddb(std::FILE* statusOut) {
     g_statusOut = statusOut;
     InstallCddbLookupHooks();
+    InstallMusicBrainzLookupHook(ChooseReleaseWithNotifier);
     LookupHooks().runRemoteQuery = [](const std::function<int()>& work) {
         g_lastResult = RunWithStatus(work) != 0 ? 1 : 0;
         if (g_lastResult == 0)

@@ -7,8 +7,9 @@
 
 class DiscInfo;
 
-// Installs the CDDB look-up hooks. The remote query runs on a worker thread while this thread
-// prints each new CddbStatusText line to `statusOut` every 200 ms.
+// Installs the CDDB look-up hooks and MusicBrainz's (several releases are offered on the
+// terminal, or the first taken with --first-match). The remote CDDB query runs on a worker thread
+// while this thread prints each new CddbStatusText line to `statusOut` every 200 ms.
 void InstallCliCddb(std::FILE* statusOut);
 
 // Runs the remote query on `disc` as above. True when an entry was read; false after printing

@@ -14,7 +14,9 @@
 #include "Commands.h"
 #include "Id3Genres.h"
 #include "Json.h"
+#include "MusicBrainzDisc.h"
 #include "MyQuillowDoc.h"
+#include "ReleaseChoice.h"
 #include "SettingStore.h"
 #include "TerminalNotifier.h"
 #include "TrackRecordList.h"
@@ -49,6 +51,22 @@ void PrintJson(const DiscInfo& disc, const TrackRecordList& records) {
         .Value(GenreName(disc))
         .Key("source")
         .Value(TitleSourceName(disc.titleSource))
+        .Key("albumArtist")
+        .Value(disc.albumArtist)
+        .Key("discNumber")
+        .Value(disc.discNumber)
+        .Key("discTotal")
+        .Value(disc.discTotal)
+        .Key("label")
+        .Value(disc.label)
+        .Key("catalogNumber")
+        .Value(disc.catalogNumber)
+        .Key("barcode")
+        .Value(disc.barcode)
+        .Key("releaseId")
+        .Value(disc.musicBrainzReleaseId)
+        .Key("releaseGroupId")
+        .Value(disc.musicBrainzReleaseGroupId)
         .Key("volumeIdText")
         .Value(disc.volumeIdText)
         .Key("tracks")
@@ -61,6 +79,12 @@ void PrintJson(const DiscInfo& disc, const TrackRecordList& records) {
             .Value(records.GetTitle(i))
             .Key("outputPath")
             .Value(records.GetOutputPath(i))
+            .Key("artist")
+            .Value(records.Record(i).artist)
+            .Key("recordingId")
+            .Value(records.Record(i).release.recordingId)
+            .Key("trackId")
+            .Value(records.Record(i).release.trackId)
             .EndObject();
     }
     out.EndArray().EndObject();
@@ -81,16 +105,43 @@ void PrintText(const DiscInfo& disc, const TrackRecordList& records) {
     }
 }
 
+// `lookup --musicbrainz`: the titles from MusicBrainz alone, the release `releaseId` when given.
+bool LookUpCliMusicBrainz(DiscInfo& disc, const std::string& releaseId) {
+    disc.SetDefaults();
+    ReleaseChooser chooser = ChooseReleaseWithNotifier;
+    if (!releaseId.empty())
+        chooser = [&releaseId](const std::vector<MbRelease>& releases) {
+            return FindRelease(releases, releaseId);
+        };
+    const MbDiscOutcome outcome = LookUpInMusicBrainz(disc, chooser);
+    if (outcome.lookup.status != MbStatus::kFound) {
+        Fail(outcome.lookup.message);
+        return false;
+    }
+    if (outcome.chosen < 0) {
+        Fail(releaseId.empty()
+                 ? "no release was chosen"
+                 : "release " + releaseId + " is not among the releases of this disc");
+        return false;
+    }
+    disc.titleSource = TitleSource::MusicBrainz;
+    return true;
+}
+
 }  // namespace
 
 int CmdLookup(int argc, char** argv) {
     std::string device;
     bool json = false;
     bool remote = false;
+    bool musicBrainz = false;
+    std::string releaseId;
     static const option kOptions[] = {{"device", required_argument, nullptr, 'd'},
                                       {"json", no_argument, nullptr, 'j'},
                                       {"remote", no_argument, nullptr, 'r'},
                                       {"first-match", no_argument, nullptr, 'f'},
+                                      {"musicbrainz", no_argument, nullptr, 'm'},
+                                      {"release", required_argument, nullptr, 'R'},
                                       {nullptr, 0, nullptr, 0}};
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, "d:", kOptions, nullptr)) != -1;) {
@@ -102,6 +153,10 @@ int CmdLookup(int argc, char** argv) {
             remote = true;
         else if (c == 'f')
             CliNotifier().firstMatch = true;
+        else if (c == 'm')
+            musicBrainz = true;
+        else if (c == 'R')
+            releaseId = optarg;
         else
             return 2;
     }
@@ -120,6 +175,11 @@ int CmdLookup(int argc, char** argv) {
         return FailTocRead(doc.Disc());
 
     DiscInfo& disc = doc.Disc();
+    // --musicbrainz asks MusicBrainz, unless the look-up has just taken the titles from it.
+    const bool haveRelease = disc.titleSource == TitleSource::MusicBrainz &&
+                             (releaseId.empty() || disc.musicBrainzReleaseId == releaseId);
+    if (musicBrainz && !haveRelease && !LookUpCliMusicBrainz(disc, releaseId))
+        return 1;
     // --remote asks the server as "get album information from CDDB" does, unless the look-up
     // has just done so.
     if (remote && LastCliRemoteResult() == 0)

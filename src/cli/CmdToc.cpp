@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "DiscInfo.h"
 #include "Json.h"
+#include "MusicBrainzDiscId.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ void PrintJson(DiscInfo& disc, uint32_t discId) {
     out.BeginObject()
         .Key("discid")
         .Value(DiscIdText(discId))
+        .Key("musicbrainzId")
+        .Value(MusicBrainzDiscId(MusicBrainzTocOf(disc)))
         .Key("totalSeconds")
         .Value(disc.totalSeconds)
         .Key("volumeIdText")
@@ -55,6 +58,7 @@ void PrintJson(DiscInfo& disc, uint32_t discId) {
 void PrintText(DiscInfo& disc, uint32_t discId) {
     std::printf("disc id %s  length %d s  identity %s\n", DiscIdText(discId).c_str(),
                 disc.totalSeconds, disc.volumeIdText.c_str());
+    std::printf("MusicBrainz disc id %s\n", MusicBrainzDiscId(MusicBrainzTocOf(disc)).c_str());
     std::printf("track  start    last  type   length    seconds\n");
     for (int i = 0; i < disc.trackCount; ++i) {
         const TrackEntry& e = disc.entries[i];

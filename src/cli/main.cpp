@@ -11,7 +11,7 @@ namespace {
 const CliCommand kCommands[] = {
     {"drives", "", "list the CD drives and opened disc images; * marks the active one", CmdDrives},
     {"toc", "[-d DEVICE] [--json]", "show the disc's table of contents", CmdToc},
-    {"lookup", "[-d DEVICE] [--remote [--first-match]] [--json]",
+    {"lookup", "[-d DEVICE] [--remote | --musicbrainz] [--first-match | --release MBID] [--json]",
      "look the disc's titles up and show each track's output path", CmdLookup},
     {"servers", "[--json]", "list the CDDB servers; * marks the active one", CmdServers},
     {"playlist", "[-d DEVICE] -o FILE.m3u|FILE.pls",

@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kGeneral = "General";
 constexpr const char* kProxy = "ProxyAuthentication";
 constexpr const char* kAccurateRip = "AccurateRip";
+constexpr const char* kMusicBrainz = "MusicBrainz";
 
 uint32_t PasswordSeed() {
     // Milliseconds since boot, made distinct for saves within the same millisecond.
@@ -110,6 +111,10 @@ void SettingStore::Load() {
     accurateRipServer = ini_.ReadString(kAccurateRip, "Server", accurateRipServer);
     accurateRipLookup = ini_.ReadInt(kAccurateRip, "Lookup", accurateRipLookup);
     testAndCopy = ini_.ReadInt(kAccurateRip, "TestAndCopy", testAndCopy);
+    sourceOrder = ini_.ReadString(kGeneral, "SourceOrder", sourceOrder);
+    musicBrainzServer = ini_.ReadString(kMusicBrainz, "Server", musicBrainzServer);
+    coverArtServer = ini_.ReadString(kMusicBrainz, "CoverArtServer", coverArtServer);
+    coverArtSize = ini_.ReadInt(kMusicBrainz, "CoverArtSize", coverArtSize);
 
     CddbServers().Load(ini_);
     RememberSaved();
@@ -153,6 +158,10 @@ bool SettingStore::Save() {
     ini_.WriteString(kAccurateRip, "Server", accurateRipServer);
     ini_.WriteInt(kAccurateRip, "Lookup", accurateRipLookup);
     ini_.WriteInt(kAccurateRip, "TestAndCopy", testAndCopy);
+    ini_.WriteString(kGeneral, "SourceOrder", sourceOrder);
+    ini_.WriteString(kMusicBrainz, "Server", musicBrainzServer);
+    ini_.WriteString(kMusicBrainz, "CoverArtServer", coverArtServer);
+    ini_.WriteInt(kMusicBrainz, "CoverArtSize", coverArtSize);
     if (!batch.End())
         return false;
     RememberSaved();

@@ -52,6 +52,11 @@ struct SettingValues {
     std::string accurateRipServer;  // ["AccurateRip"] "Server"; "" is the database's own address
     int accurateRipLookup = 1;      // ["AccurateRip"] "Lookup": 0 never asks the database
     int testAndCopy = 0;            // ["AccurateRip"] "TestAndCopy": read every track twice
+    // Where the titles of a disc come from, in this order (see TitleSourceOrder).
+    std::string sourceOrder = "local,musicbrainz,cddb,cdplayer";  // "SourceOrder"
+    std::string musicBrainzServer;  // ["MusicBrainz"] "Server"; "" is the service's own address
+    std::string coverArtServer;     // ["MusicBrainz"] "CoverArtServer"; "" is the archive's own
+    int coverArtSize = 500;         // ["MusicBrainz"] "CoverArtSize": 250, 500, 1200; 0 original
 
     // --- the current disc's, not stored: set when the track list is filled and on the "CD 信息"
     // page; the defaults of an unknown disc are shown but never written into tags ---

@@ -90,6 +90,16 @@ void BuildName(const TrackRecord& record, std::string& name, std::string& dir) {
         if (c == '\\')
             c = '/';
     }
+    // A release's album artist names its folders, so that a compilation stays in one folder;
+    // the file name keeps the track's own artist.
+    const size_t lastSeparator = result.find_last_of('/');
+    if (!record.release.albumArtist.empty() && lastSeparator != std::string::npos) {
+        std::string folders = result.substr(0, lastSeparator + 1);
+        const std::string albumArtist = ReplaceForFileNames(record.release.albumArtist);
+        ReplaceAll(folders, "<Artist>", albumArtist);
+        ReplaceAll(folders, "<artist>", albumArtist);
+        result = folders + result.substr(lastSeparator + 1);
+    }
     ReplaceAll(result, "<Artist>", artist);
     ReplaceAll(result, "<artist>", artist);
     ReplaceAll(result, "<Album>", album);

@@ -4,7 +4,8 @@
 // Tokens, each in two spellings and replaced case-sensitively in this order: <Artist>/<artist>,
 // <Album>/<album>, <Year>/<year>, <Title>/<title>, <Tracknum>/<tracknum> ("%02d"),
 // <Genre>/<genre>; other text stays, also a token in another case such as <ARTIST>. The template
-// takes both '\' and '/' as directory separators.
+// takes both '\' and '/' as directory separators. In the directory part, <artist> is the
+// release's album artist when the record has one (a compilation stays in one folder).
 //
 // Disc data never leads out of the output directory or to a name a file system cannot hold:
 // in artist, album, title and year  \ / ? : " |  become a blank, < becomes ( and > becomes );

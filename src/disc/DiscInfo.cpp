@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "DiscLookup.h"
 #include "MCI_CD.h"
@@ -51,7 +52,43 @@ public:
     BusyScope& operator=(const BusyScope&) = delete;
 };
 
+// Runs `work` through the GUI's remote query dialog when there is one.
+void RunRemote(const std::function<int()>& work) {
+    if (LookupHooks().runRemoteQuery)
+        LookupHooks().runRemoteQuery(work);
+    else
+        work();
+}
+
 }  // namespace
+
+std::vector<TitleSource> TitleSourceOrder(const std::string& setting) {
+    static const std::pair<const char*, TitleSource> kNames[] = {
+        {"local", TitleSource::Local},
+        {"musicbrainz", TitleSource::MusicBrainz},
+        {"cddb", TitleSource::Remote},
+        {"cdplayer", TitleSource::CdPlayer},
+    };
+    std::vector<TitleSource> order;
+    size_t begin = 0;
+    while (begin <= setting.size()) {
+        size_t end = setting.find(',', begin);
+        if (end == std::string::npos)
+            end = setting.size();
+        std::string name = setting.substr(begin, end - begin);
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        for (const auto& [known, source] : kNames) {
+            if (name == known && std::find(order.begin(), order.end(), source) == order.end())
+                order.push_back(source);
+        }
+        begin = end + 1;
+    }
+    if (order.empty())  // an empty or unreadable setting: every source, in the default order
+        for (const auto& entry : kNames)
+            order.push_back(entry.second);
+    return order;
+}
 
 const char* TitleSourceName(TitleSource source) {
     switch (source) {
@@ -61,6 +98,8 @@ const char* TitleSourceName(TitleSource source) {
             return "remote";
         case TitleSource::CdPlayer:
             return "cdplayer";
+        case TitleSource::MusicBrainz:
+            return "musicbrainz";
         case TitleSource::Defaults:
             break;
     }
@@ -187,7 +226,21 @@ void DiscInfo::SetDefaults() {
     for (int i = 0; i < kMaxTocEntries; ++i) {
         entries[i].title = Formatted("音轨 %02d", i + 1);
         entries[i].extendedInfo.clear();
+        entries[i].artist.clear();
+        entries[i].musicBrainzRecordingId.clear();
+        entries[i].musicBrainzTrackId.clear();
+        entries[i].musicBrainzArtistId.clear();
     }
+    albumArtist.clear();
+    discNumber = discTotal = 0;
+    label.clear();
+    catalogNumber.clear();
+    barcode.clear();
+    musicBrainzReleaseId.clear();
+    musicBrainzReleaseGroupId.clear();
+    musicBrainzAlbumArtistId.clear();
+    musicBrainzDiscId.clear();
+    cover.reset();
     for (int k = 1; k <= trackCount && k <= kMaxTocEntries; ++k) {
         entries[k - 1].title = Formatted(IsAudioTrack(k) ? "音轨 %02d" : "DataTrack %02d", k);
         entries[k - 1].extendedInfo.clear();
@@ -200,25 +253,38 @@ void DiscInfo::SetDefaults() {
 void DiscInfo::LookUpTitles() {
     discId = ComputeDiscId();
     SetDefaults();
-    if (!FindInDatabases())
+    const std::vector<TitleSource> order = TitleSourceOrder(Settings().sourceOrder);
+    if (!FindInDatabases() &&
+        std::find(order.begin(), order.end(), TitleSource::CdPlayer) != order.end())
         ReadCdPlayerIni();
 }
 
 bool DiscInfo::FindInDatabases() {
     BusyScope busy;
     SetDefaults();
-    if (LookupHooks().readLocal && LookupHooks().readLocal(*this)) {
-        titleSource = TitleSource::Local;
-        return true;
+    for (TitleSource source : TitleSourceOrder(Settings().sourceOrder)) {
+        if (source == TitleSource::Local && LookupHooks().readLocal &&
+            LookupHooks().readLocal(*this)) {
+            titleSource = TitleSource::Local;
+            return true;
+        }
+        if (Settings().autoConnect != 1)
+            continue;
+        if (source == TitleSource::MusicBrainz && MusicBrainzLookup() == 1)
+            return true;
+        if (source == TitleSource::Remote) {
+            RunRemote([this] { return RemoteLookup(); });
+            return true;
+        }
     }
-    if (Settings().autoConnect != 1)
-        return false;
-    auto work = [this] { return RemoteLookup(); };
-    if (LookupHooks().runRemoteQuery)
-        LookupHooks().runRemoteQuery(work);
-    else
-        work();
-    return true;
+    return false;
+}
+
+int DiscInfo::MusicBrainzLookup() {
+    const int result = LookupHooks().queryMusicBrainz ? LookupHooks().queryMusicBrainz(*this) : 0;
+    if (result == 1)
+        titleSource = TitleSource::MusicBrainz;
+    return result;
 }
 
 int DiscInfo::RemoteLookup() {

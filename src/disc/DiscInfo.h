@@ -13,10 +13,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "CdRipLibrary.h"
 #include "DiscProblem.h"
+#include "TrackRecord.h"
 
 // Tracks 1 .. 99 and the lead-out.
 constexpr int kMaxTocEntries = 100;
@@ -31,13 +34,24 @@ struct TrackEntry {
     uint32_t startSector = 0;  // first sector, LBA
     std::string title;         // xmcd TTITLE
     std::string extendedInfo;  // xmcd EXTT
+    // From MusicBrainz; empty from the other sources.
+    std::string artist;  // the track's own artist when it differs from the album's
+    std::string musicBrainzRecordingId;
+    std::string musicBrainzTrackId;
+    std::string musicBrainzArtistId;
 };
 
 // Where the titles of the last LookUpTitles came from.
-enum class TitleSource { Defaults, Local, Remote, CdPlayer };
+enum class TitleSource { Defaults, Local, Remote, CdPlayer, MusicBrainz };
 
-// "local", "remote", "cdplayer" or "defaults".
+// "local", "remote", "cdplayer", "musicbrainz" or "defaults".
 const char* TitleSourceName(TitleSource source);
+
+// The sources of the "SourceOrder" setting ("local,musicbrainz,cddb,cdplayer" by default), in its
+// order; names are separated by commas, unknown ones ignored, a source left out is not asked.
+// Cdplayer.ini is read after the databases wherever it stands. An empty or unreadable setting
+// gives every source in the default order.
+std::vector<TitleSource> TitleSourceOrder(const std::string& setting);
 
 class DiscInfo {
 public:
@@ -63,6 +77,19 @@ public:
     // the defaults of an unknown disc are shown but never written into tags.
     bool yearGiven = false;
     bool genreGiven = false;
+
+    // What MusicBrainz adds; empty (0) from the other sources. `artist` is then the album artist.
+    std::string albumArtist;
+    int discNumber = 0;  // of a set; 0 = unknown
+    int discTotal = 0;
+    std::string label;
+    std::string catalogNumber;
+    std::string barcode;
+    std::string musicBrainzReleaseId;
+    std::string musicBrainzReleaseGroupId;
+    std::string musicBrainzAlbumArtistId;
+    std::string musicBrainzDiscId;
+    std::shared_ptr<const CoverImage> cover;  // the release's front cover; null without one
 
     // Which source supplied the titles at the last LookUpTitles.
     TitleSource titleSource = TitleSource::Defaults;
@@ -103,9 +130,13 @@ public:
     void SetDefaults();
     // After every ReadToc: disc id, defaults, then the databases, then Cdplayer.ini.
     void LookUpTitles();
-    // The local CDDB store, then (with autoConnect) the remote query; false when neither ran
-    // successfully (with autoConnect on the answer is true whatever the remote outcome).
+    // The sources of the "SourceOrder" setting before Cdplayer.ini, in its order: the local CDDB
+    // store; with autoConnect, MusicBrainz (stops when it filled the titles) and the remote CDDB
+    // query. False when none ran successfully (with autoConnect on the answer is true once the
+    // CDDB query ran, whatever its outcome).
     bool FindInDatabases();
+    // The MusicBrainz hook's lookup into this disc; 1 when a release filled the titles.
+    int MusicBrainzLookup();
     // The remote CDDB client's query and read into this disc; its result (1 read, 0 not).
     int RemoteLookup();
     // The section volumeIdText of Cdplayer.ini in the configuration directory. True when its

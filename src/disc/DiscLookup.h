@@ -7,6 +7,10 @@
 //                  cddbCategory) and answer true. Unset: nothing is found.
 //   queryRemote    installed by the CDDB layer: query the remote server and read the disc into
 //                  the DiscInfo; 1 when an entry was read, 0 otherwise. Unset: 0.
+//   queryMusicBrainz installed by the MusicBrainz layer (the GUI wraps it in its progress
+//                  dialog): look the disc up in MusicBrainz, let the person choose among several
+//                  releases and fill the DiscInfo from the chosen one; 1 when it did, 0
+//                  otherwise. Runs on the calling thread. Unset: 0.
 //   runRemoteQuery installed by the GUI: show the remote query dialog, run `work` on its worker
 //                  thread (work calls DiscInfo::RemoteLookup) and return once the dialog has
 //                  closed. Unset: `work` runs on the calling thread.
@@ -24,6 +28,7 @@ class DiscInfo;
 struct DiscLookupHooks {
     std::function<bool(DiscInfo&)> readLocal;
     std::function<int(DiscInfo&)> queryRemote;
+    std::function<int(DiscInfo&)> queryMusicBrainz;
     std::function<void(const std::function<int()>& work)> runRemoteQuery;
     std::function<void(bool busy)> showBusy;
 };

@@ -49,6 +49,7 @@ void TrackRecord::CopyAllButWorkPath(const TrackRecord& other) {
     lengthSeconds = other.lengthSeconds;
     yearGiven = other.yearGiven;
     genreGiven = other.genreGiven;
+    release = other.release;
 }
 
 std::string DirectoryPartOf(const std::string& path) {

@@ -4,7 +4,32 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+// A release's front cover as the archive served it.
+struct CoverImage {
+    std::string mimeType;  // "image/jpeg", "image/png"
+    std::string bytes;
+};
+
+// What a MusicBrainz release adds to a track's tags; empty (0) from the other sources.
+struct ReleaseTags {
+    std::string albumArtist;
+    int discNumber = 0;  // 0 = unknown
+    int discTotal = 0;
+    std::string label;
+    std::string catalogNumber;
+    std::string barcode;
+    std::string releaseId;
+    std::string releaseGroupId;
+    std::string albumArtistId;
+    std::string artistId;  // the track's first credited artist
+    std::string recordingId;
+    std::string trackId;
+    std::string discId;                       // the MusicBrainz disc id
+    std::shared_ptr<const CoverImage> cover;  // null without one; shared by the disc's tracks
+};
 
 struct TrackRecord {
     // The order of the members is part of the record's layout.
@@ -29,6 +54,7 @@ struct TrackRecord {
     // name files but are never written into tags.
     bool yearGiven = false;
     bool genreGiven = false;
+    ReleaseTags release;
 
     TrackRecord() = default;
     // A copy never takes workPath: a new record starts with an empty one, and a record copied

@@ -135,6 +135,26 @@ void TrackRecordList::ComposeForFormat(int i, const std::string& fileExt) {
     Record(i).outputPath = Record(i).targetDir + ComposeName(i, fileExt);
 }
 
+ReleaseTags ReleaseTagsOf(const DiscInfo& disc, int entry) {
+    const TrackEntry& e = disc.entries[static_cast<size_t>(entry)];
+    ReleaseTags tags;
+    tags.albumArtist = disc.albumArtist;
+    tags.discNumber = disc.discNumber;
+    tags.discTotal = disc.discTotal;
+    tags.label = disc.label;
+    tags.catalogNumber = disc.catalogNumber;
+    tags.barcode = disc.barcode;
+    tags.releaseId = disc.musicBrainzReleaseId;
+    tags.releaseGroupId = disc.musicBrainzReleaseGroupId;
+    tags.albumArtistId = disc.musicBrainzAlbumArtistId;
+    tags.artistId = e.musicBrainzArtistId;
+    tags.recordingId = e.musicBrainzRecordingId;
+    tags.trackId = e.musicBrainzTrackId;
+    tags.discId = disc.musicBrainzDiscId;
+    tags.cover = disc.cover;
+    return tags;
+}
+
 void BuildRecords(DiscInfo& disc, const RecordSettings& settings, TrackRecordList& records,
                   const std::vector<std::string>* rowTitles) {
     records.Clear();
@@ -149,8 +169,9 @@ void BuildRecords(DiscInfo& disc, const RecordSettings& settings, TrackRecordLis
         const bool haveRow = rowTitles && i < static_cast<int>(rowTitles->size());
         record.title =
             CutUtf8(haveRow ? (*rowTitles)[i] : disc.entries[i].title, kMaxRowTitleBytes);
-        record.artist = settings.artist;
+        record.artist = disc.entries[i].artist.empty() ? settings.artist : disc.entries[i].artist;
         record.album = settings.album;
+        record.release = ReleaseTagsOf(disc, i);
         record.year = std::to_string(settings.year);
         record.genre = settings.genreName;
         record.yearGiven = settings.yearGiven;

@@ -3,7 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <ctime>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "SettingStore.h"
@@ -178,6 +181,42 @@ HttpResult StatusResult(long httpCode, const std::string& shown) {
     return ok;
 }
 
+// The Retry-After header of the answer: delay-seconds or an HTTP date; -1 without one.
+int RetryAfterSeconds(CURL* easy) {
+    curl_header* header = nullptr;
+    if (curl_easy_header(easy, "Retry-After", 0, CURLH_HEADER, -1, &header) != CURLHE_OK ||
+        header == nullptr || header->value == nullptr)
+        return -1;
+    const std::string value = header->value;
+    if (!value.empty() &&
+        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return value.size() > 6 ? 999999 : std::stoi(value);
+    const time_t when = curl_getdate(value.c_str(), nullptr);
+    if (when < 0)
+        return -1;
+    return static_cast<int>(std::max<time_t>(when - std::time(nullptr), 0));
+}
+
+// The time of the last request to each host, shared by every client of the process.
+struct HostTurns {
+    std::mutex mutex;
+    std::map<std::string, Clock::time_point> last;
+};
+
+HostTurns& Turns() {
+    static HostTurns turns;
+    return turns;
+}
+
+// The interval counts from the end of an exchange too: a request that arrived late at the server
+// (a slow connect) never brings the next one closer to it.
+void EndTurn(const std::string& host) {
+    HostTurns& turns = Turns();
+    std::lock_guard<std::mutex> lock(turns.mutex);
+    Clock::time_point& last = turns.last[host];
+    last = std::max(last, Clock::now());
+}
+
 }  // namespace
 
 std::string UserAgent(const std::string& contact) {
@@ -228,12 +267,12 @@ bool HttpClient::WaitForTurn(const std::string& host, const std::atomic<bool>* c
     Clock::time_point turn;
     {
         // Reserve the slot at once, so that two threads never take the same turn.
-        std::lock_guard<std::mutex> lock(mutex_);
+        HostTurns& turns = Turns();
+        std::lock_guard<std::mutex> lock(turns.mutex);
         const Clock::time_point now = Clock::now();
-        auto last = lastRequest_.find(host);
-        turn =
-            last == lastRequest_.end() ? now : std::max(now, last->second + options_.minInterval);
-        lastRequest_[host] = turn;
+        auto last = turns.last.find(host);
+        turn = last == turns.last.end() ? now : std::max(now, last->second + options_.minInterval);
+        turns.last[host] = turn;
     }
     while (Clock::now() < turn) {
         if (cancel != nullptr && cancel->load())
@@ -251,7 +290,8 @@ HttpResult HttpClient::Get(const std::string& url, const std::atomic<bool>* canc
     const std::string scheme = parsed ? UrlPart(parsed.get(), CURLUPART_SCHEME) : "";
     if (scheme != "http" && scheme != "https")
         return Failure(HttpStatus::kBadUrl, "不是 http 或 https 地址: " + shown);
-    if (!WaitForTurn(UrlPart(parsed.get(), CURLUPART_HOST), cancel))
+    const std::string host = UrlPart(parsed.get(), CURLUPART_HOST);
+    if (!WaitForTurn(host, cancel))
         return Failure(HttpStatus::kCancelled, "已取消: " + shown);
 
     EasyHandle easy(curl_easy_init());
@@ -266,6 +306,8 @@ HttpResult HttpClient::Get(const std::string& url, const std::atomic<bool>* canc
 
     const Clock::time_point start = Clock::now();
     const CURLcode code = curl_easy_perform(easy.get());
+    if (options_.minInterval.count() > 0)
+        EndTurn(host);
     Outcome outcome;
     outcome.code = code;
     outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
@@ -276,6 +318,8 @@ HttpResult HttpClient::Get(const std::string& url, const std::atomic<bool>* canc
     HttpResult result = code == CURLE_OK ? StatusResult(outcome.httpCode, shown)
                                          : TransferFailure(outcome, options_, shown);
     result.httpCode = outcome.httpCode;
+    if (code == CURLE_OK)
+        result.retryAfterSeconds = RetryAfterSeconds(easy.get());
     if (result.status == HttpStatus::kOk)
         result.body = std::move(transfer.body);
     return result;

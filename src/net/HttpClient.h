@@ -10,8 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <map>
-#include <mutex>
 #include <string>
 
 // The proxy settings of the CDDB page, as a snapshot (never the live store).
@@ -25,11 +23,14 @@ struct HttpProxy {
 };
 
 struct HttpOptions {
-    std::string userAgent;                     // see UserAgent()
-    int idleTimeoutSeconds = 20;               // no byte for this long ends the exchange
-    int deadlineSeconds = 80;                  // the whole exchange, connecting included
-    size_t maxBytes = 4 * 1024 * 1024;         // a longer answer is refused
-    std::chrono::milliseconds minInterval{0};  // between two requests to one host
+    std::string userAgent;              // see UserAgent()
+    int idleTimeoutSeconds = 20;        // no byte for this long ends the exchange
+    int deadlineSeconds = 80;           // the whole exchange, connecting included
+    size_t maxBytes = 4 * 1024 * 1024;  // a longer answer is refused
+    // Between two requests to one host (from the start of one and from the end of the one before),
+    // counted over every client of the process with an interval: a service's limit holds however
+    // many lookups run.
+    std::chrono::milliseconds minInterval{0};
     HttpProxy proxy;
 };
 
@@ -50,7 +51,8 @@ struct HttpResult {
     HttpStatus status = HttpStatus::kFailed;
     long httpCode = 0;
     std::string body;
-    std::string message;  // names the cause and the URL (without credentials); "" when ok
+    std::string message;         // names the cause and the URL (without credentials); "" when ok
+    int retryAfterSeconds = -1;  // the answer's Retry-After (seconds or a date); -1 without one
 };
 
 // "Quillow/<version> ( contact )", or "Quillow/<version>" when `contact` is empty.
@@ -81,6 +83,4 @@ private:
     bool WaitForTurn(const std::string& host, const std::atomic<bool>* cancel);
 
     HttpOptions options_;
-    std::mutex mutex_;
-    std::map<std::string, std::chrono::steady_clock::time_point> lastRequest_;
 };

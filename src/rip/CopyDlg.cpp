@@ -269,6 +269,7 @@ void CRipJob::RipFunc() {
     WriteAlbumGain();
     VerifyTracks(true);
     PublishRipLog();
+    PublishCover();
     COPY_TRACE("RipFunc::Send IDCANCEL message");
     SignalFinished();
     COPY_TRACE("Leaving RipFunc:: IDCANCEL message has been send");

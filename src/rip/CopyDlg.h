@@ -238,6 +238,8 @@ private:
     void VerifyTracks(bool wait);
     // After the tracks: the rip log beside the files.
     void PublishRipLog();
+    // The release's cover file (cover.jpg) in each folder the job wrote into.
+    void PublishCover();
     // Encodes the temporary WAV file into the encoder's output.
     StepResult EncodeWav(int i, CEncoder& encoder, const std::string& wavPath);
     // The tags of track i as its encoder's file carries them (the album gain not yet known).
@@ -304,6 +306,7 @@ private:
     std::optional<DiscAnswer> arAnswer_;
     // Guards each result's `accurateRip`: the worker sets it while a display may read it.
     mutable std::mutex verdictMutex_;
+    std::string musicBrainzDiscId_;
     std::string drive_;      // "vendor model revision", or "" for an image
     std::string imagePath_;  // the image, when the disc is one
     std::string ripLogPath_;

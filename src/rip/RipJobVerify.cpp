@@ -13,6 +13,7 @@
 #include "CopyDlg.h"
 #include "EncodeTrace.h"
 #include "Encoder.h"
+#include "MusicBrainzDiscId.h"
 #include "RipLog.h"
 #include "RipSink.h"
 #include "SettingStore.h"
@@ -71,12 +72,15 @@ void CRipJob::TakeDisc() {
     if (cd_.GetNumTocEntries() == 0)
         cd_.ReadToc();
     const int count = cd_.GetNumTocEntries();
+    std::vector<CdRipTocEntry> entries;
     for (int e = 0; e < count; ++e) {
         const CdRipTocEntry entry = cd_.GetTocEntry(e);
+        entries.push_back(entry);
         toc_.tracks.push_back(
             {entry.trackNumber, entry.startSector, (entry.flags & TocFlags::kDataTrack) != 0});
     }
     toc_.leadout = cd_.GetTocEntry(count).startSector;
+    musicBrainzDiscId_ = MusicBrainzDiscId(MusicBrainzTocOf(entries, toc_.leadout));
     arIds_.reset();
     arUrl_.clear();
     if (toc_.FirstAudio() >= 0) {
@@ -213,6 +217,7 @@ void CRipJob::PublishRipLog() {
     }
     data.namingTemplate = settings_.namingTemplate;
     data.toc = toc_;
+    data.musicBrainzDiscId = musicBrainzDiscId_;
     data.accurateRipIds = arIds_;
     data.accurateRipUrl = arUrl_;
     for (size_t i = 0; i < results_.size(); ++i) {

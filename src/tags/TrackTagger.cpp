@@ -19,10 +19,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
 
 #include "DiscInfo.h"
 #include "ID3Tag.h"
 #include "Id3Genres.h"
+#include "ReleaseTagFields.h"
 #include "SettingStore.h"
 #include "SystemError.h"
 #include "TrackRecord.h"
@@ -158,6 +160,7 @@ void FillId3v2(TagLib::ID3v2::Tag& tag, const TrackTags& tags, const TagSettings
     writer.SetText("TSSE", tags.encodedBy);
     for (const GainField& field : ReplayGainFields(tags))
         writer.SetUserText(field.name, field.text);
+    SetReleaseId3v2(tag, tags.release, settings.id3v2Minor == 4 ? String::UTF8 : String::UTF16);
 }
 
 // ---------------------------------------------------------------- the formats
@@ -272,6 +275,7 @@ void FillVorbisComments(TagLib::Ogg::XiphComment& comment, const TrackTags& tags
     const bool r128 = gainStyle == GainStyle::kR128;
     SetXiphField(comment, "R128_TRACK_GAIN", r128 ? R128Text(tags.trackGain) : std::string());
     SetXiphField(comment, "R128_ALBUM_GAIN", r128 ? R128Text(tags.albumGain) : std::string());
+    SetReleaseXiph(comment, tags.release);
 }
 
 // Opens `path` as `FileType`, fills its Vorbis comments (`comments` gives them) and saves it.
@@ -284,6 +288,8 @@ TagResult TagXiph(const std::string& path, const char* formatName, GainStyle gai
     if (!Open(file, path, openErrno))
         return failure.CannotOpen(openErrno, formatName);
     FillVorbisComments(*comments(*file), tags, settings, gainStyle);
+    if constexpr (std::is_same_v<FileType, TagLib::FLAC::File>)
+        MoveCoverToPictureBlock(*file);
     errno = 0;
     return file->save() ? TagResult::kWritten : failure.CannotSave(errno);
 }
@@ -337,6 +343,7 @@ TagResult TagWma(const std::string& path, const TrackTags& tags, const TagSettin
     SetAsfText(tag, "WM/EncodedBy", tags.encodedBy);
     for (const GainField& field : ReplayGainFields(tags))
         SetAsfText(tag, field.name, field.text);
+    SetReleaseAsf(tag, tags.release);
     errno = 0;
     return file->save() ? TagResult::kWritten : failure.CannotSave(errno);
 }
@@ -421,6 +428,7 @@ TrackTags TagsOfRecord(const TrackRecord& record) {
     tags.trackNumber = record.trackNumber;
     tags.trackCount = record.trackCount;
     tags.discId = record.discId;
+    tags.release = record.release;
     return tags;
 }
 

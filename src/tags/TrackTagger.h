@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "TrackRecord.h"
+
 class DiscInfo;
-struct TrackRecord;
 class SettingStore;
 
 // A ReplayGain value: the gain in dB that brings the audio to the reference loudness, and the
@@ -32,6 +33,7 @@ struct TrackTags {
     std::string encodedBy;                 // the encoder's name and version
     std::optional<GainAndPeak> trackGain;  // ReplayGain of the track
     std::optional<GainAndPeak> albumGain;  // ReplayGain of the album
+    ReleaseTags release;  // album artist, disc, label, MusicBrainz ids (ReleaseTagFields.h)
 };
 
 // The tag settings a rip works with, copied from the store when the job starts.

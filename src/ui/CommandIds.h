@@ -31,6 +31,7 @@ constexpr int kUncheckAll = 32811;
 constexpr int kOpenDiscImage = 32812;
 constexpr int kFormatFlac = 32813;
 constexpr int kFormatOpus = 32814;
+constexpr int kMusicBrainzLookup = 32815;
 constexpr int kEject = 1009;
 constexpr int kPlay = 1015;
 constexpr int kStop = 1016;

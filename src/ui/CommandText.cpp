@@ -23,6 +23,8 @@ const QHash<int, QString>& Table() {
         {cmd::kAudioSettings, QStringLiteral("选择编码器并更改其设置\n音频设置")},
         {cmd::kEditTitle, QStringLiteral("编辑当前音轨的标题\n编辑标题")},
         {cmd::kCddbLookup, QStringLiteral("从远程 CDDB 服务器获取专辑信息\n CDDB ")},
+        {cmd::kMusicBrainzLookup,
+         QStringLiteral("从 MusicBrainz 获取专辑信息、发行版本和封面\nMusicBrainz")},
         {cmd::kFormatWma, QStringLiteral("将输出格式设为 WMA\n转换为 WMA")},
         {cmd::kFormatOgg, QStringLiteral("将输出格式设为 Ogg Vorbis\n转换为 Ogg")},
         {cmd::kFormatFlac,

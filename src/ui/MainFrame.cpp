@@ -90,6 +90,7 @@ void CMainFrame::BuildActions() {
         {cmd::kConvert, "转换(&C)", {}, false},
         {cmd::kExportPlaylist, "导出播放列表(&E)...", {}, false},
         {cmd::kCddbLookup, "从 CDDB 获取专辑信息...", {}, false},
+        {cmd::kMusicBrainzLookup, "从 MusicBrainz 获取专辑信息...", {}, false},
         {cmd::kAudioSettings, "音频设置...", {}, false},
         {cmd::kSettings, "常规设置...\tCtrl+T", QKeySequence(Qt::CTRL | Qt::Key_T), false},
         {cmd::kExit, "退出(&X)", {}, false},
@@ -132,8 +133,8 @@ void CMainFrame::BuildMenus() {
     auto add = [this](QMenu* menu, int id) { menu->addAction(Action(id)); };
 
     QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
-    for (int id : {cmd::kConvert, cmd::kExportPlaylist, cmd::kCddbLookup, cmd::kAudioSettings,
-                   cmd::kSettings})
+    for (int id : {cmd::kConvert, cmd::kExportPlaylist, cmd::kCddbLookup, cmd::kMusicBrainzLookup,
+                   cmd::kAudioSettings, cmd::kSettings})
         add(file, id);
     file->addSeparator();
     add(file, cmd::kExit);

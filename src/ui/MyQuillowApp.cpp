@@ -17,6 +17,7 @@
 #include "DiscLookup.h"
 #include "ImageCheck.h"
 #include "MainFrame.h"
+#include "MusicBrainzLookupUi.h"
 #include "MyQuillowDoc.h"
 #include "MyQuillowView.h"
 #include "Paths.h"
@@ -141,6 +142,7 @@ void CMyQuillowApp::OpenDemoDiscWithoutDrive() {
 void CMyQuillowApp::InstallLookupHooks() {
     InstallCddbLookupHooks();
     InstallRemoteQueryDialog();
+    InstallMusicBrainzLookupDialog();
     LookupHooks().showBusy = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

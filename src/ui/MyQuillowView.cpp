@@ -442,6 +442,15 @@ void CMyQuillowView::RemoteLookup() {
     FillList();
 }
 
+void CMyQuillowView::MusicBrainzLookup() {
+    if (!UnitReady()) {
+        Notifier().ShowMessage(kNoDiscForCddb, "", MessageIcon::Warning);
+        return;
+    }
+    doc_.Disc().MusicBrainzLookup();
+    FillList();
+}
+
 void CMyQuillowView::ExportPlaylist() {
     const std::string chosen = dialogs_.ChoosePlaylistPath(this, Settings().album);
     if (chosen.empty())
@@ -625,6 +634,9 @@ bool CMyQuillowView::OnCommand(int id) {
         case cmd::kCddbLookup:
             RemoteLookup();
             return true;
+        case cmd::kMusicBrainzLookup:
+            MusicBrainzLookup();
+            return true;
         case cmd::kAudioSettings:
             RunAudioSettings();
             return true;
@@ -719,6 +731,7 @@ bool CMyQuillowView::OnUpdateCommand(int id, CommandState& state) {
         case cmd::kConvert:
         case cmd::kExportPlaylist:
         case cmd::kCddbLookup:
+        case cmd::kMusicBrainzLookup:
         case cmd::kAudioSettings:
         case cmd::kSelectAll:
         case cmd::kCheckSelected:

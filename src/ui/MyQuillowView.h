@@ -118,6 +118,7 @@ private:
     void ToggleAntiCrackle();
     void RunAudioSettings();
     void RemoteLookup();
+    void MusicBrainzLookup();
     void ExportPlaylist();
     void OpenDiscImageCommand();
     void OpenLinkLine(int line);

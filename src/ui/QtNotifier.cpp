@@ -13,6 +13,8 @@
 #include "CommandText.h"
 #include "InexactMatchDlg.h"
 #include "InexactMatchList.h"
+#include "ReleaseChoice.h"
+#include "ReleaseChooserDlg.h"
 
 namespace {
 
@@ -120,9 +122,12 @@ int CQtNotifier::ChooseRow(const std::string& caption, const std::vector<std::st
     int chosen = -1;
     OnUiThread([&] {
         // The inexact CDDB matches have a chooser of their own.
-        chosen = columns == InexactMatchList::Columns()
-                     ? CInexactMatchDlg::ChooseRow(rows, BoxOwner())
-                     : RunRowChooser(Caption(caption), columns, rows);
+        if (columns == InexactMatchList::Columns())
+            chosen = CInexactMatchDlg::ChooseRow(rows, BoxOwner());
+        else if (columns == ReleaseColumns())
+            chosen = CReleaseChooserDlg::ChooseRow(rows, BoxOwner());
+        else
+            chosen = RunRowChooser(Caption(caption), columns, rows);
     });
     return chosen;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "Translate.h"
+
 namespace {
 
 constexpr const char* kChecksumPrefix = "==== 日志校验和 SHA-256: ";
@@ -115,6 +117,8 @@ std::string FormatRipLog(const RipLogData& data) {
                                                              : " (" + data.encoderSettings + ")"));
     out += Line("命名模板", data.namingTemplate);
     AppendToc(out, data.toc);
+    if (!data.musicBrainzDiscId.empty())
+        out += Line(Tr("RipLog", "MusicBrainz 光盘标识"), data.musicBrainzDiscId);
     if (data.accurateRipIds) {
         out += Line("AccurateRip 光盘标识", AccurateRipIdText(*data.accurateRipIds));
         out += Line("AccurateRip 地址", data.accurateRipUrl);

@@ -40,6 +40,7 @@ struct RipLogData {
     std::string encoderSettings;  // as the encoder describes them
     std::string namingTemplate;
     VerifyToc toc;
+    std::string musicBrainzDiscId;  // "" when the TOC gives none
     std::optional<AccurateRipIds> accurateRipIds;  // absent when the lookup was switched off
     std::string accurateRipUrl;
     std::vector<RipLogTrack> tracks;  // the tracks of this job, in rip order

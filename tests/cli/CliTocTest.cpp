@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "MusicBrainzDiscId.h"
 #include "TempHome.h"
 #include "TestDisc.h"
 
@@ -17,6 +18,10 @@ TEST(CliTocTest, JsonListsTracksDataFlagsAndLeadOut) {
     EXPECT_NE(r.out.find("{\"number\": 2, \"start\": 1500, \"audio\": true"), std::string::npos);
     EXPECT_NE(r.out.find("{\"number\": 3, \"start\": 2400, \"audio\": false"), std::string::npos);
     EXPECT_NE(r.out.find("\"leadout\": 5400"), std::string::npos);
+    // Tracks 1 and 2 only: the data track closes the audio session.
+    const std::string id = MusicBrainzDiscId(MusicBrainzToc{1, 2, 2400 + 150, {150, 1500 + 150}});
+    ASSERT_EQ(id.size(), 28u);
+    EXPECT_NE(r.out.find("\"musicbrainzId\": \"" + id + "\""), std::string::npos) << r.out;
 }
 
 TEST(CliTocTest, DemoDiscFindsItsBundledEntry) {

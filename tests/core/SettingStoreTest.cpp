@@ -45,13 +45,15 @@ TEST_F(SettingStoreTest, FirstStartWritesEveryDefaultInOrder) {
             "LocalCDDBType=0\nCDDBCharset=auto\nNormLowLevel=90\nNormHighLevel=98\nLNormFactor=90\n"
             "HNormFactor=98\n"
             "EncoderType=0\nID3Version=2\nID3Comment=\nID3v2Minor=3\nReplayGain=1\n"
+            "SourceOrder=local,musicbrainz,cddb,cdplayer\n"
             "[ProxyAuthentication]\nUserName=\n<password>\n"
             "[CDDB Servers]\nSites Number=2\nActiveSite=0\n"
             "Address0=gnudb.gnudb.org\nLocation0=freedb server\nPath0=/~cddb/cddb.cgi\nPort0=80\n"
             "Protocol0=1\nEditable0=0\n"
             "Address1=gnudb.gnudb.org\nLocation1=freedb server\nPath1=-\nPort1=8880\n"
             "Protocol1=0\nEditable1=0\n"
-            "[AccurateRip]\nServer=\nLookup=1\nTestAndCopy=0\n");
+            "[AccurateRip]\nServer=\nLookup=1\nTestAndCopy=0\n"
+            "[MusicBrainz]\nServer=\nCoverArtServer=\nCoverArtSize=500\n");
     EXPECT_TRUE(std::filesystem::is_directory(h + "/LocalCDDB"));
 }
 

@@ -84,7 +84,9 @@ TEST_F(CliLookupTest, WithoutAnySourceTheDefaultsShow) {
     EXPECT_TRUE(Has(r.out, "\"genre\": 17, \"genreName\": \"Rock\", \"source\": \"defaults\""))
         << r.out;
     EXPECT_TRUE(Has(r.out, "{\"number\": 1, \"title\": \"音轨 01\", \"outputPath\": \"" +
-                               home.Path() + "/my music/unknow artist/unknow title/音轨 01.mp3\"}"))
+                               home.Path() +
+                               "/my music/unknow artist/unknow title/音轨 01.mp3\", \"artist\": "
+                               "\"unknow artist\", \"recordingId\": \"\", \"trackId\": \"\"}"))
         << r.out;
     EXPECT_TRUE(Has(r.out, "\"title\": \"DataTrack 03\"")) << r.out;
 }

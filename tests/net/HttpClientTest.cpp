@@ -150,6 +150,38 @@ TEST(HttpClient, KeepsTheMinimumIntervalBetweenRequestsToOneHost) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 }
 
+TEST(HttpClient, TheIntervalHoldsAcrossClients) {
+    LoopbackHttpServer server;
+    server.On("/r", nettest::Ok("r"));
+    HttpOptions options = nettest::FastHttpOptions(30);
+    options.minInterval = std::chrono::milliseconds(300);
+    for (int i = 0; i < 3; ++i) {
+        HttpClient client(options);  // a new client per lookup, as the window makes them
+        ASSERT_EQ(client.Get(server.BaseUrl() + "/r").status, HttpStatus::kOk);
+    }
+    const auto arrivals = server.ArrivalTimes();
+    ASSERT_EQ(arrivals.size(), 3u);
+    for (size_t i = 1; i < arrivals.size(); ++i)
+        EXPECT_GE(arrivals[i] - arrivals[i - 1], std::chrono::milliseconds(300)) << i;
+}
+
+TEST(HttpClient, ReadsRetryAfterInSecondsOrAsADate) {
+    LoopbackHttpServer server;
+    server.On("/seconds", nettest::HttpAnswerWithHeaders("HTTP/1.1 503 Service Unavailable",
+                                                         {"Retry-After: 7"}, "busy"));
+    server.On("/past", nettest::HttpAnswerWithHeaders(
+                           "HTTP/1.1 503 Service Unavailable",
+                           {"Retry-After: Wed, 21 Oct 2015 07:28:00 GMT"}, "busy"));
+    server.On("/none", nettest::HttpAnswer("HTTP/1.1 503 Service Unavailable", "busy"));
+    HttpClient client(nettest::FastHttpOptions(30));
+    const HttpResult seconds = client.Get(server.BaseUrl() + "/seconds");
+    EXPECT_EQ(seconds.status, HttpStatus::kHttpError);
+    EXPECT_EQ(seconds.httpCode, 503);
+    EXPECT_EQ(seconds.retryAfterSeconds, 7);
+    EXPECT_EQ(client.Get(server.BaseUrl() + "/past").retryAfterSeconds, 0);
+    EXPECT_EQ(client.Get(server.BaseUrl() + "/none").retryAfterSeconds, -1);
+}
+
 TEST(HttpClient, UrlsAreShownWithoutCredentials) {
     EXPECT_EQ(UrlForDisplay("http://user:pw@example.org:8080/a?b=c"),
               "http://example.org:8080/a?b=c");

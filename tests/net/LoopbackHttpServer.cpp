@@ -32,6 +32,14 @@ Reply HttpAnswer(const std::string& statusLine, const std::string& body) {
     return reply;
 }
 
+Reply HttpAnswerWithHeaders(const std::string& statusLine, const std::vector<std::string>& headers,
+                            const std::string& body) {
+    std::string head = statusLine;
+    for (const std::string& header : headers)
+        head += "\r\n" + header;
+    return HttpAnswer(head, body);
+}
+
 Reply Ok(const std::string& body) {
     return HttpAnswer("HTTP/1.1 200 OK", body);
 }
@@ -81,6 +89,11 @@ std::vector<std::string> LoopbackHttpServer::Requests() const {
     return requests_;
 }
 
+std::vector<std::chrono::steady_clock::time_point> LoopbackHttpServer::ArrivalTimes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return arrivals_;
+}
+
 std::vector<std::string> LoopbackHttpServer::ReceivedLines() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return received_;
@@ -112,6 +125,7 @@ void LoopbackHttpServer::Serve(cddbtest::LoopbackConnection& connection) {
         std::lock_guard<std::mutex> lock(mutex_);
         received_.insert(received_.end(), lines.begin(), lines.end());
         requests_.push_back(path);
+        arrivals_.push_back(std::chrono::steady_clock::now());
         auto found = replies_.find(path);
         if (found != replies_.end())
             reply = found->second;

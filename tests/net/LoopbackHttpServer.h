@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -22,6 +23,9 @@ using cddbtest::Reply;
 
 // A complete HTTP/1.1 answer: status line, Content-Length, "Connection: close", body.
 Reply HttpAnswer(const std::string& statusLine, const std::string& body);
+// `statusLine`, the extra header lines `headers` (each without CR LF), then as HttpAnswer.
+Reply HttpAnswerWithHeaders(const std::string& statusLine, const std::vector<std::string>& headers,
+                            const std::string& body);
 // 200 with `body`.
 Reply Ok(const std::string& body);
 // Headers that promise `promisedLength` bytes, then `body` (shorter), then the connection closes.
@@ -47,6 +51,8 @@ public:
 
     // Paths requested, in order.
     std::vector<std::string> Requests() const;
+    // When each request arrived (its headers read), in the same order.
+    std::vector<std::chrono::steady_clock::time_point> ArrivalTimes() const;
     // Request lines and header lines, CR LF removed.
     std::vector<std::string> ReceivedLines() const;
 
@@ -62,6 +68,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Reply> replies_;
     std::vector<std::string> requests_;
+    std::vector<std::chrono::steady_clock::time_point> arrivals_;
     std::vector<std::string> received_;
 };
 

@@ -41,7 +41,8 @@ TEST_F(MainFrameTest, MenusButtonsAndAcceleratorsCarryTheirTexts) {
               QStringList({"文件(&F)", "编辑(&E)", "查看(&V)", "播放(&P)", "帮助(&H)"}));
     EXPECT_EQ(Texts(TopMenu(Frame(), "文件(&F)")->actions()),
               QStringList({"转换(&C)", "导出播放列表(&E)...", "从 CDDB 获取专辑信息...",
-                           "音频设置...", "常规设置...\tCtrl+T", "-", "退出(&X)"}));
+                           "从 MusicBrainz 获取专辑信息...", "音频设置...", "常规设置...\tCtrl+T",
+                           "-", "退出(&X)"}));
     EXPECT_EQ(Texts(TopMenu(Frame(), "编辑(&E)")->actions()),
               QStringList({"全部选择\tCtrl+A", "选取选定(&S)", "反向选取(&I)", "-", "编辑标题\tF2",
                            "刷新\tF5", "-", "更改目录(&R)...", "编辑名称格式(&N)..."}));

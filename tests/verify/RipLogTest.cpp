@@ -18,6 +18,7 @@ RipLogData SampleLog() {
     data.namingTemplate = "<artist>/<album>/<title>";
     data.toc.tracks = {{1, 0, false}, {2, 15537, false}, {3, 31691, true}};
     data.toc.leadout = 50866;
+    data.musicBrainzDiscId = "TqvKjMu7dMliSfmVEBtrL7sBSno-";
     data.accurateRipIds = AccurateRipIds{2, 0x1, 0x2, 0x3};
     data.accurateRipUrl =
         "http://www.accuraterip.com/accuraterip/1/0/0/dBAR-002-00000001-00000002-00000003.bin";
@@ -56,6 +57,7 @@ TEST(RipLog, RecordsTheRipAndEndsWithItsChecksum) {
           "     1 |         0 |     15536 | 03:27.12 | 音频",
           "     3 |     31691 |     50865 |",
           "002-00000001-00000002-00000003",
+          "MusicBrainz 光盘标识: TqvKjMu7dMliSfmVEBtrL7sBSno-",
           "dBAR-002-00000001-00000002-00000003.bin",
           "艺人/专辑/第一首.mp3",
           "峰值: 98.0 %",

@@ -1,0 +1,123 @@
+#include "MusicBrainzClient.h"
+
+#include "MusicBrainzJson.h"
+#include "SettingStore.h"
+#include "Translate.h"
+
+namespace {
+
+constexpr const char* kInclude = "inc=recordings+artist-credits+release-groups+labels+isrcs";
+
+MbLookupResult Failed(MbStatus status, const std::string& detail) {
+    MbLookupResult result;
+    result.status = status;
+    result.message = MbStatusText(status) + (detail.empty() ? "" : " (" + detail + ")");
+    return result;
+}
+
+MbStatus StatusOf(const HttpResult& http) {
+    switch (http.status) {
+        case HttpStatus::kOk:
+            return MbStatus::kFound;
+        case HttpStatus::kNotFound:
+            return MbStatus::kNotFound;
+        case HttpStatus::kCancelled:
+            return MbStatus::kCancelled;
+        case HttpStatus::kTimedOut:
+        case HttpStatus::kDeadline:
+            return MbStatus::kTimedOut;
+        case HttpStatus::kTooLarge:
+            return MbStatus::kBadAnswer;
+        case HttpStatus::kHttpError:
+            return http.httpCode == 503 ? MbStatus::kBusy : MbStatus::kNetwork;
+        default:
+            return MbStatus::kNetwork;
+    }
+}
+
+}  // namespace
+
+std::string MbStatusText(MbStatus status) {
+    switch (status) {
+        case MbStatus::kFound:
+            return "";
+        case MbStatus::kNotFound:
+            return Tr("MusicBrainz", "MusicBrainz 中没有这张光盘");
+        case MbStatus::kBusy:
+            return Tr("MusicBrainz", "MusicBrainz 服务器正忙，请稍后再试");
+        case MbStatus::kBadAnswer:
+            return Tr("MusicBrainz", "MusicBrainz 的回答无法读取");
+        case MbStatus::kTimedOut:
+            return Tr("MusicBrainz", "MusicBrainz 服务器没有及时回答");
+        case MbStatus::kNetwork:
+            return Tr("MusicBrainz", "无法从 MusicBrainz 获取专辑信息");
+        case MbStatus::kCancelled:
+            return Tr("MusicBrainz", "已取消");
+        case MbStatus::kBadToc:
+            return Tr("MusicBrainz", "这张光盘没有音轨，无法计算 MusicBrainz 光盘标识");
+    }
+    return "";
+}
+
+std::string MusicBrainzServerOf(const std::string& setting) {
+    std::string server = setting.empty() ? kDefaultMusicBrainzServer : setting;
+    while (!server.empty() && server.back() == '/')
+        server.pop_back();
+    return server;
+}
+
+HttpOptions MusicBrainzHttpOptions(const SettingValues& settings) {
+    HttpOptions options = HttpOptionsFromSettings(settings, settings.emailAddress);
+    options.minInterval = kMusicBrainzInterval;
+    return options;
+}
+
+MusicBrainzClient::MusicBrainzClient(HttpClient& http, std::string server)
+    : http_(http), server_(MusicBrainzServerOf(server)) {}
+
+std::string MusicBrainzClient::DiscIdUrl(const std::string& discId) const {
+    return server_ + "/ws/2/discid/" + discId + "?" + kInclude + "&fmt=json";
+}
+
+std::string MusicBrainzClient::TocUrl(const MusicBrainzToc& toc) const {
+    // "-" instead of an id: match by the TOC alone; no CD stubs, which carry no ids.
+    return server_ + "/ws/2/discid/-?toc=" + MusicBrainzTocText(toc) + "&cdstubs=no&" + kInclude +
+           "&fmt=json";
+}
+
+MbLookupResult MusicBrainzClient::Lookup(const MusicBrainzToc& toc,
+                                         const std::atomic<bool>* cancel) {
+    const MbDiscKey key{MusicBrainzDiscId(toc), static_cast<int>(toc.offsets.size())};
+    if (key.discId.empty())
+        return Failed(MbStatus::kBadToc, "");
+    MbLookupResult result = Ask(DiscIdUrl(key.discId), key, cancel);
+    if (result.status != MbStatus::kNotFound)
+        return result;
+    result = Ask(TocUrl(toc), key, cancel);
+    result.byToc = true;
+    return result;
+}
+
+MbLookupResult MusicBrainzClient::Ask(const std::string& url, const MbDiscKey& key,
+                                      const std::atomic<bool>* cancel) {
+    const HttpResult http = http_.Get(url, cancel);
+    const MbStatus status = StatusOf(http);
+    if (status != MbStatus::kFound) {
+        MbLookupResult result =
+            Failed(status, status == MbStatus::kNotFound ? UrlForDisplay(url) : http.message);
+        result.retryAfterSeconds = http.retryAfterSeconds;
+        if (status == MbStatus::kBusy && http.retryAfterSeconds >= 0)
+            result.message += " " + Tr("MusicBrainz", "服务器要求等待的秒数:") + " " +
+                              std::to_string(http.retryAfterSeconds);
+        return result;
+    }
+    std::optional<std::vector<MbRelease>> releases = ParseDiscReleases(http.body, key);
+    if (!releases)
+        return Failed(MbStatus::kBadAnswer, UrlForDisplay(url));
+    if (releases->empty())
+        return Failed(MbStatus::kNotFound, UrlForDisplay(url));
+    MbLookupResult result;
+    result.status = MbStatus::kFound;
+    result.releases = std::move(*releases);
+    return result;
+}

@@ -1,0 +1,43 @@
+// A release (one pressing of an album) as the MusicBrainz web service describes it, reduced to
+// the medium that holds the disc in the drive. Plain values, UTF-8.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct MbTrack {
+    int position = 0;  // on the medium, from 1
+    std::string title;
+    std::string artist;    // the track's artist credit as printed ("A feat. B")
+    std::string artistId;  // the first credited artist
+    std::string recordingId;
+    std::string trackId;
+    int lengthMs = 0;  // 0 when unknown
+};
+
+struct MbRelease {
+    std::string id;
+    std::string releaseGroupId;
+    std::string title;
+    std::string artist;    // the release's artist credit: the album artist
+    std::string artistId;  // the first credited artist
+    std::string date;      // "YYYY", "YYYY-MM" or "YYYY-MM-DD"; "" when unknown
+    std::string country;
+    std::string status;  // "Official", "Promotion", ...
+    std::string label;
+    std::string catalogNumber;
+    std::string barcode;
+    std::string format;  // of the medium: "CD", "Enhanced CD", ...
+    std::string mediumTitle;
+    int discNumber = 1;  // the medium's position
+    int discTotal = 1;   // media in the release
+    std::vector<MbTrack> tracks;
+
+    // The year of `date` ("" when it has none).
+    std::string Year() const;
+    // True when a track's artist differs from the album artist (a compilation, a split).
+    bool HasTrackArtists() const;
+};
+
+// MusicBrainz's own id of "Various Artists".
+inline constexpr const char* kVariousArtistsId = "89ad4ac3-39f7-470e-963a-56509c546377";

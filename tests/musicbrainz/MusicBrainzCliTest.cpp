@@ -1,0 +1,142 @@
+// `quillow-cli lookup --musicbrainz` end to end: a disc image, the real program, a loopback
+// server answering as the web service does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "AudioCheck.h"
+#include "CliRunner.h"
+#include "HttpClient.h"
+#include "LoopbackHttpServer.h"
+#include "MbAnswers.h"
+#include "MusicBrainzClient.h"
+#include "TempHome.h"
+#include "TestDisc.h"
+
+namespace {
+
+using nettest::LoopbackHttpServer;
+
+class MusicBrainzCli : public ::testing::Test {
+protected:
+    MusicBrainzCli() {
+        EXPECT_TRUE(testdisc::WriteTestDisc(home_.File("disc"), layout_));
+        WriteWholeFile(home_.File("setup.ini"),
+                       "[General]\nCDBBTimeOut=2\n[MusicBrainz]\nServer=" + server_.BaseUrl() +
+                           "\n[AccurateRip]\nLookup=0\n");
+    }
+
+    // The answer file `name` for the image's disc id.
+    void Serve(const std::string& name) { ServeReply(nettest::Ok(mbtest::Answer(name, id_))); }
+    void ServeReply(nettest::Reply reply) {
+        HttpClient unused(HttpOptions{});
+        const std::string url = MusicBrainzClient(unused, server_.BaseUrl()).DiscIdUrl(id_);
+        server_.On(url.substr(server_.BaseUrl().size()), std::move(reply));
+    }
+
+    CliResult Lookup(std::vector<std::string> extra) {
+        std::vector<std::string> args{"lookup", "-d", home_.File("disc.cue"), "--musicbrainz"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunCli(args, home_.Path());
+    }
+
+    static bool Has(const CliResult& r, const std::string& part) {
+        return r.out.find(part) != std::string::npos;
+    }
+
+    TempHome home_;
+    LoopbackHttpServer server_;
+    // Three audio tracks of 1500, 900 and 3000 sectors.
+    const testdisc::Layout layout_{{1500, 900, 3000}};
+    const std::string id_ = MusicBrainzDiscId({1, 3, 5550, {150, 1650, 2550}});
+};
+
+TEST_F(MusicBrainzCli, JsonCarriesTheReleaseAndPerTrackArtists) {
+    Serve("compilation.json");
+    const CliResult r = Lookup({"--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* part :
+         {"\"source\": \"musicbrainz\"", "\"album\": \"Summer Hits 1999\"",
+          "\"albumArtist\": \"Various Artists\"", "\"discNumber\": 1", "\"discTotal\": 1",
+          "\"releaseId\": \"44444444-4444-4444-8444-444444444444\"", "\"year\": \"1999\"",
+          "\"artist\": \"Sol feat. Mar\"",
+          "\"recordingId\": \"94000000-0000-4000-8000-000000000001\"", "\"artist\": \"Ама\""})
+        EXPECT_TRUE(Has(r, part)) << part << "\n" << r.out;
+}
+
+TEST_F(MusicBrainzCli, ReleaseOptionChoosesAmongSeveral) {
+    Serve("several-releases.json");
+    CliResult r = Lookup({"--json", "--release", "22222222-2222-4222-8222-222222222222"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r, "\"releaseId\": \"22222222-2222-4222-8222-222222222222\"")) << r.out;
+    EXPECT_TRUE(Has(r, "\"year\": \"2011\""));
+
+    r = Lookup({"--json", "--first-match"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r, "\"releaseId\": \"11111111-1111-4111-8111-111111111111\"")) << r.out;
+
+    r = Lookup({"--release", "00000000-0000-4000-8000-000000000000"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is not among the releases"), std::string::npos) << r.err;
+
+    // Several, no terminal to choose on and no --first-match: the list, and nothing taken.
+    r = Lookup({"--json"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("SHM-CD"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--first-match"), std::string::npos) << r.err;
+}
+
+TEST_F(MusicBrainzCli, ABusyServiceSaysWhenToComeBack) {
+    ServeReply(nettest::HttpAnswerWithHeaders("HTTP/1.1 503 Service Unavailable",
+                                              {"Retry-After: 30"}, "{}"));
+    const CliResult r = Lookup({});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("30"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+std::string Quoted(const std::string& path) {
+    return "'" + std::regex_replace(path, std::regex("'"), "'\\''") + "'";
+}
+
+std::map<std::string, std::string> ReadReleaseTags(const std::string& path) {
+    std::istringstream lines(RunCommand(std::string(QUILLOW_PYTHON) + " " + READ_RELEASE_TAGS +
+                                        " " + Quoted(path) + " 2>&1"));
+    std::map<std::string, std::string> fields;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            fields[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return fields;
+}
+
+// rip with auto-connect: the source order asks MusicBrainz, the files carry the release and its
+// cover, and the cover file lies beside them.
+TEST_F(MusicBrainzCli, RipTagsTheReleaseAndPublishesItsCover) {
+    Serve("compilation.json");
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(500, 'c');
+    server_.On("/release/44444444-4444-4444-8444-444444444444/front-500", nettest::Ok(jpeg));
+    WriteWholeFile(
+        home_.File("setup.ini"),
+        "[General]\nCDBBTimeOut=2\nCDBBAutoConnect=1\n[MusicBrainz]\nServer=" + server_.BaseUrl() +
+            "\nCoverArtServer=" + server_.BaseUrl() + "\n[AccurateRip]\nLookup=0\n");
+    const CliResult rip = RunCli(
+        {"rip", "-d", home_.File("disc.cue"), "-e", "mp3", "-o", home_.File("out"), "--json"},
+        home_.Path());
+    ASSERT_EQ(rip.status, 0) << rip.err;
+    const std::string album = home_.File("out/Various Artists/Summer Hits 1999/");
+    EXPECT_EQ(ReadWholeFile(album + "cover.jpg"), jpeg);
+    std::map<std::string, std::string> read = ReadReleaseTags(album + "Beach.mp3");
+    EXPECT_EQ(read["TPE2"], "Various Artists");
+    EXPECT_EQ(read["TXXX:MusicBrainz Album Id"], "44444444-4444-4444-8444-444444444444");
+    EXPECT_EQ(read["UFID:http://musicbrainz.org"], "94000000-0000-4000-8000-000000000001");
+    EXPECT_EQ(read["TXXX:MusicBrainz Disc Id"], id_);
+    EXPECT_EQ(read["picture.bytes"], std::to_string(jpeg.size()));
+    EXPECT_EQ(ReadReleaseTags(album + "Waves.mp3")["TXXX:MusicBrainz Artist Id"],
+              "c4000000-0000-4000-8000-000000000003");
+}
+
+}  // namespace
