@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Translate.h"
+
 class CEncoder;
 
 inline constexpr int kEncoderMp3 = 0;
@@ -17,7 +19,7 @@ inline constexpr int kEncoderOgg = 3;
 struct EncoderType {
     int id;  // the value of the setting EncoderType
     const char* className;
-    const char* baseName;     // display name before the version text
+    const char* baseName;     // display name before the version text (through Tr)
     const char* extension;    // default file extension, without the dot
     const char* dllName;      // m_DllName: the library file, a marker, or ""
     const char* libraryFile;  // the shared library the encoder loads ("" none)
@@ -31,13 +33,14 @@ inline constexpr const char* kWmaLibrary = "libquillow_wma.so";
 inline constexpr const char* kNoFileNeeded = "NoFileNeeded";
 
 inline constexpr std::array<EncoderType, 4> kEncoderTypes{{
-    {kEncoderMp3, "CLameEncoder", "Lame MP3 编码器 ", "mp3", kLameLibrary, kLameLibrary,
-     "MP3Enc/Dll/Release", 1032},
-    {kEncoderWma, "CWmaEncoder", "Microsoft WMA 编码器", "wma", kNoFileNeeded, kWmaLibrary, "",
-     1033},
-    {kEncoderSndFile, "CSndFileEncoder", "WAV 输出编码器", "wav", "", "", "", 1034},
-    {kEncoderOgg, "COggEncoder", "Ogg Vorbis DLL 编码器 ", "ogg", kVorbisLibrary, kVorbisLibrary,
-     "Vorbis/Dll/Release", 1035},
+    {kEncoderMp3, "CLameEncoder", QT_TRANSLATE_NOOP("EncoderRegistry", "Lame MP3 编码器 "), "mp3",
+     kLameLibrary, kLameLibrary, "MP3Enc/Dll/Release", 1032},
+    {kEncoderWma, "CWmaEncoder", QT_TRANSLATE_NOOP("EncoderRegistry", "Microsoft WMA 编码器"),
+     "wma", kNoFileNeeded, kWmaLibrary, "", 1033},
+    {kEncoderSndFile, "CSndFileEncoder", QT_TRANSLATE_NOOP("EncoderRegistry", "WAV 输出编码器"),
+     "wav", "", "", "", 1034},
+    {kEncoderOgg, "COggEncoder", QT_TRANSLATE_NOOP("EncoderRegistry", "Ogg Vorbis DLL 编码器 "),
+     "ogg", kVorbisLibrary, kVorbisLibrary, "Vorbis/Dll/Release", 1035},
 }};
 
 // The table row of an id; null outside 0 to 3.

@@ -16,6 +16,7 @@
 #include "RipSink.h"
 #include "SettingStore.h"
 #include "SystemError.h"
+#include "Translate.h"
 #include "UserNotifier.h"
 
 namespace {
@@ -127,7 +128,8 @@ CRipJob::StepResult CRipJob::TestRead(int i) {
     PublishTrack(i);
     DiscardSink sink;
     std::optional<TrackChecksums> sums;
-    const StepResult result = ReadTrack(i, sink, "测试", "（不写入）", sums);
+    const StepResult result = ReadTrack(i, sink, Tr("RipJobVerify", "测试").c_str(),
+                                        Tr("RipJobVerify", "（不写入）"), sums);
     if (sums)
         results_[static_cast<size_t>(i)].testCrc = sums->crc32;
     return result;
@@ -138,8 +140,9 @@ void CRipJob::CompareTestCrc(int i) {
     if (!result.testCrc || !result.checksums || *result.testCrc == result.checksums->crc32)
         return;
     result.testDiffers = true;
-    result.error = FormatText("测试读取的 CRC %08X 与复制的 CRC %08X 不同", *result.testCrc,
-                              result.checksums->crc32);
+    result.error =
+        FormatText(Tr("RipJobVerify", "测试读取的 CRC %08X 与复制的 CRC %08X 不同").c_str(),
+                   *result.testCrc, result.checksums->crc32);
     log_.WriteError(result.error);
 }
 
@@ -164,7 +167,7 @@ void CRipJob::VerifyTracks() {
         // Sectors that were not read correctly leave no proof, whatever the sums say.
         if (verdict.result == ArResult::kAccurate && r.outcome == TrackOutcome::kDamaged) {
             verdict.result = ArResult::kNotAccurate;
-            verdict.reason = "音轨有未能正确读取的部分";
+            verdict.reason = Tr("RipJobVerify", "音轨有未能正确读取的部分");
         }
         r.accurateRip = verdict;
     }
@@ -229,8 +232,8 @@ void CRipJob::PublishRipLog() {
             break;
     }
     // The tracks stand without it; the person learns why it is missing.
-    const std::string message =
-        FormatText("无法写入抓取日志: %s (%s)", dir.c_str(), SystemErrorText(errno).c_str());
+    const std::string message = FormatText(Tr("RipJobVerify", "无法写入抓取日志: %s (%s)").c_str(),
+                                           dir.c_str(), SystemErrorText(errno).c_str());
     log_.WriteError(message);
     ShowMessage(message, MessageIcon::Error);
 }

@@ -18,9 +18,9 @@ namespace {
 
 // Item i is encoder type i.
 const char* const kFormats[] = {
-    "MPEG Layer 3 音频文件 (MP3)",
-    "Windows Media 音频文件 (WMA)",
-    "WAV 格式(WAV)",
+    QT_TRANSLATE_NOOP("CMyPropertyPage1", "MPEG Layer 3 音频文件 (MP3)"),
+    QT_TRANSLATE_NOOP("CMyPropertyPage1", "Windows Media 音频文件 (WMA)"),
+    QT_TRANSLATE_NOOP("CMyPropertyPage1", "WAV 格式(WAV)"),
     "Ogg Vorbis(OGG)",
 };
 
@@ -34,37 +34,37 @@ CMyPropertyPage1::CMyPropertyPage1(QWidget* parent) : CMyPropertyPage(parent) {
 
     outputDir_ = new QLineEdit(QString::fromStdString(settings.OutputDirectory()), this);
     outputDir_->setObjectName(QStringLiteral("outputDir"));
-    browse_ = new QPushButton(QStringLiteral("浏览..."), this);
+    browse_ = new QPushButton(tr("浏览..."), this);
     browse_->setObjectName(QStringLiteral("browse"));
     format_ = new QLineEdit(QString::fromStdString(settings.fileFormat), this);
     format_->setObjectName(QStringLiteral("fileFormat"));
-    presets_ = new QPushButton(QStringLiteral("预置"), this);
+    presets_ = new QPushButton(tr("预置"), this);
     presets_->setObjectName(QStringLiteral("presets"));
     example_ = new CElidedLabel(this);
     example_->setObjectName(QStringLiteral("example"));
     encoderList_ = new QComboBox(this);
     encoderList_->setObjectName(QStringLiteral("encoderType"));
     for (const char* format : kFormats)
-        encoderList_->addItem(QString::fromUtf8(format));
+        encoderList_->addItem(tr(format));
     encoderList_->setCurrentIndex(settings.encoderType >= 0 &&
                                           settings.encoderType < encoderList_->count()
                                       ? settings.encoderType
                                       : -1);
-    configure_ = new QPushButton(QStringLiteral("配置..."), this);
+    configure_ = new QPushButton(tr("配置..."), this);
     configure_->setObjectName(QStringLiteral("configure"));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("输出目录:"), this), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("输出目录:"), this), 0, 0, 1, 2);
     grid->addWidget(outputDir_, 1, 0);
     grid->addWidget(browse_, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("输出名称格式:"), this), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("输出名称格式:"), this), 2, 0, 1, 2);
     grid->addWidget(format_, 3, 0);
     grid->addWidget(presets_, 3, 1);
     auto* exampleRow = new QHBoxLayout;
-    exampleRow->addWidget(new QLabel(QStringLiteral("例如"), this));
+    exampleRow->addWidget(new QLabel(tr("例如"), this));
     exampleRow->addWidget(example_, 1);
     grid->addLayout(exampleRow, 4, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("默认音频格式:"), this), 5, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("默认音频格式:"), this), 5, 0, 1, 2);
     grid->addWidget(encoderList_, 6, 0);
     grid->addWidget(configure_, 6, 1);
     grid->setColumnStretch(0, 1);
