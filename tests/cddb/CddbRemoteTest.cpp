@@ -157,9 +157,9 @@ TEST_F(RemoteTest, CddbpExactMatchIsReadParsedAndStored) {
     EXPECT_EQ(disc.genreIndex, 8);  // jazz; DGENRE names no ID3v1 genre
     EXPECT_EQ(disc.genreText, "Soft Rock");
     EXPECT_EQ(CddbStatusText(),
-              "正在连接...\r\nOK, read only\r\nread/write allowed\r\nOK, read only\r\n"
-              "read/write allowed\r\nOK Response\r\n");
-    EXPECT_EQ(CddbStatusCaption(), "Read String");
+              "正在连接...\r\n服务器只允许读取\r\n服务器允许读写\r\n服务器只允许读取\r\n"
+              "服务器允许读写\r\n服务器已回答\r\n");
+    EXPECT_EQ(CddbStatusCaption(), "读取项目");
     EXPECT_TRUE(home.Messages().empty());
 
     server.reset();  // the network is gone; the store answers
@@ -287,7 +287,7 @@ TEST_F(RemoteTest, AGreetingRefusedEndsBeforeTheQuery) {
     s.SetBanner(LinesReply({"432 No connections allowed: permission denied"}));
     EXPECT_EQ(Query(), 0);
     EXPECT_TRUE(s.Commands().empty());
-    EXPECT_TRUE(Has(CddbStatusText(), "No connections allowed: permission denied\r\n"));
+    EXPECT_TRUE(Has(CddbStatusText(), "服务器拒绝连接：没有权限\r\n"));
 }
 
 TEST_F(RemoteTest, AServerWithoutLevelSixStillServes) {
@@ -354,7 +354,7 @@ TEST_F(RemoteTest, AServerTricklingLineAfterLineEndsByTheLookupsDeadline) {
         trickle.trickleDelayMs = 10;  // about one line in 0.3 s
         s.On("cddb query", trickle);
         EXPECT_EQ(Query(), 0);
-        EXPECT_TRUE(Has(CddbStatusText(), "The lookup took longer than 4 seconds in all\r\n"))
+        EXPECT_TRUE(Has(CddbStatusText(), "查询总共用时超过 4 秒\r\n"))
             << CddbStatusText();
         EXPECT_EQ(home.Notifier().chooserCalls, 0);
         EXPECT_TRUE(Untouched());
