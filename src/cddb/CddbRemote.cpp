@@ -17,6 +17,8 @@
 #include "DiscInfo.h"
 #include "InexactMatchList.h"
 #include "SettingStore.h"
+#include "SystemError.h"
+#include "Translate.h"
 #include "UserNotifier.h"
 
 namespace {
@@ -108,13 +110,13 @@ bool CCddb::ThroughProxy() const {
 
 int CCddb::QueryRemote() {
     SetCddbStatusText("");
-    SetCddbStatusCaption("开始远程查询");
+    SetCddbStatusCaption(Tr("CddbRemote", "开始远程查询"));
     deadlineMs_ = NowMs() + static_cast<int64_t>(kLookupTimeOuts) * TimeOutMs();
     readDiscId_ = discIdText_;
     if (!OpenConnection() || !ReadBanner() || !SendHello() || !SendQuery())
         return 0;
 
-    SetCddbStatusCaption("Read String");
+    SetCddbStatusCaption(Tr("CddbRemote", "读取项目"));
     if (SendCommand("cddb read " + readCategory_ + " " + readDiscId_) != 0)
         return 0;
     std::string entry;
@@ -137,8 +139,9 @@ int CCddb::ReadEntryText(std::string& text) {
         if (GetString(line) != 0)
             return -1;
         if (text.size() + line.size() + 1 > kMaxRemoteEntry) {
-            AppendCddbStatusText(Formatted("Entry longer than %d bytes, reading stopped\r\n",
-                                           static_cast<int>(kMaxRemoteEntry)));
+            AppendCddbStatusText(
+                Formatted(Tr("CddbRemote", "项目超过 %d 字节，已停止读取\r\n").c_str(),
+                          static_cast<int>(kMaxRemoteEntry)));
             return -1;
         }
         text += line + "\n";
@@ -156,8 +159,8 @@ void CCddb::ApplyReadCategory() {
 }
 
 int CCddb::OpenConnection() {
-    SetCddbStatusCaption("打开连接");
-    SetCddbStatusText("正在连接...\r\n");
+    SetCddbStatusCaption(Tr("CddbRemote", "打开连接"));
+    SetCddbStatusText(Tr("CddbRemote", "正在连接...\r\n"));
     const CddbServer& server = CddbServers().Active();
     std::string host = server.Address;
     int port = server.Port;
@@ -175,7 +178,8 @@ int CCddb::OpenConnection() {
     const int error =
         remaining > 0 ? socket_.Connect(host, port, std::min(TimeOutMs(), remaining)) : ETIMEDOUT;
     if (error != 0) {
-        AppendCddbStatusText(Formatted("Connection Failed,socket error number:%d\r\n", error));
+        AppendCddbStatusText(FillArgs(Tr("CddbRemote", "无法连接到服务器 %1:%2：%3\r\n"),
+                                      {host, std::to_string(port), SystemErrorText(error)}));
         return 0;
     }
     return 1;
@@ -205,8 +209,9 @@ int CCddb::GetString(std::string& line) {
             if (c == '\r')
                 continue;
             if (line.size() >= kMaxReplyLine) {
-                AppendCddbStatusText(Formatted("Reply line longer than %d bytes\r\n",
-                                               static_cast<int>(kMaxReplyLine)));
+                AppendCddbStatusText(
+                    Formatted(Tr("CddbRemote", "服务器回答的一行超过 %d 字节\r\n").c_str(),
+                              static_cast<int>(kMaxReplyLine)));
                 return -1;
             }
             line += c;
@@ -215,7 +220,7 @@ int CCddb::GetString(std::string& line) {
         receivedPos_ = 0;
         const int remaining = RemainingMs();
         if (remaining <= 0) {
-            AppendCddbStatusText(Formatted("The lookup took longer than %d seconds in all\r\n",
+            AppendCddbStatusText(Formatted(Tr("CddbRemote", "查询总共用时超过 %d 秒\r\n").c_str(),
                                            kLookupTimeOuts * budget / 1000));
             break;
         }
@@ -231,16 +236,17 @@ int CCddb::GetString(std::string& line) {
         if (n == CddbSocket::kTimedOut)
             continue;  // the checks above end the wait
         if (n == CddbSocket::kClosed) {
-            AppendCddbStatusText("Connection closed by the server\r\n");
+            AppendCddbStatusText(Tr("CddbRemote", "服务器关闭了连接\r\n"));
             return -1;
         }
         if (n == CddbSocket::kError) {
-            AppendCddbStatusText(Formatted("Connection error,socket error number:%d\r\n", errno));
+            AppendCddbStatusText(
+                FillArgs(Tr("CddbRemote", "连接出错：%1\r\n"), {SystemErrorText(errno)}));
             return -1;
         }
         received_.assign(buffer, static_cast<size_t>(n));
     }
-    ShowMessage("远程服务器超时", MessageIcon::Warning);
+    ShowMessage(Tr("CddbRemote", "远程服务器超时"), MessageIcon::Warning);
     return -1;
 }
 
@@ -268,11 +274,11 @@ int CCddb::ReadBanner() {
 }
 
 int CCddb::SendHello() {
-    SetCddbStatusCaption("Send Hello String");
+    SetCddbStatusCaption(Tr("CddbRemote", "发送问候"));
     const std::string& email = Settings().emailAddress;
     const size_t at = email.find('@');
     if (at == std::string::npos || at == 0) {
-        ShowMessage("无效的邮箱地址", MessageIcon::Warning);
+        ShowMessage(Tr("CddbRemote", "无效的邮箱地址"), MessageIcon::Warning);
         return 0;
     }
     const std::string user = email.substr(0, at);
@@ -297,7 +303,7 @@ int CCddb::SendHello() {
 }
 
 int CCddb::SendQuery() {
-    SetCddbStatusCaption("Send Query");
+    SetCddbStatusCaption(Tr("CddbRemote", "发送查询"));
     const int count = std::clamp(disc_.trackCount, 0, kMaxTocEntries - 1);
     char head[32];
     std::snprintf(head, sizeof head, "%08x %d", static_cast<unsigned>(disc_.discId), count);
@@ -418,22 +424,22 @@ int CCddb::HandleResponse(const std::string& line) {
         int result;
     };
     static const Case kCases[] = {
-        {200, "read/write allowed\r\n", 1},
-        {201, "OK, read only\r\n", 1},
-        {202, "没有找到匹配\r\n", 0},
-        {210, "OK Response\r\n", 1},
-        {401, "找不到指定的 CDDB 项目\r\n", 0},
-        {402, "Already shook hands\r\n", 0},
-        {403, "Database entry is corrupt\r\n", 0},
-        {409, "No handshake\r\n", 0},
-        {431, "Handshake not successful, closing connection\r\n", 0},
-        {432, "No connections allowed: permission denied\r\n", 0},
-        {433, "No connections allowed\r\n", 0},
-        {434, "No connections allowed: system load too high\r\n", 0},
+        {200, QT_TRANSLATE_NOOP("CddbRemote", "服务器允许读写\r\n"), 1},
+        {201, QT_TRANSLATE_NOOP("CddbRemote", "服务器只允许读取\r\n"), 1},
+        {202, QT_TRANSLATE_NOOP("CddbRemote", "没有找到匹配\r\n"), 0},
+        {210, QT_TRANSLATE_NOOP("CddbRemote", "服务器已回答\r\n"), 1},
+        {401, QT_TRANSLATE_NOOP("CddbRemote", "找不到指定的 CDDB 项目\r\n"), 0},
+        {402, QT_TRANSLATE_NOOP("CddbRemote", "已经与服务器握手\r\n"), 0},
+        {403, QT_TRANSLATE_NOOP("CddbRemote", "数据库中的项目已损坏\r\n"), 0},
+        {409, QT_TRANSLATE_NOOP("CddbRemote", "服务器要求先握手\r\n"), 0},
+        {431, QT_TRANSLATE_NOOP("CddbRemote", "与服务器握手失败，连接已关闭\r\n"), 0},
+        {432, QT_TRANSLATE_NOOP("CddbRemote", "服务器拒绝连接：没有权限\r\n"), 0},
+        {433, QT_TRANSLATE_NOOP("CddbRemote", "服务器拒绝连接\r\n"), 0},
+        {434, QT_TRANSLATE_NOOP("CddbRemote", "服务器拒绝连接：负载过高\r\n"), 0},
     };
     const int code = ReplyCode(line);
     if (code == 211) {
-        AppendCddbStatusText("找到模糊的匹配项，以下列表\r\n");
+        AppendCddbStatusText(Tr("CddbRemote", "找到模糊的匹配项，以下列表\r\n"));
         inexactMatch_ = 1;
         InexactMatchList list;
         const int lines = ReadMatchList(list);
@@ -444,10 +450,10 @@ int CCddb::HandleResponse(const std::string& line) {
     }
     for (const Case& c : kCases) {
         if (c.code == code) {
-            AppendCddbStatusText(c.text);
+            AppendCddbStatusText(Tr("CddbRemote", c.text));
             return c.result;
         }
     }
-    AppendCddbStatusText("连接服务器出错\r\n");
+    AppendCddbStatusText(Tr("CddbRemote", "连接服务器出错\r\n"));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "InexactMatchList.h"
 
+#include "Translate.h"
+
 void InexactMatchList::AddLine(const std::string& line) {
     if (matches_.size() >= kMaxMatches)
         return;
@@ -13,8 +15,8 @@ void InexactMatchList::AddLine(const std::string& line) {
                         line.substr(second + 1), line});
 }
 
-const char* InexactMatchList::Caption() {
-    return "找到模糊匹配项目";
+std::string InexactMatchList::Caption() {
+    return Tr("InexactMatchList", "找到模糊匹配项目");
 }
 
 std::vector<std::string> InexactMatchList::Columns() {

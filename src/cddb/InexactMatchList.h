@@ -28,7 +28,7 @@ public:
     std::string GetDiscId(size_t index) const { return At(index).discId; }
 
     // The chooser's caption, column titles and rows (category, title, disc id per match).
-    static const char* Caption();
+    static std::string Caption();
     static std::vector<std::string> Columns();
     std::vector<std::vector<std::string>> Rows() const;
 

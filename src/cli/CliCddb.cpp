@@ -11,6 +11,7 @@
 #include "MusicBrainzDisc.h"
 #include "ReleaseChoice.h"
 #include "RemoteQueryTask.h"
+#include "Translate.h"
 
 namespace {
 
@@ -57,14 +58,14 @@ void InstallCliCddb(std::FILE* statusOut) {
     LookupHooks().runRemoteQuery = [](const std::function<int()>& work) {
         g_lastResult = RunWithStatus(work) != 0 ? 1 : 0;
         if (g_lastResult == 0)
-            std::fputs("quillow-cli: CDDB error has occured\n", stderr);
+            std::fputs(Tr("CliCddb", "quillow-cli：CDDB 查询失败\n").c_str(), stderr);
     };
 }
 
 bool RunCliRemoteQuery(DiscInfo& disc) {
     g_lastResult = RunWithStatus([&disc] { return disc.RemoteLookup(); }) != 0 ? 1 : 0;
     if (g_lastResult == 0)
-        std::fputs("quillow-cli: CDDB error has occured\n", stderr);
+        std::fputs(Tr("CliCddb", "quillow-cli：CDDB 查询失败\n").c_str(), stderr);
     return g_lastResult == 1;
 }
 

@@ -14,6 +14,7 @@
 #include "SystemError.h"
 #include "TerminalNotifier.h"
 #include "TextEncoding.h"
+#include "Translate.h"
 
 TerminalNotifier& CliNotifier() {
     static TerminalNotifier notifier;
@@ -57,7 +58,7 @@ std::string EscapeForTerminal(std::string_view text) {
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "quillow-cli: %s\n", message.c_str());
+    std::fprintf(stderr, Tr("CliCommon", "quillow-cli：%s\n").c_str(), message.c_str());
     return 1;
 }
 
@@ -65,15 +66,15 @@ namespace {
 
 // The command goes on with the settings it has; only the file could not be written.
 void WarnSettingsNotSaved() {
-    std::fprintf(stderr, "quillow-cli: the settings cannot be saved to %s: %s\n",
+    std::fprintf(stderr, Tr("CliCommon", "quillow-cli：无法把设置保存到 %s：%s\n").c_str(),
                  Settings().IniPath().c_str(), SystemErrorText(errno).c_str());
 }
 
 }  // namespace
 
 int FailTocRead(const DiscInfo& disc) {
-    return Fail(disc.tocProblem ? DiscProblemText(disc.tocProblem, TextLanguage::kEnglish)
-                                : "the table of contents cannot be read");
+    return Fail(disc.tocProblem ? DiscProblemText(disc.tocProblem, RunLanguage())
+                                : Tr("CliCommon", "无法读取光盘目录"));
 }
 
 bool StartUp() {
@@ -84,7 +85,7 @@ bool StartUp() {
     SettingStore& settings = Settings();
     CdRipLibrary& cd = TheCdRipLibrary();
     if (cd.InitLibrary(settings.IniPath()) != 0) {
-        Fail("the CD library could not start");
+        Fail(Tr("CliCommon", "CD 程序库无法启动"));
         return false;
     }
     settings.Load();
@@ -115,7 +116,7 @@ bool SelectDevice(const std::string& device) {
     const long index = std::strtol(device.c_str(), &end, 10);
     if (end && *end == '\0' && !device.empty()) {
         if (index < 0 || index >= cd.GetNumDrives()) {
-            Fail("no drive " + device + " (see `quillow-cli drives`)");
+            Fail(FillArgs(Tr("CliCommon", "没有驱动器 %1（见 `quillow-cli drives`）"), {device}));
             return false;
         }
         cd.SetActiveDrive(static_cast<int>(index));
@@ -123,7 +124,7 @@ bool SelectDevice(const std::string& device) {
     }
     const int added = cd.AddImage(device);
     if (added < 0) {
-        Fail(DiscProblemText(WhyImageFailed(device), TextLanguage::kEnglish));
+        Fail(DiscProblemText(WhyImageFailed(device), RunLanguage()));
         return false;
     }
     cd.SetActiveDrive(added);

@@ -6,6 +6,7 @@
 #include "CliCommon.h"
 #include "SettingStore.h"
 #include "TrackTagger.h"
+#include "Translate.h"
 
 RecordSettings SettingsAfterRead(const DiscInfo& disc) {
     const SettingStore& settings = Settings();
@@ -24,7 +25,7 @@ RecordSettings SettingsAfterRead(const DiscInfo& disc) {
 
 bool ReadDiscRecords(CMyQuillowDoc& doc, TrackRecordList& records) {
     if (!doc.Library().IsUnitReady()) {
-        Fail("no disc in the drive");
+        Fail(Tr("CliRecords", "驱动器中没有光盘"));
         return false;
     }
     // The commands run after StartUp, so the library started.

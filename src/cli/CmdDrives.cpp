@@ -4,6 +4,7 @@
 
 #include "CdRipLibrary.h"
 #include "Commands.h"
+#include "Translate.h"
 
 int CmdDrives(int /*argc*/, char** /*argv*/) {
     CdRipLibrary& cd = TheCdRipLibrary();
@@ -18,6 +19,7 @@ int CmdDrives(int /*argc*/, char** /*argv*/) {
     }
     cd.SetActiveDrive(active);
     if (count == 0)
-        std::fprintf(stderr, "quillow-cli: no CD drive and no demo disc found\n");
+        std::fputs(Tr("CmdDrives", "quillow-cli：找不到 CD 驱动器，也找不到演示光盘\n").c_str(),
+                   stderr);
     return count == 0 ? 1 : 0;
 }

@@ -5,11 +5,13 @@
 
 #include "Commands.h"
 #include "EncoderRegistry.h"
+#include "Translate.h"
 
 int CmdEncoders(int /*argc*/, char** /*argv*/) {
     for (const EncoderListing& entry : ListEncoders()) {
-        std::printf("%d\t%s\t%s\t%s\n", entry.id, entry.name.c_str(), entry.extension.c_str(),
-                    entry.available ? "available" : "unavailable");
+        std::printf(
+            "%d\t%s\t%s\t%s\n", entry.id, entry.name.c_str(), entry.extension.c_str(),
+            (entry.available ? Tr("CmdEncoders", "可用") : Tr("CmdEncoders", "不可用")).c_str());
     }
     return 0;
 }

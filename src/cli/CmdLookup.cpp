@@ -20,6 +20,7 @@
 #include "SettingStore.h"
 #include "TerminalNotifier.h"
 #include "TrackRecordList.h"
+#include "Translate.h"
 
 namespace {
 
@@ -93,12 +94,13 @@ void PrintJson(const DiscInfo& disc, const TrackRecordList& records) {
 
 void PrintText(const DiscInfo& disc, const TrackRecordList& records) {
     const auto shown = [](const std::string& text) { return EscapeForTerminal(text); };
-    std::printf("disc id  %s\n", DiscIdText(disc.discId).c_str());
-    std::printf("artist   %s\n", shown(disc.artist).c_str());
-    std::printf("album    %s\n", shown(disc.title).c_str());
-    std::printf("year     %s\n", shown(disc.year).c_str());
-    std::printf("genre    %d %s\n", disc.genreIndex, shown(GenreName(disc)).c_str());
-    std::printf("source   %s\n", TitleSourceName(disc.titleSource));
+    std::printf(Tr("CmdLookup", "光盘 ID   %s\n").c_str(), DiscIdText(disc.discId).c_str());
+    std::printf(Tr("CmdLookup", "艺人      %s\n").c_str(), shown(disc.artist).c_str());
+    std::printf(Tr("CmdLookup", "专辑      %s\n").c_str(), shown(disc.title).c_str());
+    std::printf(Tr("CmdLookup", "年份      %s\n").c_str(), shown(disc.year).c_str());
+    std::printf(Tr("CmdLookup", "流派      %d %s\n").c_str(), disc.genreIndex,
+                shown(GenreName(disc)).c_str());
+    std::printf(Tr("CmdLookup", "来源      %s\n").c_str(), TitleSourceName(disc.titleSource));
     for (int i = 0; i < records.Count(); ++i) {
         std::printf("%3d  %s\n     -> %s\n", records.GetTrackNumber(i),
                     shown(records.GetTitle(i)).c_str(), shown(records.GetOutputPath(i)).c_str());
@@ -167,7 +169,7 @@ int CmdLookup(int argc, char** argv) {
 
     CdRipLibrary& cd = TheCdRipLibrary();
     if (!cd.IsUnitReady())
-        return Fail("no disc in the drive");
+        return Fail(Tr("CmdLookup", "驱动器中没有光盘"));
     // StartUp succeeded, so the library did.
     CMyQuillowDoc doc(cd);
     doc.SetLibraryStarted(true);

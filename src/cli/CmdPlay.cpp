@@ -19,6 +19,7 @@
 #include "CliRecords.h"
 #include "Commands.h"
 #include "PlayControl.h"
+#include "Translate.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ int CmdPlay(int argc, char** argv) {
             return 2;
     }
     if (track < 1) {
-        std::fprintf(stderr, "quillow-cli play: -t N (a track number) is required\n");
+        std::fputs(Tr("CmdPlay", "quillow-cli play：必须给出 -t N（音轨编号）\n").c_str(), stderr);
         return 2;
     }
     if (!SelectDevice(device))
@@ -131,7 +132,7 @@ int CmdPlay(int argc, char** argv) {
     if (!ReadDiscRecords(doc, records))
         return 1;
     if (track > records.Count())
-        return Fail("the disc has no track " + std::to_string(track));
+        return Fail(FillArgs(Tr("CmdPlay", "光盘上没有音轨 %1"), {std::to_string(track)}));
 
     CCdPlayer player({[&cd] { return cd.GetActiveDrivePath(); }, {}});
     if (!OpenPlayer(player))
@@ -143,7 +144,7 @@ int CmdPlay(int argc, char** argv) {
     view.state = DiscState::kReady;
     InterruptGuard interrupts;
     if (!PlayFocusedTrack(player, view, track - 1))
-        return Fail("track " + std::to_string(track) + " cannot be played");
+        return Fail(FillArgs(Tr("CmdPlay", "无法播放音轨 %1"), {std::to_string(track)}));
 
     const auto rowText = [&records](int row) {
         return row >= 0 && row < records.Count() ? records.GetTitle(row) : std::string();

@@ -12,6 +12,7 @@
 #include "CliRecords.h"
 #include "Commands.h"
 #include "Playlist.h"
+#include "Translate.h"
 
 namespace {
 
@@ -37,14 +38,16 @@ int CmdPlaylist(int argc, char** argv) {
             return 2;
     }
     if (output.empty() || !IsPlaylistName(output)) {
-        std::fprintf(stderr, "quillow-cli playlist: -o FILE.m3u or -o FILE.pls is required\n");
+        std::fputs(Tr("CmdPlaylist", "quillow-cli playlist：必须给出 -o FILE.m3u 或 -o FILE.pls\n")
+                       .c_str(),
+                   stderr);
         return 2;
     }
     // Entries are written relative to the playlist's folder, which must therefore be known.
     std::error_code ec;
     const std::string path = std::filesystem::absolute(output, ec).lexically_normal().string();
     if (ec)
-        return Fail("cannot resolve '" + output + "'");
+        return Fail(FillArgs(Tr("CmdPlaylist", "无法解析路径“%1”"), {output}));
     if (!SelectDevice(device))
         return 1;
 
@@ -57,8 +60,9 @@ int CmdPlaylist(int argc, char** argv) {
     const CPlaylist playlist(PlaylistBasePath(path));
     if (!std::filesystem::exists(playlist.M3uPath(), ec) ||
         !std::filesystem::exists(playlist.PlsPath(), ec))
-        return Fail("cannot write " + playlist.M3uPath() + " and " + playlist.PlsPath());
-    std::printf("%d entries added to %s and %s\n", records.Count(),
+        return Fail(FillArgs(Tr("CmdPlaylist", "无法写入 %1 和 %2"),
+                             {playlist.M3uPath(), playlist.PlsPath()}));
+    std::printf(Tr("CmdPlaylist", "已把 %d 项加入 %s 和 %s\n").c_str(), records.Count(),
                 EscapeForTerminal(playlist.M3uPath()).c_str(),
                 EscapeForTerminal(playlist.PlsPath()).c_str());
     return 0;

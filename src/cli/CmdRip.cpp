@@ -30,6 +30,7 @@
 #include "ReadOffsetProposal.h"
 #include "SettingStore.h"
 #include "StopSignals.h"
+#include "Translate.h"
 
 namespace {
 
@@ -165,9 +166,10 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
             case kAntiCrackle:
             case kOnTheFly:
                 if (o.antiCrackle != -1 && o.antiCrackle != (c == kAntiCrackle ? 1 : 0)) {
-                    std::fprintf(stderr,
-                                 "quillow-cli: --anti-crackle and --on-the-fly exclude "
-                                 "each other\n");
+                    std::fputs(
+                        Tr("CmdRip", "quillow-cli：--anti-crackle 和 --on-the-fly 不能同时使用\n")
+                            .c_str(),
+                        stderr);
                     return false;
                 }
                 o.antiCrackle = c == kAntiCrackle ? 1 : 0;
@@ -190,7 +192,7 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
         }
     }
     if (optind < argc) {
-        std::fprintf(stderr, "quillow-cli: unexpected argument '%s'\n", argv[optind]);
+        std::fprintf(stderr, Tr("CmdRip", "quillow-cli：多余的参数“%s”\n").c_str(), argv[optind]);
         return false;
     }
     return true;
@@ -203,8 +205,10 @@ bool ApplyOptions(const RipOptions& o) {
     if (!o.encoder.empty()) {
         const EncoderType* type = FindEncoderByCliName(o.encoder);
         if (!type) {
-            std::fprintf(stderr, "quillow-cli: unknown encoder '%s' (%s)\n", o.encoder.c_str(),
-                         EncoderCliNames().c_str());
+            std::fputs(FillArgs(Tr("CmdRip", "quillow-cli：未知的编码器“%1”（%2）\n"),
+                                {o.encoder, EncoderCliNames()})
+                           .c_str(),
+                       stderr);
             return false;
         }
         id = type->id;
@@ -251,11 +255,13 @@ std::string Bar(int percent, int width) {
 
 std::string ProgressLine(const RipDisplay& d) {
     char text[512];
-    const char* step = d.statusKind == kStatusConverting ? "encode" : "rip";
-    std::snprintf(text, sizeof text, "track %d (file %d/%d) %s %s %3d%%  total %s %3d%%  %s/%s/%s",
-                  d.trackNumber, d.fileIndex, d.fileCount, step, Bar(d.stepPercent, 20).c_str(),
-                  d.stepPercent, Bar(d.overallPercent, 10).c_str(), d.overallPercent,
-                  MinutesSeconds(d.elapsedSeconds).c_str(),
+    const std::string step =
+        d.statusKind == kStatusConverting ? Tr("CmdRip", "编码") : Tr("CmdRip", "抓取");
+    std::snprintf(text, sizeof text,
+                  Tr("CmdRip", "音轨 %d（文件 %d/%d）%s %s %3d%%  总计 %s %3d%%  %s/%s/%s").c_str(),
+                  d.trackNumber, d.fileIndex, d.fileCount, step.c_str(),
+                  Bar(d.stepPercent, 20).c_str(), d.stepPercent, Bar(d.overallPercent, 10).c_str(),
+                  d.overallPercent, MinutesSeconds(d.elapsedSeconds).c_str(),
                   MinutesSeconds(d.remainingSeconds).c_str(),
                   MinutesSeconds(d.estimatedSeconds).c_str());
     return text;
@@ -271,7 +277,7 @@ std::string Hex8(uint32_t value) {
 std::string AccurateRipText(const ArVerdict& verdict) {
     std::string text = ArResultKey(verdict.result);
     if (verdict.result == ArResult::kAccurate || verdict.result == ArResult::kNotAccurate)
-        text += " (confidence " + std::to_string(verdict.confidence) + ")";
+        text += FillArgs(Tr("CmdRip", "（可信度 %1）"), {std::to_string(verdict.confidence)});
     else if (!verdict.reason.empty())
         text += " (" + verdict.reason + ")";
     return text;
@@ -356,7 +362,7 @@ void PrintSummary(const CRipJob& job, bool json) {
                     EscapeForTerminal(job.ResultPath(i)).c_str(), TrackOutcomeName(job.Outcome(i)));
         const std::vector<SectorRange> damage = job.DamagedSectors(i);
         if (!damage.empty())
-            std::printf(": %ld sectors not read correctly (%s)", SectorCount(damage),
+            std::printf(Tr("CmdRip", "：%ld 个扇区未能正确读取（%s）").c_str(), SectorCount(damage),
                         SectorRangesText(damage).c_str());
         if (!job.ErrorText(i).empty())
             std::printf(": %s", EscapeForTerminal(job.ErrorText(i)).c_str());
@@ -370,8 +376,10 @@ void PrintSummary(const CRipJob& job, bool json) {
         std::printf("\n");
     }
     if (!job.RipLogPath().empty())
-        std::printf("rip log: %s\n", EscapeForTerminal(job.RipLogPath()).c_str());
-    std::printf("status log: %s\n", EscapeForTerminal(job.StatusLogPath()).c_str());
+        std::printf(Tr("CmdRip", "抓轨日志：%s\n").c_str(),
+                    EscapeForTerminal(job.RipLogPath()).c_str());
+    std::printf(Tr("CmdRip", "状态日志：%s\n").c_str(),
+                EscapeForTerminal(job.StatusLogPath()).c_str());
 }
 
 // Runs the job to its end, drawing its progress, and stops it on a stop signal.
@@ -384,15 +392,17 @@ void RunJob(CRipJob& job, bool json, const StopSignals& signals) {
             return;
         const TrackRecordList& t = job.Tracks();
         char line[256];
-        std::snprintf(line, sizeof line, "track %d (file %d/%d): %s", t.GetTrackNumber(index),
-                      index + 1, job.TrackCount(),
-                      kind == kStatusExtracting ? "extracting" : "encoding");
+        std::snprintf(
+            line, sizeof line, Tr("CmdRip", "音轨 %d（文件 %d/%d）：%s").c_str(),
+            t.GetTrackNumber(index), index + 1, job.TrackCount(),
+            (kind == kStatusExtracting ? Tr("CmdRip", "正在提取") : Tr("CmdRip", "正在编码"))
+                .c_str());
         queue.Push(line);
     };
     job.onTrackFinished = [&job, &queue](int index, TrackOutcome outcome) {
         char line[64];
-        std::snprintf(line, sizeof line, "track %d: %s", job.Tracks().GetTrackNumber(index),
-                      TrackOutcomeName(outcome));
+        std::snprintf(line, sizeof line, Tr("CmdRip", "音轨 %d：%s").c_str(),
+                      job.Tracks().GetTrackNumber(index), TrackOutcomeName(outcome));
         queue.Push(line);
     };
 
@@ -443,7 +453,7 @@ int CmdRip(int argc, char** argv) {
         return kExitUsage;
     std::set<int> wanted;
     if (!options.tracks.empty() && !ParseTrackList(options.tracks, wanted)) {
-        std::fprintf(stderr, "quillow-cli: bad track list '%s' (for example 1-3,5)\n",
+        std::fprintf(stderr, Tr("CmdRip", "quillow-cli：音轨列表“%s”无效（例如 1-3,5）\n").c_str(),
                      options.tracks.c_str());
         return kExitUsage;
     }
@@ -467,8 +477,9 @@ int CmdRip(int argc, char** argv) {
         for (int i = 0; i < records.Count(); ++i)
             found = found || records.GetTrackNumber(i) == number;
         if (!found) {
-            std::fprintf(stderr, "quillow-cli: the disc has no track %d (it has %d)\n", number,
-                         records.Count());
+            std::fprintf(stderr,
+                         Tr("CmdRip", "quillow-cli：光盘上没有音轨 %d（它有 %d 个音轨）\n").c_str(),
+                         number, records.Count());
             missing = true;
         }
     }
@@ -486,13 +497,15 @@ int CmdRip(int argc, char** argv) {
             continue;
         if (!doc.Disc().IsAudioTrack(number)) {
             if (!wanted.empty())
-                std::fprintf(stderr, "quillow-cli: track %d is a data track; skipped\n", number);
+                std::fprintf(stderr,
+                             Tr("CmdRip", "quillow-cli：音轨 %d 是数据音轨，已跳过\n").c_str(),
+                             number);
             continue;
         }
         job.AddTrack(records.Record(i));
     }
     if (job.TrackCount() == 0)
-        return Fail("no audio track to rip");
+        return Fail(Tr("CmdRip", "没有可抓取的音频音轨"));
 
     RunJob(job, options.json, signals);
     PrintSummary(job, options.json);

@@ -11,6 +11,7 @@
 #include "DiscInfo.h"
 #include "Json.h"
 #include "MusicBrainzDiscId.h"
+#include "Translate.h"
 
 namespace {
 
@@ -56,18 +57,20 @@ void PrintJson(DiscInfo& disc, uint32_t discId) {
 }
 
 void PrintText(DiscInfo& disc, uint32_t discId) {
-    std::printf("disc id %s  length %d s  identity %s\n", DiscIdText(discId).c_str(),
-                disc.totalSeconds, disc.volumeIdText.c_str());
-    std::printf("MusicBrainz disc id %s\n", MusicBrainzDiscId(MusicBrainzTocOf(disc)).c_str());
-    std::printf("track  start    last  type   length    seconds\n");
+    std::printf(Tr("CmdToc", "光盘 ID %s  长度 %d 秒  标识 %s\n").c_str(),
+                DiscIdText(discId).c_str(), disc.totalSeconds, disc.volumeIdText.c_str());
+    std::printf(Tr("CmdToc", "MusicBrainz 光盘标识 %s\n").c_str(),
+                MusicBrainzDiscId(MusicBrainzTocOf(disc)).c_str());
+    std::fputs(Tr("CmdToc", "音轨    开始    结束  类型   长度      秒数\n").c_str(), stdout);
     for (int i = 0; i < disc.trackCount; ++i) {
         const TrackEntry& e = disc.entries[i];
         const int t = e.trackNumber;
         std::printf("%5d %6u %7d  %-5s %9s %7d\n", t, e.startSector, disc.LastSector(t),
-                    (e.flags & TocFlags::kDataTrack) ? "data" : "audio", disc.LengthText(t).c_str(),
-                    disc.LengthSeconds(t));
+                    ((e.flags & TocFlags::kDataTrack) ? Tr("CmdToc", "数据") : Tr("CmdToc", "音频"))
+                        .c_str(),
+                    disc.LengthText(t).c_str(), disc.LengthSeconds(t));
     }
-    std::printf("lead-out %u\n", disc.entries[disc.trackCount].startSector);
+    std::printf(Tr("CmdToc", "导出区 %u\n").c_str(), disc.entries[disc.trackCount].startSector);
 }
 
 }  // namespace
@@ -92,7 +95,7 @@ int CmdToc(int argc, char** argv) {
 
     CdRipLibrary& cd = TheCdRipLibrary();
     if (!cd.IsUnitReady())
-        return Fail("no disc in the drive");
+        return Fail(Tr("CmdToc", "驱动器中没有光盘"));
     DiscInfo disc;
     if (disc.ReadToc(cd) != 0)
         return FailTocRead(disc);

@@ -9,6 +9,7 @@
 #include "FileBytes.h"
 #include "RipLog.h"
 #include "SystemError.h"
+#include "Translate.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr size_t kMaxLogBytes = 16 * 1024 * 1024;
 
 int CmdVerifyLog(int argc, char** argv) {
     if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: quillow-cli verify-log FILE\n");
+        std::fputs(Tr("CmdVerifyLog", "用法：quillow-cli verify-log FILE\n").c_str(), stderr);
         return 2;
     }
     const std::string path = argv[1];
@@ -29,27 +30,29 @@ int CmdVerifyLog(int argc, char** argv) {
         case FileRead::kOk:
             break;
         case FileRead::kFailed:
-            std::fprintf(stderr, "quillow-cli: cannot read '%s': %s\n", path.c_str(),
-                         SystemErrorText(error).c_str());
+            std::fprintf(stderr, Tr("CmdVerifyLog", "quillow-cli：无法读取“%s”：%s\n").c_str(),
+                         path.c_str(), SystemErrorText(error).c_str());
             return 2;
         case FileRead::kTooLarge:
-            std::fprintf(stderr, "quillow-cli: '%s' is larger than any rip log (%zu bytes)\n",
-                         path.c_str(), kMaxLogBytes);
+            std::fprintf(
+                stderr,
+                Tr("CmdVerifyLog", "quillow-cli：“%s”比任何抓轨日志都大（%zu 字节）\n").c_str(),
+                path.c_str(), kMaxLogBytes);
             return 2;
     }
     switch (CheckRipLog(text)) {
         case LogCheck::kUnchanged:
-            std::printf("%s: unchanged (the checksum matches)\n", path.c_str());
+            std::printf(Tr("CmdVerifyLog", "%s：未改动（校验和相符）\n").c_str(), path.c_str());
             return 0;
         case LogCheck::kChanged:
-            std::printf("%s: CHANGED (the checksum does not match the text above it)\n",
+            std::printf(Tr("CmdVerifyLog", "%s：已改动（校验和与上面的文字不符）\n").c_str(),
                         path.c_str());
             return 1;
         case LogCheck::kNoChecksum:
             break;
     }
     std::printf(
-        "%s: no checksum line at the end (removed, or text added after it): cannot be trusted\n",
+        Tr("CmdVerifyLog", "%s：末尾没有校验和行（被删除，或其后加入了文字）：不可信\n").c_str(),
         path.c_str());
     return 1;
 }

@@ -7,21 +7,22 @@
 #include <string>
 
 #include "CliCommon.h"
+#include "Translate.h"
 
 namespace {
 
-const char* IconWord(MessageIcon icon) {
+std::string IconWord(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::Information:
-            return "note";
+            return Tr("TerminalNotifier", "提示");
         case MessageIcon::Warning:
-            return "warning";
+            return Tr("TerminalNotifier", "警告");
         case MessageIcon::Error:
-            return "error";
+            return Tr("TerminalNotifier", "错误");
         case MessageIcon::Question:
-            return "question";
+            return Tr("TerminalNotifier", "问题");
     }
-    return "note";
+    return Tr("TerminalNotifier", "提示");
 }
 
 bool Interactive() {
@@ -44,15 +45,16 @@ void TerminalNotifier::ShowMessage(const std::string& text, const std::string& c
     for (char& c : flat)
         if (c == '\r')
             c = ' ';
-    std::cerr << "quillow-cli: " << IconWord(icon) << ": "
-              << (caption.empty() ? "" : caption + ": ") << flat << std::endl;
+    std::cerr << Tr("TerminalNotifier", "quillow-cli：") << IconWord(icon)
+              << Tr("TerminalNotifier", "：") << (caption.empty() ? "" : caption + ": ") << flat
+              << std::endl;
 }
 
 bool TerminalNotifier::AskYesNo(const std::string& text, const std::string& caption) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::cerr << (caption.empty() ? "" : caption + ": ") << text;
     if (!Interactive()) {
-        std::cerr << " [y/N] n (not a terminal)" << std::endl;
+        std::cerr << Tr("TerminalNotifier", " [y/N] n（不是终端）") << std::endl;
         return false;
     }
     std::cerr << " [y/N] " << std::flush;
@@ -79,12 +81,15 @@ int TerminalNotifier::ChooseRow(const std::string& caption, const std::vector<st
         std::cerr << "\n";
     }
     if (!Interactive()) {
-        std::cerr << "quillow-cli: several matches and no terminal to choose on; "
-                     "use --first-match to take the first"
-                  << std::endl;
+        std::cerr
+            << Tr("TerminalNotifier",
+                  "quillow-cli：有多个匹配项，但没有可供选择的终端；用 --first-match 选取第一个")
+            << std::endl;
         return -1;
     }
-    std::cerr << "Choose 1-" << rows.size() << " (empty cancels): " << std::flush;
+    std::cerr << FillArgs(Tr("TerminalNotifier", "选择 1-%1（留空则取消）："),
+                          {std::to_string(rows.size())})
+              << std::flush;
     const std::string answer = ReadAnswer();
     char* end = nullptr;
     long choice = std::strtol(answer.c_str(), &end, 10);

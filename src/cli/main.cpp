@@ -3,51 +3,71 @@
 #include <cstring>
 #include <iterator>
 
+#include "Catalogue.h"
 #include "CliCommon.h"
 #include "Commands.h"
+#include "SettingStore.h"
+#include "Translate.h"
 
 namespace {
 
 const CliCommand kCommands[] = {
-    {"drives", "", "list the CD drives and opened disc images; * marks the active one", CmdDrives},
-    {"toc", "[-d DEVICE] [--json]", "show the disc's table of contents", CmdToc},
+    {"drives", "",
+     QT_TRANSLATE_NOOP("main", "列出 CD 驱动器和打开的光盘映像；* 标出当前使用的一个"), CmdDrives},
+    {"toc", "[-d DEVICE] [--json]", QT_TRANSLATE_NOOP("main", "显示光盘的目录"), CmdToc},
     {"lookup", "[-d DEVICE] [--remote | --musicbrainz] [--first-match | --release MBID] [--json]",
-     "look the disc's titles up and show each track's output path", CmdLookup},
-    {"servers", "[--json]", "list the CDDB servers; * marks the active one", CmdServers},
+     QT_TRANSLATE_NOOP("main", "查找光盘的标题并显示每个音轨的输出路径"), CmdLookup},
+    {"servers", "[--json]", QT_TRANSLATE_NOOP("main", "列出 CDDB 服务器；* 标出当前使用的一个"),
+     CmdServers},
     {"playlist", "[-d DEVICE] -o FILE.m3u|FILE.pls",
-     "export every track's output path to an M3U and a PLS playlist", CmdPlaylist},
-    {"play", "[-d DEVICE] -t N", "play track N and show its position until it ends or Ctrl+C",
-     CmdPlay},
-    {"encoders", "", "list the encoders: id, name, file extension, availability", CmdEncoders},
+     QT_TRANSLATE_NOOP("main", "把每个音轨的输出路径导出为 M3U 和 PLS 播放列表"), CmdPlaylist},
+    {"play", "[-d DEVICE] -t N",
+     QT_TRANSLATE_NOOP("main", "播放音轨 N 并显示播放位置，直到音轨结束或按下 Ctrl+C"), CmdPlay},
+    {"encoders", "", QT_TRANSLATE_NOOP("main", "列出编码器：编号、名称、文件扩展名、是否可用"),
+     CmdEncoders},
     {"rip",
      "[-d DEVICE] [-t TRACKS] [-e mp3|wma|wav|ogg|flac|opus] [-o DIR] [--name-format TEMPLATE] "
      "[--anti-crackle|--on-the-fly] [--overwrite] [--test-and-copy] [--offset N] [--json]",
-     "rip tracks (like 1-3,5; default all audio tracks) into files, checked against "
-     "AccurateRip and recorded in a rip log; a file that exists is skipped unless --overwrite; "
-     "--test-and-copy reads every track twice; --offset N reads with a read offset of N "
-     "samples; Ctrl+C stops",
+     QT_TRANSLATE_NOOP("main",
+                       "把音轨（例如 1-3,5；默认为全部音轨）抓取为文件，与 AccurateRip 核对并记入"
+                       "抓轨日志；已存在的文件会跳过，除非给出 --overwrite；--test-and-copy "
+                       "把每个音轨读取两次；--offset N 以 N 个采样的读取偏移读取；Ctrl+C 停止"),
      CmdRip},
-    {"verify-log", "FILE", "check that a rip log is unchanged since the rip wrote it",
+    {"verify-log", "FILE", QT_TRANSLATE_NOOP("main", "检查抓轨日志自写入以来是否未被改动"),
      CmdVerifyLog},
 };
 
 void PrintUsage(std::FILE* out) {
-    std::fprintf(out,
-                 "Usage: quillow-cli COMMAND [OPTIONS]\n"
-                 "Rip audio CDs and disc images to MP3, Ogg Vorbis, WMA and sound files.\n\n"
-                 "Commands:\n");
+    std::fputs(Tr("main",
+                  "用法：quillow-cli 命令 [选项]\n"
+                  "把音频 CD 和光盘映像抓取为 MP3、Ogg Vorbis、WMA 和声音文件。\n\n"
+                  "命令：\n")
+                   .c_str(),
+               out);
     for (const CliCommand& c : kCommands)
-        std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
-    std::fprintf(out,
-                 "\nDEVICE is a drive (/dev/sr0), a drive index from `drives`, or a disc image\n"
-                 "(.cue, .toc, .nrg). Without -d the active drive is used, or the demo disc when\n"
-                 "the machine has no CD drive.\n"
-                 "Run `quillow-cli COMMAND --help` for a command's options.\n");
+        std::fprintf(out, "  %-10s %s\n", c.name, Tr("main", c.summary).c_str());
+    std::fputs(
+        Tr("main",
+           "\nDEVICE 是一个驱动器（/dev/sr0）、`drives` 列出的驱动器编号，或一个光盘映像\n"
+           "（.cue、.toc、.nrg）。不给 -d 时使用当前驱动器；机器没有 CD 驱动器时使用演示光盘。\n"
+           "运行 `quillow-cli 命令 --help` 查看一个命令的选项。\n")
+            .c_str(),
+        out);
+}
+
+// One run speaks one language: the catalogue is in place before the first text is printed.
+void InstallLanguage() {
+    const std::string directory = CatalogueDirectory();
+    if (!InstallCatalogue(LanguageOfRun(Settings().IniPath()), directory))
+        std::fprintf(stderr,
+                     Tr("main", "quillow-cli：找不到英文的消息目录（%s），继续使用中文\n").c_str(),
+                     directory.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallLanguage();
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;
@@ -61,7 +81,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[1], c.name) != 0)
             continue;
         if (argc > 2 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
-            std::printf("Usage: quillow-cli %s %s\n%s\n", c.name, c.usage, c.summary);
+            std::printf(Tr("main", "用法：quillow-cli %s %s\n%s\n").c_str(), c.name, c.usage,
+                        Tr("main", c.summary).c_str());
             return 0;
         }
         if (!StartUp())
@@ -70,7 +91,7 @@ int main(int argc, char** argv) {
         ShutDown();
         return status;
     }
-    std::fprintf(stderr, "quillow-cli: unknown command '%s'\n", argv[1]);
+    std::fprintf(stderr, Tr("main", "quillow-cli：未知的命令“%s”\n").c_str(), argv[1]);
     PrintUsage(stderr);
     return 2;
 }

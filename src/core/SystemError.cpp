@@ -3,38 +3,50 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Translate.h"
+
 namespace {
 
-const char* ChineseReason(int error) {
+const char* KnownReason(int error) {
     switch (error) {
         case ENOSPC:
-            return "磁盘空间不足";
+            return QT_TRANSLATE_NOOP("SystemError", "磁盘空间不足");
         case EDQUOT:
-            return "超出磁盘配额";
+            return QT_TRANSLATE_NOOP("SystemError", "超出磁盘配额");
         case EACCES:
         case EPERM:
-            return "权限不够";
+            return QT_TRANSLATE_NOOP("SystemError", "权限不够");
         case ENOENT:
-            return "文件或文件夹不存在";
+            return QT_TRANSLATE_NOOP("SystemError", "文件或文件夹不存在");
         case EROFS:
-            return "只读文件系统";
+            return QT_TRANSLATE_NOOP("SystemError", "只读文件系统");
         case EIO:
-            return "输入/输出错误";
+            return QT_TRANSLATE_NOOP("SystemError", "输入/输出错误");
         case EEXIST:
-            return "文件已存在";
+            return QT_TRANSLATE_NOOP("SystemError", "文件已存在");
         case ENOTDIR:
-            return "路径中的某一部分不是文件夹";
+            return QT_TRANSLATE_NOOP("SystemError", "路径中的某一部分不是文件夹");
         case EISDIR:
-            return "这是一个文件夹";
+            return QT_TRANSLATE_NOOP("SystemError", "这是一个文件夹");
         case ENAMETOOLONG:
-            return "文件名太长";
+            return QT_TRANSLATE_NOOP("SystemError", "文件名太长");
         case EMFILE:
         case ENFILE:
-            return "打开的文件太多";
+            return QT_TRANSLATE_NOOP("SystemError", "打开的文件太多");
         case EFBIG:
-            return "文件太大";
+            return QT_TRANSLATE_NOOP("SystemError", "文件太大");
         case ELOOP:
-            return "路径中有符号链接";
+            return QT_TRANSLATE_NOOP("SystemError", "路径中有符号链接");
+        case ECONNREFUSED:
+            return QT_TRANSLATE_NOOP("SystemError", "连接被拒绝");
+        case ETIMEDOUT:
+            return QT_TRANSLATE_NOOP("SystemError", "连接超时");
+        case EHOSTUNREACH:
+            return QT_TRANSLATE_NOOP("SystemError", "无法到达主机");
+        case ENETUNREACH:
+            return QT_TRANSLATE_NOOP("SystemError", "网络不可用");
+        case ECONNRESET:
+            return QT_TRANSLATE_NOOP("SystemError", "连接被对方重置");
         default:
             return nullptr;
     }
@@ -43,8 +55,8 @@ const char* ChineseReason(int error) {
 }  // namespace
 
 std::string SystemErrorText(int error) {
-    if (const char* text = ChineseReason(error))
-        return text;
+    if (const char* text = KnownReason(error))
+        return Tr("SystemError", text);
     char buffer[256];
     // The GNU strerror_r returns the text, which may or may not live in `buffer`.
     return strerror_r(error, buffer, sizeof buffer);

@@ -4,6 +4,7 @@
 
 #include <string>
 
-// The reason for errno value `error`: a Chinese text for the failures a rip meets (full disk,
-// no permission, missing folder, read-only medium, ...), else the C library's own text.
+// The reason for errno value `error`: a text of the catalogue for the failures a rip or a server
+// lookup meets (full disk, no permission, missing folder, read-only medium, connection refused,
+// ...), else the C library's own text.
 std::string SystemErrorText(int error);

@@ -95,6 +95,6 @@ constexpr uint32_t MsfToSectors(uint32_t msf) {
 }
 
 // A short description of an error code; "" for codes it does not know.
-const char* ErrorText(uint32_t error);
+std::string ErrorText(uint32_t error);
 
 }  // namespace cdaudio

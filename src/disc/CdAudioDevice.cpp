@@ -1,6 +1,7 @@
 #include "CdAudioDevice.h"
 
 #include "CdioHandle.h"
+#include "Translate.h"
 
 #include <cdio/cdio.h>
 
@@ -35,24 +36,24 @@ bool ReadSectors(CdIo_t* cdio, int16_t* buffer, uint32_t lba, uint32_t count) {
 
 }  // namespace
 
-const char* cdaudio::ErrorText(uint32_t error) {
+std::string cdaudio::ErrorText(uint32_t error) {
     switch (error) {
         case kErrInvalidDeviceId:
-            return "CD 音频设备没有打开。";
+            return Tr("CdAudioDevice", "CD 音频设备没有打开。");
         case kErrHardware:
-            return "CD 驱动器无法播放：读取失败，或者这是数据音轨。";
+            return Tr("CdAudioDevice", "CD 驱动器无法播放：读取失败，或者这是数据音轨。");
         case kErrInvalidDeviceName:
-            return "未知的设备类型。";
+            return Tr("CdAudioDevice", "未知的设备类型。");
         case kErrCannotLoadDriver:
-            return "找不到 CD 驱动器或光盘映像。";
+            return Tr("CdAudioDevice", "找不到 CD 驱动器或光盘映像。");
         case kErrDeviceNotReady:
-            return "设备没有就绪：驱动器中没有光盘。";
+            return Tr("CdAudioDevice", "设备没有就绪：驱动器中没有光盘。");
         case kErrOutOfRange:
-            return "指定的位置超出了光盘的范围。";
+            return Tr("CdAudioDevice", "指定的位置超出了光盘的范围。");
         case kErrBadConstant:
-            return "无效的状态项。";
+            return Tr("CdAudioDevice", "无效的状态项。");
         case kErrBadTimeFormat:
-            return "不支持的时间格式。";
+            return Tr("CdAudioDevice", "不支持的时间格式。");
         default:
             return "";
     }

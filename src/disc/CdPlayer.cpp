@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <atomic>
 
+#include "Translate.h"
 #include "UserNotifier.h"
 
 using namespace cdaudio;
@@ -30,7 +31,8 @@ uint32_t CCdPlayer::Check(uint32_t error) {
     lastError_ = error;
     if (showErrors) {
         const std::string text = ErrorText(error);
-        Notifier().ShowMessage(text.empty() ? "未知错误" : text, "MCI 错误", MessageIcon::Warning);
+        Notifier().ShowMessage(text.empty() ? Tr("CdPlayer", "未知错误") : text,
+                               Tr("CdPlayer", "MCI 错误"), MessageIcon::Warning);
     }
     return error;
 }

@@ -10,6 +10,7 @@
 #include "MCI_CD.h"
 #include "SettingStore.h"
 #include "TocCheck.h"
+#include "Translate.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ void DiscInfo::SetDefaults() {
     yearGiven = false;
     genreGiven = false;
     for (int i = 0; i < kMaxTocEntries; ++i) {
-        entries[i].title = Formatted("音轨 %02d", i + 1);
+        entries[i].title = Formatted(Tr("DiscInfo", "音轨 %02d").c_str(), i + 1);
         entries[i].extendedInfo.clear();
         entries[i].artist.clear();
         entries[i].musicBrainzRecordingId.clear();
@@ -242,7 +243,8 @@ void DiscInfo::SetDefaults() {
     musicBrainzDiscId.clear();
     cover.reset();
     for (int k = 1; k <= trackCount && k <= kMaxTocEntries; ++k) {
-        entries[k - 1].title = Formatted(IsAudioTrack(k) ? "音轨 %02d" : "DataTrack %02d", k);
+        entries[k - 1].title =
+            Formatted(IsAudioTrack(k) ? Tr("DiscInfo", "音轨 %02d").c_str() : "DataTrack %02d", k);
         entries[k - 1].extendedInfo.clear();
     }
     revision = 1;

@@ -1,10 +1,12 @@
 // Why a disc or disc image cannot be used: a disc image that cannot be opened, or a table of
 // contents that no disc can have. Each problem names its track or file and, for an I/O failure,
-// the system's reason; the window shows the Chinese text, the command line the English one.
+// the system's reason; each front-end shows it in the language of its run.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "Language.h"
 
 enum class DiscProblemKind {
     kNone,
@@ -35,8 +37,6 @@ struct DiscProblem {
 
     explicit operator bool() const { return kind != DiscProblemKind::kNone; }
 };
-
-enum class TextLanguage { kEnglish, kChinese };
 
 // One sentence that says what is wrong and where, with the system's reason where there is one.
 std::string DiscProblemText(const DiscProblem& problem, TextLanguage language);

@@ -26,7 +26,7 @@ int LengthSeconds(int minutes, int seconds) {
 bool OpenPlayer(CCdPlayer& player) {
     if (player.OpenById(kDeviceTypeCdAudio, false) == 0)
         return true;
-    Notifier().ShowMessage(kNoDriveText, kNoDriveCaption, MessageIcon::Warning);
+    Notifier().ShowMessage(Tr("PlayControl", kNoDriveText), kNoDriveCaption, MessageIcon::Warning);
     return false;
 }
 
@@ -68,8 +68,8 @@ void ShowPlayPosition(CCdPlayer& player, PlayView& view,
 
     const std::string title = rowText ? CutUtf8(rowText(track - 1), kMaxPaneTitleBytes) : "";
     char text[kMaxPaneTitleBytes + 64];
-    std::snprintf(text, sizeof text, kPlayingPaneFormat, title.c_str(), minutes, seconds,
-                  lengthMinutes, lengthSeconds);
+    std::snprintf(text, sizeof text, Tr("PlayControl", kPlayingPaneFormat).c_str(), title.c_str(),
+                  minutes, seconds, lengthMinutes, lengthSeconds);
     view.paneText = text;
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "Translate.h"
+
 class CCdPlayer;
 class CdRipLibrary;
 
@@ -30,13 +32,15 @@ struct PlayView {
 
 // Pane 1 while nothing plays.
 constexpr const char* kIdlePaneText = "     ";
-// Pane 1 while a track plays: title, position and length.
-constexpr const char* kPlayingPaneFormat = " 正在播放 %s  %.2d:%.2d/%.2d:%.2d";
+// Pane 1 while a track plays: title, position and length (through Tr).
+constexpr const char* kPlayingPaneFormat =
+    QT_TRANSLATE_NOOP("PlayControl", " 正在播放 %s  %.2d:%.2d/%.2d:%.2d");
 // At most this many bytes of a row's title are shown.
 constexpr size_t kMaxPaneTitleBytes = 255;
 
 // Shown when the CD-audio device cannot be opened because there is no drive or disc at all.
-constexpr const char* kNoDriveText = "本软件无法检测到任何支持的 CD 驱动器！";
+constexpr const char* kNoDriveText =
+    QT_TRANSLATE_NOOP("PlayControl", "本软件无法检测到任何支持的 CD 驱动器！");
 constexpr const char* kNoDriveCaption = "error";
 
 // Opening when the track list is first shown: the CD-audio device by its type id, not shared.

@@ -4,6 +4,7 @@
 
 #include "EncodeTrace.h"
 #include "EncoderRegistry.h"
+#include "Translate.h"
 #include "UserNotifier.h"
 
 CDLLEncoder::CDLLEncoder() {
@@ -29,7 +30,7 @@ std::vector<std::string> CDLLEncoder::LibraryPaths() const {
 std::string CDLLEncoder::LibraryVersionText() const {
     const SharedLibrary library = SharedLibrary::OpenFirst(LibraryPaths());
     if (!library.IsLoaded()) {
-        return " (不可用)";
+        return Tr("DllEncoder", " (不可用)");
     }
     const auto version = library.Find<BEVERSION>("beVersion");
     if (version == nullptr) {
@@ -37,7 +38,8 @@ std::string CDLLEncoder::LibraryVersionText() const {
     }
     BE_VERSION record{};
     version(&record);
-    return FormatText("(版本 %d.%02d)", record.byDLLMajorVersion, record.byDLLMinorVersion);
+    return FormatText(Tr("DllEncoder", "(版本 %d.%02d)").c_str(), record.byDLLMajorVersion,
+                      record.byDLLMinorVersion);
 }
 
 int CDLLEncoder::InitEncoder(TrackRecordList& tracks) {
@@ -118,9 +120,11 @@ int CDLLEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16
 
     m_OutFile.reset(std::fopen(path.c_str(), "wb+"));
     if (m_OutFile == nullptr) {
-        ShowMessage(
-            FormatText("无法打开/创建文件: %s，输出路径可能含有非法字符: \\/|*?:<>", path.c_str()),
-            MessageIcon::Error);
+        ShowMessage(FormatText(Tr("DllEncoder",
+                                  "无法打开/创建文件: %s，输出路径可能含有非法字符: \\/|*?:<>")
+                                   .c_str(),
+                               path.c_str()),
+                    MessageIcon::Error);
         return 2;
     }
     // Any refusal counts, not only the code 1: no stream would exist to encode into.
@@ -128,7 +132,7 @@ int CDLLEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16
         m_InitStream(&m_Config, &m_InBufferSamples, &m_OutBufferSize, &m_Stream) != 0 ||
         m_Stream == nullptr) {
         m_Stream = nullptr;
-        ShowMessage("无效的输入流", MessageIcon::Error);
+        ShowMessage(Tr("DllEncoder", "无效的输入流"), MessageIcon::Error);
         return 1;
     }
     PrepareConversionBuffers();

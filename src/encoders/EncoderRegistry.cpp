@@ -19,18 +19,20 @@ std::unique_ptr<CEncoder> Make() {
 }  // namespace
 
 const std::array<EncoderType, 6> kEncoderTypes{{
-    {kEncoderMp3, "CLameEncoder", "Lame MP3 编码器 ", "mp3", "mp3", kCapCompresses, kLameLibrary,
-     kLameLibrary, "MP3Enc/Dll/Release", 1032, Make<CLameEncoder>},
-    {kEncoderWma, "CWmaEncoder", "Microsoft WMA 编码器", "wma", "wma", kCapCompresses,
-     kNoFileNeeded, kWmaLibrary, "", 1033, Make<CWmaEncoder>},
-    {kEncoderSndFile, "CSndFileEncoder", "WAV 输出编码器", "wav", "wav", kCapLossless, "", "", "",
-     1034, Make<CSndFileEncoder>},
-    {kEncoderOgg, "COggEncoder", "Ogg Vorbis DLL 编码器 ", "ogg", "ogg", kCapCompresses,
-     kVorbisLibrary, kVorbisLibrary, "Vorbis/Dll/Release", 1035, Make<COggEncoder>},
-    {kEncoderFlac, "CFlacEncoder", QT_TRANSLATE_NOOP("Encoders", "FLAC 无损编码器 "), "flac",
+    {kEncoderMp3, "CLameEncoder", QT_TRANSLATE_NOOP("EncoderRegistry", "Lame MP3 编码器 "), "mp3",
+     "mp3", kCapCompresses, kLameLibrary, kLameLibrary, "MP3Enc/Dll/Release", 1032,
+     Make<CLameEncoder>},
+    {kEncoderWma, "CWmaEncoder", QT_TRANSLATE_NOOP("EncoderRegistry", "Microsoft WMA 编码器"),
+     "wma", "wma", kCapCompresses, kNoFileNeeded, kWmaLibrary, "", 1033, Make<CWmaEncoder>},
+    {kEncoderSndFile, "CSndFileEncoder", QT_TRANSLATE_NOOP("EncoderRegistry", "WAV 输出编码器"),
+     "wav", "wav", kCapLossless, "", "", "", 1034, Make<CSndFileEncoder>},
+    {kEncoderOgg, "COggEncoder", QT_TRANSLATE_NOOP("EncoderRegistry", "Ogg Vorbis DLL 编码器 "),
+     "ogg", "ogg", kCapCompresses, kVorbisLibrary, kVorbisLibrary, "Vorbis/Dll/Release", 1035,
+     Make<COggEncoder>},
+    {kEncoderFlac, "CFlacEncoder", QT_TRANSLATE_NOOP("EncoderRegistry", "FLAC 无损编码器 "), "flac",
      "flac", kCapCompresses | kCapLossless, "", "", "", 1036, Make<CFlacEncoder>},
-    {kEncoderOpus, "COpusEncoder", QT_TRANSLATE_NOOP("Encoders", "Opus 编码器 "), "opus", "opus",
-     kCapCompresses, "", "", "", 1037, Make<COpusEncoder>},
+    {kEncoderOpus, "COpusEncoder", QT_TRANSLATE_NOOP("EncoderRegistry", "Opus 编码器 "), "opus",
+     "opus", kCapCompresses, "", "", "", 1037, Make<COpusEncoder>},
 }};
 
 const EncoderType* FindEncoderType(int id) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Translate.h"
+
 class CEncoder;
 
 // The ids are the values of the setting EncoderType and of the sections EncoderSetting_%02d:
@@ -33,7 +35,7 @@ enum EncoderCapability : unsigned {
 struct EncoderType {
     int id;  // the value of the setting EncoderType
     const char* className;
-    const char* baseName;     // display name before the version text
+    const char* baseName;     // display name before the version text (through Tr)
     const char* extension;    // default file extension, without the dot
     const char* cliName;      // the name `quillow-cli rip -e` takes
     unsigned capabilities;    // EncoderCapability bits

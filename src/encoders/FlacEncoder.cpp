@@ -21,7 +21,7 @@ constexpr uint64_t kSamplesPerSector = 588;
 
 CFlacEncoder::CFlacEncoder() {
     const EncoderType& type = *FindEncoderType(kEncoderFlac);
-    m_EncoderName = Tr("Encoders", type.baseName) + "(libFLAC " + FLAC__VERSION_STRING + ")";
+    m_EncoderName = Tr("EncoderRegistry", type.baseName) + "(libFLAC " + FLAC__VERSION_STRING + ")";
     m_Extension = type.extension;
     m_ChunkSupport = 1;
     m_OnTheFlyEncoding = 1;

@@ -1,12 +1,13 @@
 #include "LameEncoder.h"
 
 #include "EncoderRegistry.h"
+#include "Translate.h"
 
 CLameEncoder::CLameEncoder() {
     const EncoderType& type = *FindEncoderType(kEncoderMp3);
     m_DllName = type.dllName;
     m_Extension = type.extension;
-    m_EncoderName = type.baseName;
+    m_EncoderName = Tr("EncoderRegistry", type.baseName);
     m_EncoderId = type.id;
     LoadSettings();
     m_EncoderName += LibraryVersionText();

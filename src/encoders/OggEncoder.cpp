@@ -3,6 +3,7 @@
 #include "EncodeTrace.h"
 #include "EncoderRegistry.h"
 #include "TrackRecordList.h"
+#include "Translate.h"
 #include "UserNotifier.h"
 
 namespace {
@@ -16,7 +17,7 @@ COggEncoder::COggEncoder() {
     const EncoderType& type = *FindEncoderType(kEncoderOgg);
     m_OnTheFlyEncoding = 1;
     m_DllName = type.dllName;
-    m_EncoderName = type.baseName;
+    m_EncoderName = Tr("EncoderRegistry", type.baseName);
     m_Extension = type.extension;
     m_ChunkSupport = 1;
     m_RateRatio = 1.0;
@@ -45,14 +46,14 @@ std::vector<std::string> COggEncoder::LibraryPaths() const {
 std::string COggEncoder::LibraryVersionText() const {
     const SharedLibrary library = SharedLibrary::OpenFirst(LibraryPaths());
     if (!library.IsLoaded()) {
-        return " (不可用)";
+        return Tr("OggEncoder", " (不可用)");
     }
     const auto version = library.Find<VBVERSION>("vbVersion");
     VB_VERSION record{};
     if (version == nullptr || version(&record) != VB_ERR_SUCCESSFUL) {
         return "";
     }
-    return FormatText("(版本 %d.%02d)", record.major, record.minor);
+    return FormatText(Tr("OggEncoder", "(版本 %d.%02d)").c_str(), record.major, record.minor);
 }
 
 int COggEncoder::InitEncoder(TrackRecordList& tracks) {
@@ -62,8 +63,10 @@ int COggEncoder::InitEncoder(TrackRecordList& tracks) {
     ENCODE_TRACE("COggEncoder::InitEncoder Trying to load :%s:", paths.front().c_str());
     m_Library = SharedLibrary::OpenFirst(paths);
     if (!m_Library.IsLoaded()) {
-        ShowMessage(FormatText("无法加载编码器: %s \r\n请确认启动程序的目录中有 DLL 文件。\r\n"
-                               "如果您创建了一个快捷方式，请确认运行目录已设置正确。",
+        ShowMessage(FormatText(Tr("OggEncoder",
+                                  "无法加载编码器: %s \r\n请确认启动程序的目录中有 DLL 文件。\r\n"
+                                  "如果您创建了一个快捷方式，请确认运行目录已设置正确。")
+                                   .c_str(),
                                paths.front().c_str()),
                     MessageIcon::Error);
         ENCODE_TRACE("COggEncoder::InitEncoder Failed to load %s", paths.front().c_str());
@@ -106,7 +109,8 @@ int COggEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16
 
     m_OutFile.reset(std::fopen(path.c_str(), "wb+"));
     if (m_OutFile == nullptr) {
-        ShowMessage(FormatText("无法打开/创建文件: %s", path.c_str()), MessageIcon::Error);
+        ShowMessage(FormatText(Tr("OggEncoder", "无法打开/创建文件: %s").c_str(), path.c_str()),
+                    MessageIcon::Error);
         return 2;
     }
     // An all-zero tag record: the stream carries no description.
@@ -117,7 +121,7 @@ int COggEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16
             VB_ERR_SUCCESSFUL ||
         m_Stream == nullptr) {
         m_Stream = nullptr;
-        ShowMessage("无效的输入流", MessageIcon::Error);
+        ShowMessage(Tr("OggEncoder", "无效的输入流"), MessageIcon::Error);
         return 1;
     }
     PrepareConversionBuffers();

@@ -25,7 +25,7 @@ void COpusEncoder::Deleter::operator()(OggOpusComments* comments) const {
 
 COpusEncoder::COpusEncoder() {
     const EncoderType& type = *FindEncoderType(kEncoderOpus);
-    m_EncoderName = Tr("Encoders", type.baseName) + "(" + opus_get_version_string() + ")";
+    m_EncoderName = Tr("EncoderRegistry", type.baseName) + "(" + opus_get_version_string() + ")";
     m_Extension = type.extension;
     m_ChunkSupport = 1;
     m_OnTheFlyEncoding = 1;

@@ -4,6 +4,7 @@
 
 #include "EncodeTrace.h"
 #include "EncoderRegistry.h"
+#include "Translate.h"
 #include "UserNotifier.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr uint32_t kBlockSamples = 8192;
 
 CSndFileEncoder::CSndFileEncoder() {
     const EncoderType& type = *FindEncoderType(kEncoderSndFile);
-    m_EncoderName = type.baseName;
+    m_EncoderName = Tr("EncoderRegistry", type.baseName);
     m_OnTheFlyEncoding = 1;
     m_Extension = type.extension;
     m_DllName = type.dllName;
@@ -125,7 +126,8 @@ int CSndFileEncoder::OpenStream(const std::string& name, uint32_t sampleRate, ui
     m_File = SndFileOpenWrite(path, m_Info);
     if (m_File == nullptr) {
         // Without a file every block would be lost: stop the track here.
-        ShowMessage(FormatText("无法打开/创建文件: %s", path.c_str()), MessageIcon::Error);
+        ShowMessage(FormatText(Tr("SndFileEncoder", "无法打开/创建文件: %s").c_str(), path.c_str()),
+                    MessageIcon::Error);
         return 2;
     }
     m_DownMix = m_Mode == 1 && channels == 2 ? 1 : 0;

@@ -1,13 +1,14 @@
 #include "WmaEncoder.h"
 
 #include "EncoderRegistry.h"
+#include "Translate.h"
 #include "UserNotifier.h"
 
 CWmaEncoder::CWmaEncoder() {
     const EncoderType& type = *FindEncoderType(kEncoderWma);
     m_OnTheFlyEncoding = 1;
     m_DllName = type.dllName;
-    m_EncoderName = type.baseName;
+    m_EncoderName = Tr("EncoderRegistry", type.baseName);
     m_Extension = type.extension;
     m_ChunkSupport = 1;
     m_Id3Support1 = 0;
@@ -28,9 +29,8 @@ int CWmaEncoder::InitEncoder(TrackRecordList& tracks) {
 
 int CWmaEncoder::OpenStream(const std::string& name, uint32_t sampleRate, uint16_t channels) {
     m_Channels = channels;
-    const int32_t result =
-        m_Writer.Open(StreamPath(name), static_cast<uint32_t>(m_BitRate) * 1000,
-                      sampleRate, channels, m_InBufferSamples);
+    const int32_t result = m_Writer.Open(StreamPath(name), static_cast<uint32_t>(m_BitRate) * 1000,
+                                         sampleRate, channels, m_InBufferSamples);
     if (result != 0) {
         return 1;
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EncoderRegistry.h"
+#include "Translate.h"
 #include "UserNotifier.h"
 
 namespace {
@@ -84,12 +85,12 @@ int32_t CWmaWriter::Open(const std::string& path, uint32_t bitRate, uint32_t sam
     m_Writer.reset();
     m_Library = SharedLibrary::OpenFirst(WriterLibraryPaths());
     if (!m_Library.IsLoaded()) {
-        ShowMessage("无法找到 WmAudSDK.DLL 文件", MessageIcon::Error);
+        ShowMessage(Tr("WmaWriter", "无法找到 WmAudSDK.DLL 文件"), MessageIcon::Error);
         return 1;
     }
     m_CreateWriter = m_Library.Find<WMAUDIOCREATEWRITER>("WMAudioCreateWriter");
     if (m_CreateWriter == nullptr) {
-        ShowMessage("无法找到 WMAudioCreateWriter 程序库功能", MessageIcon::Error);
+        ShowMessage(Tr("WmaWriter", "无法找到 WMAudioCreateWriter 程序库功能"), MessageIcon::Error);
         return -1;
     }
     m_InputFormat = WAVEFORMATEX{};
@@ -103,26 +104,26 @@ int32_t CWmaWriter::Open(const std::string& path, uint32_t bitRate, uint32_t sam
 
     std::u16string widePath;
     if (!Utf8ToUtf16(path, widePath, kMaxPathUnits)) {
-        ShowMessage("内部错误", MessageIcon::Error);
+        ShowMessage(Tr("WmaWriter", "内部错误"), MessageIcon::Error);
         return WM_E_UNEXPECTED;
     }
     IWMAudioWriter* created = nullptr;
     WMRESULT result = m_CreateWriter(widePath.c_str(), &created);
     if (result < 0 || created == nullptr) {
-        ShowMessage(" 创建音频写入器失败", MessageIcon::Error);
+        ShowMessage(Tr("WmaWriter", " 创建音频写入器失败"), MessageIcon::Error);
         return result < 0 ? result : WM_E_FAIL;
     }
     m_Writer.reset(created);
     result = m_Writer->SetInputFormat(&m_InputFormat);
     if (result < 0) {
         m_Writer.reset();
-        ShowMessage(" 设置输入格式失败", MessageIcon::Error);
+        ShowMessage(Tr("WmaWriter", " 设置输入格式失败"), MessageIcon::Error);
         return result;
     }
     result = m_Writer->SetOutputFormat(bitRate, sampleRate, channels, 0);
     if (result < 0) {
         m_Writer.reset();
-        ShowMessage(" 设置输出格式失败", MessageIcon::Error);
+        ShowMessage(Tr("WmaWriter", " 设置输出格式失败"), MessageIcon::Error);
         return result;
     }
     samplesPerChunk = kSamplesPerChunk;

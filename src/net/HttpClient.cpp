@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "SettingStore.h"
+#include "Translate.h"
 
 namespace {
 
@@ -139,43 +140,51 @@ HttpResult TransferFailure(const Outcome& outcome, const HttpOptions& options,
                            const std::string& shown) {
     switch (outcome.code) {
         case CURLE_ABORTED_BY_CALLBACK:
-            return Failure(HttpStatus::kCancelled, "已取消: " + shown);
+            return Failure(HttpStatus::kCancelled, Tr("HttpClient", "已取消: ") + shown);
         case CURLE_WRITE_ERROR:
         case CURLE_FILESIZE_EXCEEDED:
             if (outcome.tooLarge || outcome.code == CURLE_FILESIZE_EXCEEDED)
-                return Failure(HttpStatus::kTooLarge,
-                               "回答超过 " + std::to_string(options.maxBytes) + " 字节: " + shown);
+                return Failure(HttpStatus::kTooLarge, Tr("HttpClient", "回答超过 ") +
+                                                          std::to_string(options.maxBytes) +
+                                                          Tr("HttpClient", " 字节: ") + shown);
             break;
         case CURLE_OPERATION_TIMEDOUT:
             // Both limits end in the same curl error; the time taken tells them apart.
             if (outcome.elapsed.count() + 100 >= DeadlineMs(options))
                 return Failure(HttpStatus::kDeadline, std::to_string(DeadlineMs(options) / 1000) +
-                                                          " 秒内没有完成: " + shown);
-            return Failure(HttpStatus::kTimedOut,
-                           std::to_string(IdleSeconds(options)) + " 秒内没有收到数据: " + shown);
+                                                          Tr("HttpClient", " 秒内没有完成: ") +
+                                                          shown);
+            return Failure(HttpStatus::kTimedOut, std::to_string(IdleSeconds(options)) +
+                                                      Tr("HttpClient", " 秒内没有收到数据: ") +
+                                                      shown);
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
         case CURLE_COULDNT_CONNECT:
             return Failure(HttpStatus::kConnectFailed,
-                           (ViaProxy(options.proxy) ? "无法连接代理服务器 (" : "无法连接服务器 (") +
+                           (ViaProxy(options.proxy) ? Tr("HttpClient", "无法连接代理服务器 (")
+                                                    : Tr("HttpClient", "无法连接服务器 (")) +
                                outcome.reason + "): " + shown);
         case CURLE_URL_MALFORMAT:
-            return Failure(HttpStatus::kBadUrl, "地址无效 (" + outcome.reason + "): " + shown);
+            return Failure(HttpStatus::kBadUrl,
+                           Tr("HttpClient", "地址无效 (") + outcome.reason + "): " + shown);
         default:
             break;
     }
-    return Failure(HttpStatus::kFailed, "传输失败 (" + outcome.reason + "): " + shown);
+    return Failure(HttpStatus::kFailed,
+                   Tr("HttpClient", "传输失败 (") + outcome.reason + "): " + shown);
 }
 
 // The result of a complete answer with HTTP status `httpCode`.
 HttpResult StatusResult(long httpCode, const std::string& shown) {
     if (httpCode == 404)
-        return Failure(HttpStatus::kNotFound, "服务器上没有这个文件 (HTTP 404): " + shown);
+        return Failure(HttpStatus::kNotFound,
+                       Tr("HttpClient", "服务器上没有这个文件 (HTTP 404): ") + shown);
     if (httpCode == 407)
-        return Failure(HttpStatus::kHttpError, "代理服务器拒绝了用户名或密码 (HTTP 407): " + shown);
-    if (httpCode < 200 || httpCode >= 300)
         return Failure(HttpStatus::kHttpError,
-                       "服务器回答 HTTP " + std::to_string(httpCode) + ": " + shown);
+                       Tr("HttpClient", "代理服务器拒绝了用户名或密码 (HTTP 407): ") + shown);
+    if (httpCode < 200 || httpCode >= 300)
+        return Failure(HttpStatus::kHttpError, Tr("HttpClient", "服务器回答 HTTP ") +
+                                                   std::to_string(httpCode) + ": " + shown);
     HttpResult ok;
     ok.status = HttpStatus::kOk;
     return ok;
@@ -289,14 +298,14 @@ HttpResult HttpClient::Get(const std::string& url, const std::atomic<bool>* canc
     UrlHandle parsed = ParseUrl(url);
     const std::string scheme = parsed ? UrlPart(parsed.get(), CURLUPART_SCHEME) : "";
     if (scheme != "http" && scheme != "https")
-        return Failure(HttpStatus::kBadUrl, "不是 http 或 https 地址: " + shown);
+        return Failure(HttpStatus::kBadUrl, Tr("HttpClient", "不是 http 或 https 地址: ") + shown);
     const std::string host = UrlPart(parsed.get(), CURLUPART_HOST);
     if (!WaitForTurn(host, cancel))
-        return Failure(HttpStatus::kCancelled, "已取消: " + shown);
+        return Failure(HttpStatus::kCancelled, Tr("HttpClient", "已取消: ") + shown);
 
     EasyHandle easy(curl_easy_init());
     if (!easy)
-        return Failure(HttpStatus::kFailed, "无法开始网络请求: " + shown);
+        return Failure(HttpStatus::kFailed, Tr("HttpClient", "无法开始网络请求: ") + shown);
     Transfer transfer;
     transfer.maxBytes = options_.maxBytes;
     transfer.cancel = cancel;

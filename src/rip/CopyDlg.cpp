@@ -17,6 +17,7 @@
 #include "RipSink.h"
 #include "SettingStore.h"
 #include "SystemError.h"
+#include "Translate.h"
 #include "UserNotifier.h"
 
 namespace {
@@ -297,7 +298,8 @@ void CRipJob::ProcessTrack(int i) {
     CEncoder* encoder = encoders_[static_cast<size_t>(i)].get();
     StepResult step = StepResult::kNotStarted;
     if (!encoder)
-        ReportFailure(i, FormatText("无法创建编码器 (类型 %d)", settings_.encoderType));
+        ReportFailure(i, FormatText(Tr("CopyDlg", "无法创建编码器 (类型 %d)").c_str(),
+                                    settings_.encoderType));
     else
         step = ConvertTrack(i, *encoder);
     SetStatus(kStatusIdle);
@@ -336,15 +338,16 @@ CRipJob::StepResult CRipJob::ConvertTrack(int i, CEncoder& encoder) {
     errno = 0;
     if (EnsureDirectory(targetDir) != 0) {
         COPY_TRACE("RipFunc::Error creating output dir \"%s\"", targetDir.c_str());
-        ReportFailure(i, FormatText("无法创建目录: %s (%s)", targetDir.c_str(),
-                                    Reason(errno, "无法创建").c_str()));
+        ReportFailure(i,
+                      FormatText(Tr("CopyDlg", "无法创建目录: %s (%s)").c_str(), targetDir.c_str(),
+                                 Reason(errno, Tr("CopyDlg", "无法创建").c_str()).c_str()));
         return StepResult::kNotStarted;
     }
     const std::string& finalPath = results_[static_cast<size_t>(i)].finalPath;
     PendingFile output;
     if (!output.Create(finalPath)) {
-        ReportFailure(i, FormatText("无法创建文件: %s (%s)", finalPath.c_str(),
-                                    SystemErrorText(errno).c_str()));
+        ReportFailure(i, FormatText(Tr("CopyDlg", "无法创建文件: %s (%s)").c_str(),
+                                    finalPath.c_str(), SystemErrorText(errno).c_str()));
         return StepResult::kNotStarted;
     }
     tracks_.SetWorkPath(i, finalPath);
@@ -383,8 +386,8 @@ void CRipJob::ReportFailure(int i, const std::string& text) {
 }
 
 void CRipJob::ReportReadFailure(int i, const char* what) {
-    const std::string text =
-        FormatText("%s音轨 %d (%s)", what, tracks_.GetTrackNumber(i), tracks_.GetTitle(i).c_str());
+    const std::string text = FormatText(Tr("CopyDlg", "%s音轨 %d (%s)").c_str(), what,
+                                        tracks_.GetTrackNumber(i), tracks_.GetTitle(i).c_str());
     results_[static_cast<size_t>(i)].error = text;
     ShowMessage(text, MessageIcon::Error);
 }
@@ -401,14 +404,14 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
     std::vector<SectorRange>& damage = results_[static_cast<size_t>(i)].damage;
     damage.clear();
     const long started = SecondsNow();
-    log_.WriteInfo(FormatText("正在抓取音轨为 %s (%s) 到文件 %s", format, LogDateTime().c_str(),
-                              path.c_str()));
+    log_.WriteInfo(FormatText(Tr("CopyDlg", "正在抓取音轨为 %s (%s) 到文件 %s").c_str(), format,
+                              LogDateTime().c_str(), path.c_str()));
 
     int chunkBytes = 0;
     if (cd_.OpenRipper(&chunkBytes, static_cast<uint32_t>(track.startSector),
                        static_cast<uint32_t>(track.endSector)) != 0) {
-        log_.WriteError("无法开始读取音轨");
-        ReportReadFailure(i, "无法开始读取");
+        log_.WriteError(Tr("CopyDlg", "无法开始读取音轨"));
+        ReportReadFailure(i, Tr("CopyDlg", "无法开始读取").c_str());
         sink.Finish(false);
         return StepResult::kFailed;
     }
@@ -460,22 +463,27 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
     if (!sink.Finish(!readFailed && !sinkFailed && !aborted))
         sinkFailed = true;
     if (readFailed) {
-        log_.WriteError(FormatText("读取错误，音轨未完成 (%s)", LogDateTime().c_str()));
-        ReportReadFailure(i, "读取错误，未能完成");
+        log_.WriteError(
+            FormatText(Tr("CopyDlg", "读取错误，音轨未完成 (%s)").c_str(), LogDateTime().c_str()));
+        ReportReadFailure(i, Tr("CopyDlg", "读取错误，未能完成").c_str());
         return StepResult::kFailed;
     }
     if (sinkFailed) {
-        ReportFailure(i, FormatText("写入文件失败: %s (%s)",
-                                    results_[static_cast<size_t>(i)].finalPath.c_str(),
-                                    Reason(sink.ErrorNumber(), "编码器拒绝了音频数据").c_str()));
+        ReportFailure(
+            i,
+            FormatText(
+                Tr("CopyDlg", "写入文件失败: %s (%s)").c_str(),
+                results_[static_cast<size_t>(i)].finalPath.c_str(),
+                Reason(sink.ErrorNumber(), Tr("CopyDlg", "编码器拒绝了音频数据").c_str()).c_str()));
         return StepResult::kFailed;
     }
     if (aborted) {
-        log_.WriteAborted(FormatText("抓取已中止 (%s)", LogDateTime().c_str()));
+        log_.WriteAborted(
+            FormatText(Tr("CopyDlg", "抓取已中止 (%s)").c_str(), LogDateTime().c_str()));
         return StepResult::kAborted;
     }
-    log_.WriteCompleted(
-        FormatText("抓取完成，用时 %s", LogDuration(SecondsNow() - started).c_str()));
+    log_.WriteCompleted(FormatText(Tr("CopyDlg", "抓取完成，用时 %s").c_str(),
+                                   LogDuration(SecondsNow() - started).c_str()));
     sums = checksummer.Result();
     return StepResult::kOk;
 }
@@ -494,8 +502,9 @@ CRipJob::StepResult CRipJob::RipOnTheFly(int i, CEncoder& encoder) {
     errno = 0;
     if (encoder.OpenStream(tracks_.WorkPathWithoutExtension(i), kRipSampleRate, kRipChannels) !=
         0) {
-        ReportFailure(i, FormatText("编码器无法开始: %s (%s)", ResultPath(i).c_str(),
-                                    Reason(errno, "编码器拒绝了音频流").c_str()));
+        ReportFailure(
+            i, FormatText(Tr("CopyDlg", "编码器无法开始: %s (%s)").c_str(), ResultPath(i).c_str(),
+                          Reason(errno, Tr("CopyDlg", "编码器拒绝了音频流").c_str()).c_str()));
         encoder.DeInitEncoder();
         return StepResult::kNotStarted;
     }
@@ -512,8 +521,9 @@ CRipJob::StepResult CRipJob::RipOnTheFly(int i, CEncoder& encoder) {
     const int closeError = errno;
     encoder.DeInitEncoder();
     if (result == StepResult::kOk && closed != 0) {
-        ReportFailure(i, FormatText("写入文件失败: %s (%s)", ResultPath(i).c_str(),
-                                    Reason(closeError, "编码器无法完成文件").c_str()));
+        ReportFailure(
+            i, FormatText(Tr("CopyDlg", "写入文件失败: %s (%s)").c_str(), ResultPath(i).c_str(),
+                          Reason(closeError, Tr("CopyDlg", "编码器无法完成文件").c_str()).c_str()));
         return StepResult::kFailed;
     }
     return result;
@@ -524,8 +534,9 @@ CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
     // Never named after the output: a WAV file of an earlier rip may carry that name.
     PendingFile& wav = temporaryWav_;
     if (!wav.Create(tracks_.GetTargetDir(i) + kTemporaryWavName, 0600)) {
-        ReportFailure(i, FormatText("无法创建临时文件: %s (%s)", tracks_.GetTargetDir(i).c_str(),
-                                    SystemErrorText(errno).c_str()));
+        ReportFailure(i,
+                      FormatText(Tr("CopyDlg", "无法创建临时文件: %s (%s)").c_str(),
+                                 tracks_.GetTargetDir(i).c_str(), SystemErrorText(errno).c_str()));
         return StepResult::kNotStarted;
     }
     PublishTrack(i);
@@ -537,8 +548,10 @@ CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
             result =
                 ReadTrack(i, sink, "WAV", wav.Path(), results_[static_cast<size_t>(i)].checksums);
         else
-            ReportFailure(i, FormatText("无法创建临时文件: %s (%s)", wav.Path().c_str(),
-                                        Reason(sink.ErrorNumber(), "无法创建").c_str()));
+            ReportFailure(
+                i,
+                FormatText(Tr("CopyDlg", "无法创建临时文件: %s (%s)").c_str(), wav.Path().c_str(),
+                           Reason(sink.ErrorNumber(), Tr("CopyDlg", "无法创建").c_str()).c_str()));
     }
     if (result == StepResult::kOk && bAbortThread.load() == 0) {
         COPY_TRACE("RipFunc::Convert Track/file");
@@ -559,8 +572,9 @@ CRipJob::StepResult CRipJob::EncodeWav(int i, CEncoder& encoder, const std::stri
 
     ISndStreamWAV stream;
     if (!stream.OpenStream(wavPath)) {
-        ReportFailure(i, FormatText("无法读取临时文件: %s (%s)", wavPath.c_str(),
-                                    Reason(errno, "无法打开").c_str()));
+        ReportFailure(
+            i, FormatText(Tr("CopyDlg", "无法读取临时文件: %s (%s)").c_str(), wavPath.c_str(),
+                          Reason(errno, Tr("CopyDlg", "无法打开").c_str()).c_str()));
         encoder.DeInitEncoder();
         return StepResult::kFailed;
     }
@@ -569,8 +583,9 @@ CRipJob::StepResult CRipJob::EncodeWav(int i, CEncoder& encoder, const std::stri
     if (encoder.OpenStream(tracks_.WorkPathWithoutExtension(i),
                            static_cast<uint32_t>(stream.GetSampleRate()),
                            static_cast<uint16_t>(stream.GetChannels())) != 0) {
-        ReportFailure(i, FormatText("编码器无法开始: %s (%s)", ResultPath(i).c_str(),
-                                    Reason(errno, "编码器拒绝了音频流").c_str()));
+        ReportFailure(
+            i, FormatText(Tr("CopyDlg", "编码器无法开始: %s (%s)").c_str(), ResultPath(i).c_str(),
+                          Reason(errno, Tr("CopyDlg", "编码器拒绝了音频流").c_str()).c_str()));
         encoder.DeInitEncoder();
         return StepResult::kFailed;
     }
@@ -617,8 +632,10 @@ CRipJob::StepResult CRipJob::EncodeWav(int i, CEncoder& encoder, const std::stri
     if (aborted)
         return StepResult::kAborted;
     if (failed) {
-        ReportFailure(i, FormatText("写入文件失败: %s (%s)", ResultPath(i).c_str(),
-                                    Reason(encodeError, "编码器拒绝了音频数据").c_str()));
+        ReportFailure(
+            i,
+            FormatText(Tr("CopyDlg", "写入文件失败: %s (%s)").c_str(), ResultPath(i).c_str(),
+                       Reason(encodeError, Tr("CopyDlg", "编码器拒绝了音频数据").c_str()).c_str()));
         return StepResult::kFailed;
     }
     return StepResult::kOk;

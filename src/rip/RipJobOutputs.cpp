@@ -106,8 +106,8 @@ CRipJob::StepResult CRipJob::CheckTarget(int i) {
     if (::lstat(path.c_str(), &info) != 0)
         return StepResult::kOk;
     if (S_ISDIR(info.st_mode)) {
-        ReportFailure(
-            i, FormatText("无法写入文件: %s (%s)", path.c_str(), SystemErrorText(EISDIR).c_str()));
+        ReportFailure(i, FormatText(Tr("RipJobOutputs", "无法写入文件: %s (%s)").c_str(),
+                                    path.c_str(), SystemErrorText(EISDIR).c_str()));
         return StepResult::kNotStarted;
     }
     switch (existing_) {
@@ -146,8 +146,8 @@ void CRipJob::TagOutput(int i, CEncoder& encoder, const PendingFile& output) {
     if (WriteTrackTags(output.Path(), encoder.GetExtension(), tags, settings_.tags, &why) ==
         TagResult::kFailed) {
         // The audio is complete; the track keeps it without tags.
-        const std::string text =
-            FormatText("无法写入标签: %s (%s)", ResultPath(i).c_str(), why.c_str());
+        const std::string text = FormatText(Tr("RipJobOutputs", "无法写入标签: %s (%s)").c_str(),
+                                            ResultPath(i).c_str(), why.c_str());
         log_.WriteError(text);
         ShowMessage(text, MessageIcon::Warning);
     }
@@ -168,8 +168,8 @@ CRipJob::StepResult CRipJob::PublishOutput(int i, PendingFile& output) {
                 RenumberOutput(i, true);
                 break;
             case PublishResult::kFailed:
-                ReportFailure(i, FormatText("写入文件失败: %s (%s)", path.c_str(),
-                                            SystemErrorText(errno).c_str()));
+                ReportFailure(i, FormatText(Tr("RipJobOutputs", "写入文件失败: %s (%s)").c_str(),
+                                            path.c_str(), SystemErrorText(errno).c_str()));
                 return StepResult::kFailed;
         }
     }

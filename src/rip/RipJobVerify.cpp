@@ -18,6 +18,7 @@
 #include "RipSink.h"
 #include "SettingStore.h"
 #include "SystemError.h"
+#include "Translate.h"
 #include "UserNotifier.h"
 
 namespace {
@@ -133,7 +134,8 @@ CRipJob::StepResult CRipJob::TestRead(int i) {
     PublishTrack(i);
     DiscardSink sink;
     std::optional<TrackChecksums> sums;
-    const StepResult result = ReadTrack(i, sink, "测试", "（不写入）", sums);
+    const StepResult result = ReadTrack(i, sink, Tr("RipJobVerify", "测试").c_str(),
+                                        Tr("RipJobVerify", "（不写入）"), sums);
     if (sums)
         results_[static_cast<size_t>(i)].testCrc = sums->crc32;
     return result;
@@ -144,8 +146,9 @@ void CRipJob::CompareTestCrc(int i) {
     if (!result.testCrc || !result.checksums || *result.testCrc == result.checksums->crc32)
         return;
     result.testDiffers = true;
-    result.error = FormatText("测试读取的 CRC %08X 与复制的 CRC %08X 不同", *result.testCrc,
-                              result.checksums->crc32);
+    result.error =
+        FormatText(Tr("RipJobVerify", "测试读取的 CRC %08X 与复制的 CRC %08X 不同").c_str(),
+                   *result.testCrc, result.checksums->crc32);
     log_.WriteError(result.error);
 }
 
@@ -181,7 +184,7 @@ void CRipJob::VerifyTracks(bool wait) {
         // Sectors that were not read correctly leave no proof, whatever the sums say.
         if (verdict.result == ArResult::kAccurate && r.outcome == TrackOutcome::kDamaged) {
             verdict.result = ArResult::kNotAccurate;
-            verdict.reason = "音轨有未能正确读取的部分";
+            verdict.reason = Tr("RipJobVerify", "音轨有未能正确读取的部分");
         }
         {
             std::lock_guard<std::mutex> lock(verdictMutex_);
@@ -252,8 +255,8 @@ void CRipJob::PublishRipLog() {
             break;
     }
     // The tracks stand without it; the person learns why it is missing.
-    const std::string message =
-        FormatText("无法写入抓取日志: %s (%s)", dir.c_str(), SystemErrorText(errno).c_str());
+    const std::string message = FormatText(Tr("RipJobVerify", "无法写入抓取日志: %s (%s)").c_str(),
+                                           dir.c_str(), SystemErrorText(errno).c_str());
     log_.WriteError(message);
     ShowMessage(message, MessageIcon::Error);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TrackRecord.h"
+#include "Translate.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ std::string MinutesSeconds(unsigned seconds) {
 }
 
 std::string TimeLine(const CTimeEstimate& estimate) {
-    return "已用时间 " + MinutesSeconds(estimate.ElapsedSeconds()) + " ; 剩余时间 " +
-           MinutesSeconds(estimate.RemainingSeconds()) + " ; 估计时间 " +
-           MinutesSeconds(estimate.EstimatedSeconds());
+    return Tr("RipProgress", "已用时间 ") + MinutesSeconds(estimate.ElapsedSeconds()) +
+           Tr("RipProgress", " ; 剩余时间 ") + MinutesSeconds(estimate.RemainingSeconds()) +
+           Tr("RipProgress", " ; 估计时间 ") + MinutesSeconds(estimate.EstimatedSeconds());
 }
 
 int OverallPercent(int overallPercentBase, int lengthSeconds, int percentCompleted,
@@ -63,12 +64,13 @@ std::string ShortenFileText(const std::string& text) {
 
 std::string StatusChangeText(int kind, int trackNumber, int fileIndex, int fileCount) {
     if (kind == kStatusExtracting)
-        return Format("正在准备音轨 %d (文件 %d/%d)", trackNumber, fileIndex, fileCount);
-    return Format("文件 %d/%d", fileIndex, fileCount);
+        return Format(Tr("RipProgress", "正在准备音轨 %d (文件 %d/%d)").c_str(), trackNumber,
+                      fileIndex, fileCount);
+    return Format(Tr("RipProgress", "文件 %d/%d").c_str(), fileIndex, fileCount);
 }
 
 std::string InitialRipCaption() {
-    return "录制音轨";
+    return Tr("RipProgress", "录制音轨");
 }
 
 void UpdateRipDisplay(const RipProgressState& state, CTimeEstimate& estimate, RipDisplay& display) {
@@ -90,17 +92,18 @@ void UpdateRipDisplay(const RipProgressState& state, CTimeEstimate& estimate, Ri
     switch (state.statusKind) {
         case kStatusExtracting:
             display.fileText = track.outputPath;
-            display.caption = Format("正在提取音轨 %d (文件 %d/%d)", track.trackNumber,
-                                     state.currentIndex + 1, state.trackCount);
-            display.statusText = Format("正在提取音轨 %d 到:", track.trackNumber);
+            display.caption = Format(Tr("RipProgress", "正在提取音轨 %d (文件 %d/%d)").c_str(),
+                                     track.trackNumber, state.currentIndex + 1, state.trackCount);
+            display.statusText =
+                Format(Tr("RipProgress", "正在提取音轨 %d 到:").c_str(), track.trackNumber);
             display.stepPercent = state.percentCompleted;
             display.overallPercent = OverallPercent(state.overallPercentBase, track.lengthSeconds,
                                                     state.percentCompleted, state.totalSeconds);
             display.timeText = timeLine;
             break;
         case kStatusConverting:
-            display.caption = "正在从临时文件转换";
-            display.statusText = "正在从临时文件转换到";
+            display.caption = Tr("RipProgress", "正在从临时文件转换");
+            display.statusText = Tr("RipProgress", "正在从临时文件转换到");
             display.fileText = track.workPath;
             display.stepPercent = state.percentCompleted;
             display.overallPercent = 0;

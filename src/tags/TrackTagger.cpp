@@ -28,6 +28,7 @@
 #include "SettingStore.h"
 #include "SystemError.h"
 #include "TrackRecord.h"
+#include "Translate.h"
 
 namespace {
 
@@ -172,11 +173,13 @@ public:
 
     TagResult CannotOpen(int errnoValue, const char* format) const {
         if (errnoValue != 0)
-            return Say("无法打开文件以写入标签: " + path_ + ": " + SystemErrorText(errnoValue));
-        return Say("文件不是可以写入标签的 " + std::string(format) + " 文件: " + path_);
+            return Say(Tr("TrackTagger", "无法打开文件以写入标签: ") + path_ + ": " +
+                       SystemErrorText(errnoValue));
+        return Say(Tr("TrackTagger", "文件不是可以写入标签的 ") + std::string(format) +
+                   Tr("TrackTagger", " 文件: ") + path_);
     }
     TagResult CannotSave(int errnoValue) const {
-        return Say("无法保存标签: " + path_ +
+        return Say(Tr("TrackTagger", "无法保存标签: ") + path_ +
                    (errnoValue != 0 ? ": " + SystemErrorText(errnoValue) : std::string()));
     }
 

@@ -27,7 +27,7 @@ QLabel* HyperLink(const QString& caption, const QString& target, QWidget* parent
 }  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("关于 Quillow"));
+    setWindowTitle(tr("关于 Quillow"));
     setObjectName(QStringLiteral("aboutDialog"));
     const Links links = ReadLinks();
 
@@ -42,14 +42,13 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     big.setBold(true);
     name->setFont(big);
 
-    auto* summary =
-        new QLabel(QStringLiteral("音频 CD 抓轨与转换工具：MP3、WMA、Ogg Vorbis 和 WAV"), this);
+    auto* summary = new QLabel(tr("音频 CD 抓轨与转换工具：MP3、WMA、Ogg Vorbis 和 WAV"), this);
     summary->setWordWrap(true);
     version_ = new QLabel(links[kLinkVersionText - 1], this);
     version_->setObjectName(QStringLiteral("aboutVersion"));
     version_->setTextFormat(Qt::PlainText);
-    homePage_ = HyperLink(QStringLiteral("访问 Quillow 主页"), links[kLinkHomePage - 1], this);
-    support_ = HyperLink(QStringLiteral("技术支持"), links[kLinkSupport - 1], this);
+    homePage_ = HyperLink(tr("访问 Quillow 主页"), links[kLinkHomePage - 1], this);
+    support_ = HyperLink(tr("技术支持"), links[kLinkSupport - 1], this);
 
     auto* linkRow = new QHBoxLayout;
     linkRow->addWidget(homePage_);
@@ -72,7 +71,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     top->addLayout(textColumn, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);

@@ -16,13 +16,13 @@
 
 CAudioSettingsDlg::CAudioSettingsDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("audioSettingsDialog"));
-    setWindowTitle(QStringLiteral("音频设置"));
+    setWindowTitle(tr("音频设置"));
     InstallEncoderPages();
     SettingStore& settings = Settings();
 
     encoderList_ = new QComboBox(this);
     encoderList_->setObjectName(QStringLiteral("encoderList"));
-    auto* encoderBox = new QGroupBox(QStringLiteral("编码器"), this);
+    auto* encoderBox = new QGroupBox(tr("编码器"), this);
     auto* encoderLayout = new QVBoxLayout(encoderBox);
     encoderLayout->addWidget(encoderList_);
 
@@ -30,14 +30,14 @@ CAudioSettingsDlg::CAudioSettingsDlg(QWidget* parent) : QDialog(parent) {
     pageArea_->setObjectName(QStringLiteral("pageArea"));
     auto* pageLayout = new QGridLayout(pageArea_);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* settingsBox = new QGroupBox(QStringLiteral("设置"), this);
+    auto* settingsBox = new QGroupBox(tr("设置"), this);
     auto* settingsLayout = new QVBoxLayout(settingsBox);
     settingsLayout->addWidget(pageArea_);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);  // 1013
+    auto* ok = new QPushButton(tr("确定"), this);  // 1013
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);  // 1014
+    auto* cancel = new QPushButton(tr("取消"), this);  // 1014
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(ok, &QPushButton::clicked, this, &CAudioSettingsDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CAudioSettingsDlg::reject);

@@ -22,8 +22,7 @@ void AddButton(QToolBar* bar, QAction* action) {
 
 }  // namespace
 
-CBottomBar::CBottomBar(const Buttons& buttons, QWidget* parent)
-    : QToolBar(QStringLiteral("播放"), parent) {
+CBottomBar::CBottomBar(const Buttons& buttons, QWidget* parent) : QToolBar(tr("播放"), parent) {
     setObjectName(QStringLiteral("bottomBar"));
     setProperty("controlId", cmd::kBottomBar);
     setIconSize(QSize(16, 16));
@@ -37,7 +36,7 @@ CBottomBar::CBottomBar(const Buttons& buttons, QWidget* parent)
     drives_->setMaxVisibleItems(kDriveListLines);
     drives_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     drives_->setMinimumContentsLength(kDriveListChars);
-    drives_->setToolTip(QStringLiteral("驱动器"));
+    drives_->setToolTip(tr("驱动器"));
     addWidget(drives_);
     AddButton(this, buttons.openImage);
     addSeparator();
@@ -52,7 +51,7 @@ CBottomBar::CBottomBar(const Buttons& buttons, QWidget* parent)
     slider_->setRange(0, 100);
     slider_->setTickPosition(QSlider::NoTicks);
     slider_->setFixedSize(kSliderWidth, kSliderHeight);
-    slider_->setToolTip(QStringLiteral("播放位置"));
+    slider_->setToolTip(tr("播放位置"));
     addWidget(slider_);
 
     // The flat look can be switched off in the profile (section "Debug", "DisableFlatLook").

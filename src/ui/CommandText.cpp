@@ -8,50 +8,57 @@
 
 namespace {
 
-const QHash<int, QString>& Table() {
-    static const QHash<int, QString> table{
-        {cmd::kRefresh, QStringLiteral("重新读取驱动器中的光盘\n刷新")},
-        {cmd::kSettings, QStringLiteral("更改输出、光盘信息和 CDDB 设置\n设置")},
-        {cmd::kConvert, QStringLiteral("转换音轨\n转换")},
-        {cmd::kChangeDirectory, QStringLiteral("更改选定音轨的输出目录\n更改目录")},
-        {cmd::kEditNameFormat, QStringLiteral("编辑选定音轨的文件名称格式\n编辑名称格式")},
-        {cmd::kFormatMp3, QStringLiteral("将输出格式设为 MP3\n转换为 MP3")},
-        {cmd::kFormatWav, QStringLiteral("将输出格式设为 WAV 等声音文件\n转换为 WAV")},
-        {cmd::kSelectAll, QStringLiteral("选择全部音轨\n全部选择")},
-        {cmd::kCheckSelected, QStringLiteral("选取所有选定的音轨\n选取选定")},
-        {cmd::kInvertChecks, QStringLiteral("反转每个音轨的选取状态\n反向选取")},
-        {cmd::kAudioSettings, QStringLiteral("选择编码器并更改其设置\n音频设置")},
-        {cmd::kEditTitle, QStringLiteral("编辑当前音轨的标题\n编辑标题")},
-        {cmd::kCddbLookup, QStringLiteral("从远程 CDDB 服务器获取专辑信息\n CDDB ")},
+const QHash<int, const char*>& Table() {
+    static const QHash<int, const char*> table{
+        {cmd::kRefresh, QT_TRANSLATE_NOOP("CommandText", "重新读取驱动器中的光盘\n刷新")},
+        {cmd::kSettings, QT_TRANSLATE_NOOP("CommandText", "更改输出、光盘信息和 CDDB 设置\n设置")},
+        {cmd::kConvert, QT_TRANSLATE_NOOP("CommandText", "转换音轨\n转换")},
+        {cmd::kChangeDirectory,
+         QT_TRANSLATE_NOOP("CommandText", "更改选定音轨的输出目录\n更改目录")},
+        {cmd::kEditNameFormat,
+         QT_TRANSLATE_NOOP("CommandText", "编辑选定音轨的文件名称格式\n编辑名称格式")},
+        {cmd::kFormatMp3, QT_TRANSLATE_NOOP("CommandText", "将输出格式设为 MP3\n转换为 MP3")},
+        {cmd::kFormatWav,
+         QT_TRANSLATE_NOOP("CommandText", "将输出格式设为 WAV 等声音文件\n转换为 WAV")},
+        {cmd::kSelectAll, QT_TRANSLATE_NOOP("CommandText", "选择全部音轨\n全部选择")},
+        {cmd::kCheckSelected, QT_TRANSLATE_NOOP("CommandText", "选取所有选定的音轨\n选取选定")},
+        {cmd::kInvertChecks, QT_TRANSLATE_NOOP("CommandText", "反转每个音轨的选取状态\n反向选取")},
+        {cmd::kAudioSettings, QT_TRANSLATE_NOOP("CommandText", "选择编码器并更改其设置\n音频设置")},
+        {cmd::kEditTitle, QT_TRANSLATE_NOOP("CommandText", "编辑当前音轨的标题\n编辑标题")},
+        {cmd::kCddbLookup,
+         QT_TRANSLATE_NOOP("CommandText", "从远程 CDDB 服务器获取专辑信息\n CDDB ")},
         {cmd::kMusicBrainzLookup,
-         QStringLiteral("从 MusicBrainz 获取专辑信息、发行版本和封面\nMusicBrainz")},
-        {cmd::kFormatWma, QStringLiteral("将输出格式设为 WMA\n转换为 WMA")},
-        {cmd::kFormatOgg, QStringLiteral("将输出格式设为 Ogg Vorbis\n转换为 Ogg")},
+         QT_TRANSLATE_NOOP("CommandText",
+                           "从 MusicBrainz 获取专辑信息、发行版本和封面\nMusicBrainz")},
+        {cmd::kFormatWma, QT_TRANSLATE_NOOP("CommandText", "将输出格式设为 WMA\n转换为 WMA")},
+        {cmd::kFormatOgg,
+         QT_TRANSLATE_NOOP("CommandText", "将输出格式设为 Ogg Vorbis\n转换为 Ogg")},
         {cmd::kFormatFlac,
-         QCoreApplication::translate("CommandText", "将输出格式设为 FLAC 无损\n转换为 FLAC")},
-        {cmd::kFormatOpus,
-         QCoreApplication::translate("CommandText", "将输出格式设为 Opus\n转换为 Opus")},
+         QT_TRANSLATE_NOOP("CommandText", "将输出格式设为 FLAC 无损\n转换为 FLAC")},
+        {cmd::kFormatOpus, QT_TRANSLATE_NOOP("CommandText", "将输出格式设为 Opus\n转换为 Opus")},
         {cmd::kExportPlaylist,
-         QStringLiteral("将音轨的目标文件导出为 M3U 和 PLS 播放列表\n播放列表")},
-        {cmd::kHomePage, QStringLiteral("访问 Quillow 主页\n主页")},
-        {cmd::kHelpContents, QStringLiteral("显示帮助内容\n帮助")},
-        {cmd::kCheckNewVersion, QStringLiteral("查看是否有新版本\n检查新版本")},
-        {cmd::kMailSupport, QStringLiteral("获得技术支持\n技术支持")},
-        {cmd::kFaq, QStringLiteral("阅读常见问题解答\n问题解答")},
-        {cmd::kAntiCrackle, QStringLiteral("先提取到临时文件再编码，以防止爆音（较慢）\n防止爆音")},
-        {cmd::kCheckAll, QStringLiteral("选取全部音轨\n全部选取")},
-        {cmd::kUncheckAll, QStringLiteral("取消选取全部音轨\n全部不选")},
+         QT_TRANSLATE_NOOP("CommandText", "将音轨的目标文件导出为 M3U 和 PLS 播放列表\n播放列表")},
+        {cmd::kHomePage, QT_TRANSLATE_NOOP("CommandText", "访问 Quillow 主页\n主页")},
+        {cmd::kHelpContents, QT_TRANSLATE_NOOP("CommandText", "显示帮助内容\n帮助")},
+        {cmd::kCheckNewVersion, QT_TRANSLATE_NOOP("CommandText", "查看是否有新版本\n检查新版本")},
+        {cmd::kMailSupport, QT_TRANSLATE_NOOP("CommandText", "获得技术支持\n技术支持")},
+        {cmd::kFaq, QT_TRANSLATE_NOOP("CommandText", "阅读常见问题解答\n问题解答")},
+        {cmd::kAntiCrackle,
+         QT_TRANSLATE_NOOP("CommandText", "先提取到临时文件再编码，以防止爆音（较慢）\n防止爆音")},
+        {cmd::kCheckAll, QT_TRANSLATE_NOOP("CommandText", "选取全部音轨\n全部选取")},
+        {cmd::kUncheckAll, QT_TRANSLATE_NOOP("CommandText", "取消选取全部音轨\n全部不选")},
         {cmd::kOpenDiscImage,
-         QStringLiteral("打开 .cue、.toc 或 .nrg 光盘映像，加入驱动器列表并读取\n打开光盘映像")},
-        {cmd::kEject, QStringLiteral("弹出或关闭光驱托盘\n弹出/关闭 CD")},
-        {cmd::kPlay, QStringLiteral("播放当前音轨\n播放")},
-        {cmd::kStop, QStringLiteral("停止播放\n停止")},
-        {cmd::kPause, QStringLiteral("暂停或继续播放\n暂停")},
-        {cmd::kTipOfTheDay, QStringLiteral("显示每日提示\n每日提示")},
-        {cmd::kAbout, QStringLiteral("显示程序信息和版本号\n关于")},
-        {cmd::kExit, QStringLiteral("退出程序\n退出")},
-        {cmd::kViewToolBar, QStringLiteral("显示或隐藏工具栏\n工具栏")},
-        {cmd::kViewStatusBar, QStringLiteral("显示或隐藏状态栏\n状态栏")},
+         QT_TRANSLATE_NOOP("CommandText",
+                           "打开 .cue、.toc 或 .nrg 光盘映像，加入驱动器列表并读取\n打开光盘映像")},
+        {cmd::kEject, QT_TRANSLATE_NOOP("CommandText", "弹出或关闭光驱托盘\n弹出/关闭 CD")},
+        {cmd::kPlay, QT_TRANSLATE_NOOP("CommandText", "播放当前音轨\n播放")},
+        {cmd::kStop, QT_TRANSLATE_NOOP("CommandText", "停止播放\n停止")},
+        {cmd::kPause, QT_TRANSLATE_NOOP("CommandText", "暂停或继续播放\n暂停")},
+        {cmd::kTipOfTheDay, QT_TRANSLATE_NOOP("CommandText", "显示每日提示\n每日提示")},
+        {cmd::kAbout, QT_TRANSLATE_NOOP("CommandText", "显示程序信息和版本号\n关于")},
+        {cmd::kExit, QT_TRANSLATE_NOOP("CommandText", "退出程序\n退出")},
+        {cmd::kViewToolBar, QT_TRANSLATE_NOOP("CommandText", "显示或隐藏工具栏\n工具栏")},
+        {cmd::kViewStatusBar, QT_TRANSLATE_NOOP("CommandText", "显示或隐藏状态栏\n状态栏")},
     };
     return table;
 }
@@ -59,7 +66,12 @@ const QHash<int, QString>& Table() {
 }  // namespace
 
 QString CommandString(int id) {
-    return Table().value(id);
+    const char* text = Table().value(id);
+    return text ? FrameText(text) : QString();
+}
+
+QString FrameText(const char* text) {
+    return QCoreApplication::translate("CommandText", text);
 }
 
 QString CommandPrompt(int id) {

@@ -16,6 +16,7 @@
 
 #include "DebugLog.h"
 #include "ElidedLabel.h"
+#include "Translate.h"
 #include "UserNotifier.h"
 
 namespace {
@@ -60,17 +61,19 @@ std::string RipSummaryText(const CRipJob& job) {
     int verified = 0;
     int accurate = 0;
     for (int i = 0; i < job.TrackCount(); ++i) {
-        const std::string track = "音轨 " + std::to_string(job.Tracks().GetTrackNumber(i)) + " (" +
+        const std::string track = Tr("CopyDialog", "音轨 ") +
+                                  std::to_string(job.Tracks().GetTrackNumber(i)) + " (" +
                                   job.Tracks().GetTitle(i) + ")";
         const std::vector<SectorRange> damage = job.DamagedSectors(i);
         damaged = damaged || job.Outcome(i) == TrackOutcome::kDamaged;
         if (job.Outcome(i) == TrackOutcome::kDamaged && !damage.empty())
             problems += track + ": " + std::to_string(SectorCount(damage)) +
-                        " 个扇区未能正确读取 (" + SectorRangesText(damage) + ")\n";
+                        Tr("CopyDialog", " 个扇区未能正确读取 (") + SectorRangesText(damage) +
+                        ")\n";
         else if (job.Outcome(i) == TrackOutcome::kDamaged)
             problems += track + ": " + job.ErrorText(i) + "\n";  // the two reads differ
         else if (job.Outcome(i) == TrackOutcome::kFailed)
-            problems += track + ": 失败 " + job.ErrorText(i) + "\n";
+            problems += track + Tr("CopyDialog", ": 失败 ") + job.ErrorText(i) + "\n";
         if (const std::optional<ArVerdict> verdict = job.AccurateRip(i)) {
             ++verified;
             accurate += verdict->result == ArResult::kAccurate ? 1 : 0;
@@ -83,15 +86,16 @@ std::string RipSummaryText(const CRipJob& job) {
         return {};
     std::string text;
     if (damaged)
-        text = "抓取结束，以下音轨有问题：\n" + problems + "\n状态日志: " + job.StatusLogPath();
+        text = Tr("CopyDialog", "抓取结束，以下音轨有问题：\n") + problems +
+               Tr("CopyDialog", "\n状态日志: ") + job.StatusLogPath();
     if (verified > 0) {
         if (!text.empty())
             text += "\n\n";
-        text += "AccurateRip: " + std::to_string(verified) + " 首音轨中 " +
-                std::to_string(accurate) + " 首准确\n" + verdicts;
+        text += "AccurateRip: " + std::to_string(verified) + Tr("CopyDialog", " 首音轨中 ") +
+                std::to_string(accurate) + Tr("CopyDialog", " 首准确\n") + verdicts;
     }
     if (!job.RipLogPath().empty())
-        text += "\n抓取日志: " + job.RipLogPath();
+        text += Tr("CopyDialog", "\n抓取日志: ") + job.RipLogPath();
     return text;
 }
 
@@ -104,13 +108,13 @@ CCopyDialog::CCopyDialog(CdRipLibrary& cd, QWidget* mainWindow)
     setWindowTitle(QString::fromStdString(InitialRipCaption()));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    statusText_ = new QLabel(QStringLiteral("正在写入到:"), this);
+    statusText_ = new QLabel(tr("正在写入到:"), this);
     statusText_->setObjectName(QStringLiteral("statusText"));
     statusText_->setTextFormat(Qt::PlainText);
     fileText_ = new CElidedLabel(this);
     fileText_->setObjectName(QStringLiteral("fileText"));
     stepBar_ = MakeBar(this, "stepProgress");
-    auto* overallLabel = new QLabel(QStringLiteral("总体进度"), this);
+    auto* overallLabel = new QLabel(tr("总体进度"), this);
     overallBar_ = MakeBar(this, "overallProgress");
     timeText_ = new QLabel(this);
     timeText_->setObjectName(QStringLiteral("timeText"));
@@ -118,12 +122,11 @@ CCopyDialog::CCopyDialog(CdRipLibrary& cd, QWidget* mainWindow)
     timeText_->setTextFormat(Qt::PlainText);
     trackList_ = new QTreeWidget(this);
     trackList_->setObjectName(QStringLiteral("trackList"));
-    trackList_->setHeaderLabels(
-        {tr("音轨"), tr("标题"), tr("状态"), QStringLiteral("AccurateRip")});
+    trackList_->setHeaderLabels({tr("音轨"), tr("标题"), tr("状态"), tr("AccurateRip")});
     trackList_->setRootIsDecorated(false);
     trackList_->setSelectionMode(QAbstractItemView::NoSelection);
     trackList_->setFocusPolicy(Qt::NoFocus);
-    stopButton_ = new QPushButton(QStringLiteral("停止"), this);
+    stopButton_ = new QPushButton(tr("停止"), this);
     stopButton_->setObjectName(QStringLiteral("stopButton"));
     stopButton_->setDefault(true);
     connect(stopButton_, &QPushButton::clicked, this, &CCopyDialog::OnCancel);
@@ -254,7 +257,7 @@ void CCopyDialog::OnCancel() {
     if (!stopping_) {
         stopping_ = true;
         stopButton_->setEnabled(false);
-        stopButton_->setText(QStringLiteral("正在停止..."));
+        stopButton_->setText(tr("正在停止..."));
     }
     // The worker finishes its current track first; the event loop keeps running meanwhile.
     if (job_->Finished())

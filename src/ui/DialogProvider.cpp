@@ -1,5 +1,6 @@
 #include "DialogProvider.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,9 +33,10 @@ std::string DialogProvider::ChooseDirectory(QWidget* parent) {
 }
 
 std::string DialogProvider::ChoosePlaylistPath(QWidget* parent, const std::string& defaultName) {
-    QFileDialog dialog(parent, QStringLiteral("导出播放列表"));
+    QFileDialog dialog(parent, QCoreApplication::translate("DialogProvider", "导出播放列表"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Winamp 列表( *.m3u;*.pls) (*.m3u *.pls)"));
+    dialog.setNameFilter(
+        QCoreApplication::translate("DialogProvider", "Winamp 列表( *.m3u;*.pls) (*.m3u *.pls)"));
     dialog.setDefaultSuffix(QStringLiteral("m3u"));
     dialog.selectFile(QString::fromStdString(defaultName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -43,22 +45,28 @@ std::string DialogProvider::ChoosePlaylistPath(QWidget* parent, const std::strin
 }
 
 std::string DialogProvider::ChooseDiscImage(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("打开光盘映像"), QString(),
-                                        QStringLiteral("光盘映像 (*.cue *.toc *.nrg)"))
+    return QFileDialog::getOpenFileName(
+               parent, QCoreApplication::translate("DialogProvider", "打开光盘映像"), QString(),
+               QCoreApplication::translate("DialogProvider", "光盘映像 (*.cue *.toc *.nrg)"))
         .toStdString();
 }
 
 std::optional<ExistingFiles> DialogProvider::ChooseExistingFiles(QWidget* parent, int count,
                                                                  const std::string& example) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("文件已存在"),
-                    QStringLiteral("有 %1 个要写入的文件已经存在，例如：\n%2\n\n怎样处理这些文件？")
-                        .arg(count)
-                        .arg(QString::fromStdString(example)),
-                    QMessageBox::NoButton, parent);
-    QPushButton* overwrite = box.addButton(QStringLiteral("覆盖"), QMessageBox::DestructiveRole);
-    QPushButton* skip = box.addButton(QStringLiteral("跳过"), QMessageBox::AcceptRole);
-    QPushButton* keepBoth = box.addButton(QStringLiteral("保留两者"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    QMessageBox box(
+        QMessageBox::Question, QCoreApplication::translate("DialogProvider", "文件已存在"),
+        QCoreApplication::translate(
+            "DialogProvider", "有 %1 个要写入的文件已经存在，例如：\n%2\n\n怎样处理这些文件？")
+            .arg(count)
+            .arg(QString::fromStdString(example)),
+        QMessageBox::NoButton, parent);
+    QPushButton* overwrite = box.addButton(QCoreApplication::translate("DialogProvider", "覆盖"),
+                                           QMessageBox::DestructiveRole);
+    QPushButton* skip = box.addButton(QCoreApplication::translate("DialogProvider", "跳过"),
+                                      QMessageBox::AcceptRole);
+    QPushButton* keepBoth = box.addButton(QCoreApplication::translate("DialogProvider", "保留两者"),
+                                          QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("DialogProvider", "取消"), QMessageBox::RejectRole);
     box.setDefaultButton(skip);
     box.exec();
     if (box.clickedButton() == overwrite)

@@ -30,9 +30,9 @@ constexpr int kFallbackEntry = 9;
 CEncoderPageWidget::CEncoderPageWidget(QWidget* parent) : QWidget(parent) {}
 
 QHBoxLayout* CEncoderPageWidget::MakeChannelButtons(QRadioButton*& stereo, QRadioButton*& mono) {
-    stereo = new QRadioButton(QStringLiteral("立体声"), this);
+    stereo = new QRadioButton(tr("立体声"), this);
     stereo->setObjectName(QStringLiteral("stereo"));
-    mono = new QRadioButton(QStringLiteral("单声道"), this);
+    mono = new QRadioButton(tr("单声道"), this);
     mono->setObjectName(QStringLiteral("mono"));
     auto* buttons = new QButtonGroup(this);
     buttons->addButton(stereo, 0);

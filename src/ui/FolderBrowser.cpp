@@ -19,11 +19,11 @@ CFolderBrowser::CFolderBrowser(QWidget* parent, const QString& initialPath) : QF
     setFileMode(QFileDialog::Directory);
     setAcceptMode(QFileDialog::AcceptOpen);
     setWindowTitle(QStringLiteral("Current Selection"));
-    setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围:"));
-    setLabelText(QFileDialog::FileName, QStringLiteral("文件夹:"));
-    setLabelText(QFileDialog::FileType, QStringLiteral("类型:"));
-    setLabelText(QFileDialog::Accept, QStringLiteral("确定"));
-    setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    setLabelText(QFileDialog::LookIn, tr("查找范围:"));
+    setLabelText(QFileDialog::FileName, tr("文件夹:"));
+    setLabelText(QFileDialog::FileType, tr("类型:"));
+    setLabelText(QFileDialog::Accept, tr("确定"));
+    setLabelText(QFileDialog::Reject, tr("取消"));
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("folderStatus"));

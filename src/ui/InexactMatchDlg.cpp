@@ -15,7 +15,7 @@ enum Column { kGenre = 0, kTitle = 1, kDiscId = 2 };
 
 CInexactMatchDlg::CInexactMatchDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("inexactMatchDialog"));
-    setWindowTitle(QString::fromUtf8(InexactMatchList::Caption()));
+    setWindowTitle(QString::fromStdString(InexactMatchList::Caption()));
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("matchList"));
@@ -27,10 +27,10 @@ CInexactMatchDlg::CInexactMatchDlg(QWidget* parent) : QDialog(parent) {
     list_->setAllColumnsShowFocus(true);
     list_->header()->setStretchLastSection(false);
 
-    ok_ = new QPushButton(QStringLiteral("确定"), this);
+    ok_ = new QPushButton(tr("确定"), this);
     ok_->setObjectName(QStringLiteral("ok"));
     ok_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(ok_, &QPushButton::clicked, this, &CInexactMatchDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CInexactMatchDlg::reject);

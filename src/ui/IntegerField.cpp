@@ -1,5 +1,6 @@
 #include "IntegerField.h"
 
+#include <QCoreApplication>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QVariant>
@@ -47,9 +48,11 @@ QString IntegerFieldMessage(const QLineEdit* edit) {
     const int minimum = Bound(edit, kMinimum, INT_MIN);
     const int maximum = Bound(edit, kMaximum, INT_MAX);
     if (maximum != INT_MAX)
-        return QStringLiteral("请输入 %1 到 %2 之间的整数。").arg(minimum).arg(maximum);
-    return minimum == INT_MIN ? QStringLiteral("请输入一个整数。")
-                              : QStringLiteral("请输入一个正整数。");
+        return QCoreApplication::translate("IntegerField", "请输入 %1 到 %2 之间的整数。")
+            .arg(minimum)
+            .arg(maximum);
+    return minimum == INT_MIN ? QCoreApplication::translate("IntegerField", "请输入一个整数。")
+                              : QCoreApplication::translate("IntegerField", "请输入一个正整数。");
 }
 
 bool CheckIntegerFields(const std::vector<QLineEdit*>& edits) {

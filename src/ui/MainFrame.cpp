@@ -44,7 +44,7 @@ void SetPaneText(QLabel* pane, const QString& text) {
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowTitle(QString::fromUtf8(text::kAppName));
+    setWindowTitle(FrameText(text::kAppName));
     setWindowIcon(ProgramIcon());
     BuildActions();
     BuildMenus();
@@ -87,38 +87,46 @@ void CMainFrame::BuildActions() {
         bool checkable;
     };
     const Entry entries[] = {
-        {cmd::kConvert, "转换(&C)", {}, false},
-        {cmd::kExportPlaylist, "导出播放列表(&E)...", {}, false},
-        {cmd::kCddbLookup, "从 CDDB 获取专辑信息...", {}, false},
-        {cmd::kMusicBrainzLookup, "从 MusicBrainz 获取专辑信息...", {}, false},
-        {cmd::kAudioSettings, "音频设置...", {}, false},
-        {cmd::kSettings, "常规设置...\tCtrl+T", QKeySequence(Qt::CTRL | Qt::Key_T), false},
-        {cmd::kExit, "退出(&X)", {}, false},
-        {cmd::kSelectAll, "全部选择\tCtrl+A", QKeySequence(Qt::CTRL | Qt::Key_A), false},
-        {cmd::kCheckSelected, "选取选定(&S)", {}, false},
-        {cmd::kInvertChecks, "反向选取(&I)", {}, false},
-        {cmd::kEditTitle, "编辑标题\tF2", QKeySequence(Qt::Key_F2), false},
-        {cmd::kRefresh, "刷新\tF5", QKeySequence(Qt::Key_F5), false},
-        {cmd::kChangeDirectory, "更改目录(&R)...", {}, false},
-        {cmd::kEditNameFormat, "编辑名称格式(&N)...", {}, false},
-        {cmd::kViewToolBar, "工具栏(&T)", {}, true},
-        {cmd::kViewStatusBar, "状态栏(&S)", {}, true},
-        {cmd::kPlay, "播放(&P)", {}, false},
-        {cmd::kStop, "停止(&S)", {}, false},
-        {cmd::kPause, "暂停(&A)", {}, true},
-        {cmd::kEject, "弹出/关闭 CD", {}, false},
-        {cmd::kOpenDiscImage, "打开光盘映像...", {}, false},
-        {cmd::kHelpContents, "内容\tF1", QKeySequence(Qt::Key_F1), false},
-        {cmd::kHomePage, "主页(&H)", {}, false},
-        {cmd::kCheckNewVersion, "检查新版本(&N)", {}, false},
-        {cmd::kMailSupport, "邮件支持(&E)", {}, false},
-        {cmd::kFaq, "问题解答(&F)", {}, false},
-        {cmd::kAbout, "关于 Quillow(&A)...", {}, false},
+        {cmd::kConvert, QT_TRANSLATE_NOOP("CommandText", "转换(&C)"), {}, false},
+        {cmd::kExportPlaylist, QT_TRANSLATE_NOOP("CommandText", "导出播放列表(&E)..."), {}, false},
+        {cmd::kCddbLookup, QT_TRANSLATE_NOOP("CommandText", "从 CDDB 获取专辑信息..."), {}, false},
+        {cmd::kMusicBrainzLookup,
+         QT_TRANSLATE_NOOP("CommandText", "从 MusicBrainz 获取专辑信息..."),
+         {},
+         false},
+        {cmd::kAudioSettings, QT_TRANSLATE_NOOP("CommandText", "音频设置..."), {}, false},
+        {cmd::kSettings, QT_TRANSLATE_NOOP("CommandText", "常规设置...\tCtrl+T"),
+         QKeySequence(Qt::CTRL | Qt::Key_T), false},
+        {cmd::kExit, QT_TRANSLATE_NOOP("CommandText", "退出(&X)"), {}, false},
+        {cmd::kSelectAll, QT_TRANSLATE_NOOP("CommandText", "全部选择\tCtrl+A"),
+         QKeySequence(Qt::CTRL | Qt::Key_A), false},
+        {cmd::kCheckSelected, QT_TRANSLATE_NOOP("CommandText", "选取选定(&S)"), {}, false},
+        {cmd::kInvertChecks, QT_TRANSLATE_NOOP("CommandText", "反向选取(&I)"), {}, false},
+        {cmd::kEditTitle, QT_TRANSLATE_NOOP("CommandText", "编辑标题\tF2"),
+         QKeySequence(Qt::Key_F2), false},
+        {cmd::kRefresh, QT_TRANSLATE_NOOP("CommandText", "刷新\tF5"), QKeySequence(Qt::Key_F5),
+         false},
+        {cmd::kChangeDirectory, QT_TRANSLATE_NOOP("CommandText", "更改目录(&R)..."), {}, false},
+        {cmd::kEditNameFormat, QT_TRANSLATE_NOOP("CommandText", "编辑名称格式(&N)..."), {}, false},
+        {cmd::kViewToolBar, QT_TRANSLATE_NOOP("CommandText", "工具栏(&T)"), {}, true},
+        {cmd::kViewStatusBar, QT_TRANSLATE_NOOP("CommandText", "状态栏(&S)"), {}, true},
+        {cmd::kPlay, QT_TRANSLATE_NOOP("CommandText", "播放(&P)"), {}, false},
+        {cmd::kStop, QT_TRANSLATE_NOOP("CommandText", "停止(&S)"), {}, false},
+        {cmd::kPause, QT_TRANSLATE_NOOP("CommandText", "暂停(&A)"), {}, true},
+        {cmd::kEject, QT_TRANSLATE_NOOP("CommandText", "弹出/关闭 CD"), {}, false},
+        {cmd::kOpenDiscImage, QT_TRANSLATE_NOOP("CommandText", "打开光盘映像..."), {}, false},
+        {cmd::kHelpContents, QT_TRANSLATE_NOOP("CommandText", "内容\tF1"), QKeySequence(Qt::Key_F1),
+         false},
+        {cmd::kHomePage, QT_TRANSLATE_NOOP("CommandText", "主页(&H)"), {}, false},
+        {cmd::kCheckNewVersion, QT_TRANSLATE_NOOP("CommandText", "检查新版本(&N)"), {}, false},
+        {cmd::kMailSupport, QT_TRANSLATE_NOOP("CommandText", "邮件支持(&E)"), {}, false},
+        {cmd::kFaq, QT_TRANSLATE_NOOP("CommandText", "问题解答(&F)"), {}, false},
+        {cmd::kAbout, QT_TRANSLATE_NOOP("CommandText", "关于 Quillow(&A)..."), {}, false},
         {cmd::kTipOfTheDay, text::kTipMenuItem, {}, false},
-        {cmd::kAntiCrackle, "防止爆音", {}, true},
+        {cmd::kAntiCrackle, QT_TRANSLATE_NOOP("CommandText", "防止爆音"), {}, true},
     };
     for (const Entry& entry : entries) {
-        QAction* action = MakeAction(entry.id, QString::fromUtf8(entry.label));
+        QAction* action = MakeAction(entry.id, FrameText(entry.label));
         action->setCheckable(entry.checkable);
         if (!entry.shortcut.isEmpty()) {
             action->setShortcut(entry.shortcut);
@@ -132,14 +140,14 @@ void CMainFrame::BuildMenus() {
     QMenuBar* bar = menuBar();
     auto add = [this](QMenu* menu, int id) { menu->addAction(Action(id)); };
 
-    QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
+    QMenu* file = bar->addMenu(tr("文件(&F)"));
     for (int id : {cmd::kConvert, cmd::kExportPlaylist, cmd::kCddbLookup, cmd::kMusicBrainzLookup,
                    cmd::kAudioSettings, cmd::kSettings})
         add(file, id);
     file->addSeparator();
     add(file, cmd::kExit);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("编辑(&E)"));
+    QMenu* edit = bar->addMenu(tr("编辑(&E)"));
     for (int id : {cmd::kSelectAll, cmd::kCheckSelected, cmd::kInvertChecks})
         add(edit, id);
     edit->addSeparator();
@@ -149,24 +157,24 @@ void CMainFrame::BuildMenus() {
     add(edit, cmd::kChangeDirectory);
     add(edit, cmd::kEditNameFormat);
 
-    QMenu* view = bar->addMenu(QStringLiteral("查看(&V)"));
+    QMenu* view = bar->addMenu(tr("查看(&V)"));
     add(view, cmd::kViewToolBar);
     add(view, cmd::kViewStatusBar);
 
-    QMenu* play = bar->addMenu(QStringLiteral("播放(&P)"));
+    QMenu* play = bar->addMenu(tr("播放(&P)"));
     for (int id : {cmd::kPlay, cmd::kStop, cmd::kPause})
         add(play, id);
     play->addSeparator();
     add(play, cmd::kEject);
     add(play, cmd::kOpenDiscImage);
 
-    helpMenu_ = bar->addMenu(QString::fromUtf8(text::kHelpMenu));
+    helpMenu_ = bar->addMenu(FrameText(text::kHelpMenu));
     add(helpMenu_, cmd::kHelpContents);
     helpMenu_->addSeparator();
-    QMenu* site = helpMenu_->addMenu(QStringLiteral("官方网站"));
+    QMenu* site = helpMenu_->addMenu(tr("官方网站"));
     add(site, cmd::kHomePage);
     add(site, cmd::kCheckNewVersion);
-    QMenu* support = helpMenu_->addMenu(QStringLiteral("技术支持"));
+    QMenu* support = helpMenu_->addMenu(tr("技术支持"));
     add(support, cmd::kMailSupport);
     add(support, cmd::kFaq);
     helpMenu_->addSeparator();
@@ -180,7 +188,7 @@ void CMainFrame::BuildMenus() {
 }
 
 void CMainFrame::BuildToolBar() {
-    toolBar_ = addToolBar(QStringLiteral("工具栏"));
+    toolBar_ = addToolBar(tr("工具栏"));
     toolBar_->setObjectName(QStringLiteral("mainToolBar"));
     toolBar_->setProperty("controlId", cmd::kMainToolBar);
     toolBar_->setIconSize(QSize(32, 32));
@@ -217,7 +225,7 @@ void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
     bar->setProperty("controlId", cmd::kStatusBar);
-    auto* message = new QLabel(QString::fromUtf8(text::kReady), bar);
+    auto* message = new QLabel(FrameText(text::kReady), bar);
     message->setObjectName(QStringLiteral("messagePane"));
     bar->addWidget(message, 1);
     panes_.push_back(message);
@@ -252,10 +260,10 @@ void CMainFrame::BuildContextMenu() {
     add(cmd::kPlay);
     contextMenu_->addSeparator();
     add(cmd::kSelectAll);
-    contextMenu_->addAction(MakeAction(cmd::kCheckSelected, QStringLiteral("选取选定"), false));
-    contextMenu_->addAction(MakeAction(cmd::kInvertChecks, QStringLiteral("反向选取"), false));
-    contextMenu_->addAction(MakeAction(cmd::kCheckAll, QStringLiteral("全部选取")));
-    contextMenu_->addAction(MakeAction(cmd::kUncheckAll, QStringLiteral("全部不选")));
+    contextMenu_->addAction(MakeAction(cmd::kCheckSelected, tr("选取选定"), false));
+    contextMenu_->addAction(MakeAction(cmd::kInvertChecks, tr("反向选取"), false));
+    contextMenu_->addAction(MakeAction(cmd::kCheckAll, tr("全部选取")));
+    contextMenu_->addAction(MakeAction(cmd::kUncheckAll, tr("全部不选")));
     contextMenu_->addSeparator();
     add(cmd::kEditTitle);
     add(cmd::kChangeDirectory);
@@ -421,7 +429,7 @@ void CMainFrame::EnsureTipMenuItem() {
     QMenuBar* bar = menuBar();
     QMenu* found = nullptr;
     for (QAction* top : bar->actions()) {
-        if (top->menu() && top->text() == QString::fromUtf8(text::kHelpMenu)) {
+        if (top->menu() && top->text() == FrameText(text::kHelpMenu)) {
             found = top->menu();
             break;
         }
@@ -429,7 +437,7 @@ void CMainFrame::EnsureTipMenuItem() {
     if (found) {
         helpMenu_ = found;
         const QList<QAction*> items = found->actions();
-        if (items.isEmpty() || items.front()->text() != QString::fromUtf8(text::kTipMenuItem)) {
+        if (items.isEmpty() || items.front()->text() != FrameText(text::kTipMenuItem)) {
             QAction* first = items.isEmpty() ? nullptr : items.front();
             found->insertSeparator(first);
             QAction* separator = found->actions().front();
@@ -438,7 +446,7 @@ void CMainFrame::EnsureTipMenuItem() {
         return;
     }
     if (helpMenu_) {
-        helpMenu_->setTitle(QString::fromUtf8(text::kHelpMenu));
+        helpMenu_->setTitle(FrameText(text::kHelpMenu));
         bar->addMenu(helpMenu_);
     }
 }

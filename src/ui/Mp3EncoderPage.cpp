@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,12 +23,12 @@ QComboBox* List(const char* name, std::initializer_list<const char*> items, QWid
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
     for (const char* item : items)
-        list->addItem(QString::fromUtf8(item));
+        list->addItem(QCoreApplication::translate("CMp3EncoderPage", item));
     return list;
 }
 
 QCheckBox* CheckBox(const char* name, const char* text, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    auto* box = new QCheckBox(QCoreApplication::translate("CMp3EncoderPage", text), parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
@@ -51,19 +52,37 @@ CMp3EncoderPage::CMp3EncoderPage(QWidget* parent) : CEncoderPageWidget(parent) {
 
     m_BitRateList = List("bitRate", {}, this);
     m_MaxBitRateList = List("maxBitRate", {}, this);
-    quality_ = List("quality", {"标准", "低", "高", "声音"}, this);
+    quality_ = List(
+        "quality",
+        {QT_TRANSLATE_NOOP("CMp3EncoderPage", "标准"), QT_TRANSLATE_NOOP("CMp3EncoderPage", "低"),
+         QT_TRANSLATE_NOOP("CMp3EncoderPage", "高"), QT_TRANSLATE_NOOP("CMp3EncoderPage", "声音")},
+        this);
     vbrQuality_ = List("vbrQuality",
-                       {"无", "0 - 最好", "1 - 极好", "2 - 很好", "3 - 良好", "4 - 平均",
-                        "5 - 较低", "6 - 很低", "7 - 较差", "8 - 很差", "9 - 最差"},
+                       {QT_TRANSLATE_NOOP("CMp3EncoderPage", "无"),
+                        QT_TRANSLATE_NOOP("CMp3EncoderPage", "0 - 最好"),
+                        QT_TRANSLATE_NOOP("CMp3EncoderPage", "1 - 极好"),
+                        QT_TRANSLATE_NOOP("CMp3EncoderPage", "2 - 很好"),
+                        QT_TRANSLATE_NOOP("CMp3EncoderPage", "3 - 良好"),
+                        QT_TRANSLATE_NOOP("CMp3EncoderPage", "4 - 平均"),
+                        QT_TRANSLATE_NOOP("CMp3EncoderPage", "5 - 较低"),
+                        QT_TRANSLATE_NOOP("CMp3EncoderPage", "6 - 很低"),
+                        QT_TRANSLATE_NOOP("CMp3EncoderPage", "7 - 较差"),
+                        QT_TRANSLATE_NOOP("CMp3EncoderPage", "8 - 很差"),
+                        QT_TRANSLATE_NOOP("CMp3EncoderPage", "9 - 最差")},
                        this);
     vbrMethod_ = List("vbrMethod", {}, this);
     vbrMethod_->hide();
-    mode_ = List("mode", {"立体声", "联合立体声", "双声道", "单声道"}, this);
-    copyright_ = CheckBox("copyright", "版权", this);
-    crc_ = CheckBox("crc", "校验", this);
-    original_ = CheckBox("original", "原创", this);
-    private_ = CheckBox("private", "私用", this);
-    onTheFly_ = CheckBox("onTheFly", "边读取边编码", this);
+    mode_ = List("mode",
+                 {QT_TRANSLATE_NOOP("CMp3EncoderPage", "立体声"),
+                  QT_TRANSLATE_NOOP("CMp3EncoderPage", "联合立体声"),
+                  QT_TRANSLATE_NOOP("CMp3EncoderPage", "双声道"),
+                  QT_TRANSLATE_NOOP("CMp3EncoderPage", "单声道")},
+                 this);
+    copyright_ = CheckBox("copyright", QT_TRANSLATE_NOOP("CMp3EncoderPage", "版权"), this);
+    crc_ = CheckBox("crc", QT_TRANSLATE_NOOP("CMp3EncoderPage", "校验"), this);
+    original_ = CheckBox("original", QT_TRANSLATE_NOOP("CMp3EncoderPage", "原创"), this);
+    private_ = CheckBox("private", QT_TRANSLATE_NOOP("CMp3EncoderPage", "私用"), this);
+    onTheFly_ = CheckBox("onTheFly", QT_TRANSLATE_NOOP("CMp3EncoderPage", "边读取边编码"), this);
     onTheFly_->hide();
 
     auto* versionRow = new QHBoxLayout;
@@ -72,15 +91,15 @@ CMp3EncoderPage::CMp3EncoderPage(QWidget* parent) : CEncoderPageWidget(parent) {
     versionRow->addStretch(1);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("比特率"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("比特率"), this), 0, 0);
     grid->addWidget(m_BitRateList, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("最大比特率"), this), 0, 2);
+    grid->addWidget(new QLabel(tr("最大比特率"), this), 0, 2);
     grid->addWidget(m_MaxBitRateList, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("品质"), this), 1, 0);
+    grid->addWidget(new QLabel(tr("品质"), this), 1, 0);
     grid->addWidget(quality_, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("VBR 品质"), this), 1, 2);
+    grid->addWidget(new QLabel(tr("VBR 品质"), this), 1, 2);
     grid->addWidget(vbrQuality_, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("模式"), this), 2, 0);
+    grid->addWidget(new QLabel(tr("模式"), this), 2, 0);
     grid->addWidget(mode_, 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);

@@ -23,11 +23,11 @@ CMyPropertyPage1::CMyPropertyPage1(QWidget* parent) : CMyPropertyPage(parent) {
 
     outputDir_ = new QLineEdit(QString::fromStdString(settings.OutputDirectory()), this);
     outputDir_->setObjectName(QStringLiteral("outputDir"));
-    browse_ = new QPushButton(QStringLiteral("浏览..."), this);
+    browse_ = new QPushButton(tr("浏览..."), this);
     browse_->setObjectName(QStringLiteral("browse"));
     format_ = new QLineEdit(QString::fromStdString(settings.fileFormat), this);
     format_->setObjectName(QStringLiteral("fileFormat"));
-    presets_ = new QPushButton(QStringLiteral("预置"), this);
+    presets_ = new QPushButton(tr("预置"), this);
     presets_->setObjectName(QStringLiteral("presets"));
     example_ = new CElidedLabel(this);
     example_->setObjectName(QStringLiteral("example"));
@@ -40,21 +40,21 @@ CMyPropertyPage1::CMyPropertyPage1(QWidget* parent) : CMyPropertyPage(parent) {
                                           settings.encoderType < encoderList_->count()
                                       ? settings.encoderType
                                       : -1);
-    configure_ = new QPushButton(QStringLiteral("配置..."), this);
+    configure_ = new QPushButton(tr("配置..."), this);
     configure_->setObjectName(QStringLiteral("configure"));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("输出目录:"), this), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("输出目录:"), this), 0, 0, 1, 2);
     grid->addWidget(outputDir_, 1, 0);
     grid->addWidget(browse_, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("输出名称格式:"), this), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("输出名称格式:"), this), 2, 0, 1, 2);
     grid->addWidget(format_, 3, 0);
     grid->addWidget(presets_, 3, 1);
     auto* exampleRow = new QHBoxLayout;
-    exampleRow->addWidget(new QLabel(QStringLiteral("例如"), this));
+    exampleRow->addWidget(new QLabel(tr("例如"), this));
     exampleRow->addWidget(example_, 1);
     grid->addLayout(exampleRow, 4, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("默认音频格式:"), this), 5, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("默认音频格式:"), this), 5, 0, 1, 2);
     grid->addWidget(encoderList_, 6, 0);
     grid->addWidget(configure_, 6, 1);
     grid->setColumnStretch(0, 1);

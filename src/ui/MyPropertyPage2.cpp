@@ -40,11 +40,11 @@ CMyPropertyPage2::CMyPropertyPage2(QWidget* parent) : CMyPropertyPage(parent) {
     connect(genre_, &QComboBox::activated, this, [this] { genreChosen_ = true; });
 
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("艺人"), artist_);
-    form->addRow(QStringLiteral("专辑"), album_);
-    form->addRow(QStringLiteral("流派"), genre_);
-    form->addRow(QStringLiteral("年份"), year_);
-    form->addRow(QStringLiteral("注释"), comment_);
+    form->addRow(tr("艺人"), artist_);
+    form->addRow(tr("专辑"), album_);
+    form->addRow(tr("流派"), genre_);
+    form->addRow(tr("年份"), year_);
+    form->addRow(tr("注释"), comment_);
 }
 
 void CMyPropertyPage2::OnOK() {

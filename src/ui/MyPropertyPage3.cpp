@@ -57,29 +57,28 @@ CMyPropertyPage3::CMyPropertyPage3(QWidget* parent) : CMyPropertyPage(parent) {
     servers_->setObjectName(QStringLiteral("servers"));
     servers_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     servers_->setMinimumContentsLength(30);
-    add_ = Button("addServer", QStringLiteral("添加服务器"), this);
-    edit_ = Button("editServer", QStringLiteral("编辑服务器"), this);
-    delete_ = Button("deleteServer", QStringLiteral("删除服务器"), this);
-    defaults_ = Button("defaultServers", QStringLiteral("默认"), this);
+    add_ = Button("addServer", tr("添加服务器"), this);
+    edit_ = Button("editServer", tr("编辑服务器"), this);
+    delete_ = Button("deleteServer", tr("删除服务器"), this);
+    defaults_ = Button("defaultServers", tr("默认"), this);
 
     email_ = TextField("email", settings.emailAddress, this);
     timeOut_ = TextField("timeOut", "", this);
     MakeIntegerField(timeOut_, kMinCddbTimeOut, kMaxCddbTimeOut);
     SetIntegerField(timeOut_, settings.timeOut);
-    useProxy_ = CheckBox("useProxy", QStringLiteral("使用代理服务器"), settings.useProxy, this);
+    useProxy_ = CheckBox("useProxy", tr("使用代理服务器"), settings.useProxy, this);
     proxyAddress_ = TextField("proxyAddress", settings.proxyAddress, this);
     proxyPort_ = NumberField("proxyPort", settings.proxyPort, this);
-    authentication_ =
-        CheckBox("authentication", QStringLiteral("验证"), settings.useAuthentication, this);
+    authentication_ = CheckBox("authentication", tr("验证"), settings.useAuthentication, this);
     userName_ = TextField("userName", settings.proxyUserName, this);
     password_ = TextField("password", settings.proxyPassword, this);
     password_->setEchoMode(QLineEdit::Password);
-    autoConnect_ = CheckBox("autoConnect", QStringLiteral("当发现新的 CD 时自动连接到远程 CDDB"),
+    autoConnect_ = CheckBox("autoConnect", tr("当发现新的 CD 时自动连接到远程 CDDB"),
                             settings.autoConnect, this);
     cddbPath_ = TextField("cddbPath", settings.LocalCddbPath(), this);
     browse_ = Button("browseCddbPath", QStringLiteral("..."), this);
 
-    auto* serverBox = new QGroupBox(QStringLiteral("CDDB 服务器"), this);
+    auto* serverBox = new QGroupBox(tr("CDDB 服务器"), this);
     auto* serverLayout = new QVBoxLayout(serverBox);
     serverLayout->addWidget(servers_);
     auto* serverButtons = new QHBoxLayout;
@@ -88,20 +87,20 @@ CMyPropertyPage3::CMyPropertyPage3(QWidget* parent) : CMyPropertyPage(parent) {
     serverLayout->addLayout(serverButtons);
 
     auto* connection = new QFormLayout;
-    connection->addRow(QStringLiteral("邮箱"), email_);
-    connection->addRow(QStringLiteral("超时"), timeOut_);
+    connection->addRow(tr("邮箱"), email_);
+    connection->addRow(tr("超时"), timeOut_);
 
     auto* proxyBox = new QGroupBox(this);
     auto* proxy = new QGridLayout(proxyBox);
     proxy->addWidget(useProxy_, 0, 0, 1, 4);
-    proxy->addWidget(new QLabel(QStringLiteral("代理服务器"), proxyBox), 1, 0);
+    proxy->addWidget(new QLabel(tr("代理服务器"), proxyBox), 1, 0);
     proxy->addWidget(proxyAddress_, 1, 1);
-    proxy->addWidget(new QLabel(QStringLiteral("端口"), proxyBox), 1, 2);
+    proxy->addWidget(new QLabel(tr("端口"), proxyBox), 1, 2);
     proxy->addWidget(proxyPort_, 1, 3);
     proxy->addWidget(authentication_, 2, 0, 1, 4);
-    proxy->addWidget(new QLabel(QStringLiteral("用户名"), proxyBox), 3, 0);
+    proxy->addWidget(new QLabel(tr("用户名"), proxyBox), 3, 0);
     proxy->addWidget(userName_, 3, 1);
-    proxy->addWidget(new QLabel(QStringLiteral("密码"), proxyBox), 3, 2);
+    proxy->addWidget(new QLabel(tr("密码"), proxyBox), 3, 2);
     proxy->addWidget(password_, 3, 3);
     proxy->setColumnStretch(1, 2);
     proxy->setColumnStretch(3, 1);
@@ -115,7 +114,7 @@ CMyPropertyPage3::CMyPropertyPage3(QWidget* parent) : CMyPropertyPage(parent) {
     layout->addLayout(connection);
     layout->addWidget(proxyBox);
     layout->addWidget(autoConnect_);
-    layout->addWidget(new QLabel(QStringLiteral("本地 CDDB 路径:"), this));
+    layout->addWidget(new QLabel(tr("本地 CDDB 路径:"), this));
     layout->addLayout(pathRow);
     layout->addStretch(1);
 
@@ -189,14 +188,16 @@ void CMyPropertyPage3::DeleteServer() {
     const int index = servers_->currentIndex();
     if (index < 0 || CddbServers().Count() < 2)
         return;
-    if (!Notifier().AskYesNo("删除当前选定的 CDDB 服务器吗？", "警告"))
+    if (!Notifier().AskYesNo(tr("删除当前选定的 CDDB 服务器吗？").toStdString(),
+                             tr("警告").toStdString()))
         return;
     CddbServers().DeleteServer(static_cast<size_t>(index));
     FillServerList(CddbServers().ActiveSite);
 }
 
 void CMyPropertyPage3::RestoreDefaults() {
-    if (!Notifier().AskYesNo("还原默认的 CDDB 服务器吗？", "警告"))
+    if (!Notifier().AskYesNo(tr("还原默认的 CDDB 服务器吗？").toStdString(),
+                             tr("警告").toStdString()))
         return;
     CddbServers().RestoreDefaults();
     FillServerList(CddbServers().ActiveSite);

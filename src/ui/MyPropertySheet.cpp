@@ -14,7 +14,7 @@
 
 CMyPropertySheet::CMyPropertySheet(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("settingsSheet"));
-    setWindowTitle(QStringLiteral("设置..."));
+    setWindowTitle(tr("设置..."));
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("settingsTabs"));
@@ -23,14 +23,14 @@ CMyPropertySheet::CMyPropertySheet(QWidget* parent) : QDialog(parent) {
     page2_ = new CMyPropertyPage2(tabs_);
     page3_ = new CMyPropertyPage3(tabs_);
     pages_ = {page1_, page2_, page3_};
-    tabs_->addTab(page1_, CommandIcon(cmd::kAudioSettings), QStringLiteral("输出格式"));
-    tabs_->addTab(page2_, TrackIcon(true), QStringLiteral("CD 信息"));
+    tabs_->addTab(page1_, CommandIcon(cmd::kAudioSettings), tr("输出格式"));
+    tabs_->addTab(page2_, TrackIcon(true), tr("CD 信息"));
     tabs_->addTab(page3_, CommandIcon(cmd::kCddbLookup), QStringLiteral("CDDB"));
     connect(tabs_, &QTabWidget::currentChanged, this, &CMyPropertySheet::OnTabChanged);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CMyPropertySheet::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CMyPropertySheet::reject);
 

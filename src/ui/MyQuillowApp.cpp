@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDebug>
 #include <QLibraryInfo>
 #include <QSocketNotifier>
 #include <QTranslator>
 #include <clocale>
 
 #include "AboutDlg.h"
+#include "Catalogue.h"
 #include "CdRipLibrary.h"
 #include "CddbLookup.h"
 #include "CommandIds.h"
@@ -54,10 +56,25 @@ std::string CMyQuillowApp::DeviceArgument(const QStringList& arguments) {
     return {};
 }
 
+// Chinese needs no catalogue; without the English one the window stays Chinese.
+void CMyQuillowApp::InstallLanguage() {
+    const std::string directory = CatalogueDirectory();
+    if (!InstallCatalogue(LanguageOfRun(Settings().IniPath()), directory)) {
+        qWarning().noquote() << QCoreApplication::translate(
+                                    "CMyQuillowApp",
+                                    "quillow：找不到英文的消息目录（%1），界面仍用中文")
+                                    .arg(QString::fromStdString(directory));
+        return;
+    }
+    InstallCatalogueInto(*QCoreApplication::instance());
+}
+
 bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
     std::setlocale(LC_ALL, "");
+    InstallLanguage();
     qtTranslator_ = std::make_unique<QTranslator>();
-    if (qtTranslator_->load(QStringLiteral("qtbase_zh_CN"),
+    if (RunLanguage() == TextLanguage::kChinese &&
+        qtTranslator_->load(QStringLiteral("qtbase_zh_CN"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTranslator_.get());
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -99,8 +116,7 @@ bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
         WatchStopSignals();
 
     if (!deviceSelected)
-        ShowMessage(DiscProblemText(WhyImageFailed(device), TextLanguage::kChinese),
-                    MessageIcon::Warning);
+        ShowMessage(DiscProblemText(WhyImageFailed(device), RunLanguage()), MessageIcon::Warning);
     if (options_.allowTipAtStartUp && CTipDlg::ShowAtStartUp())
         OnTipOfTheDay();
     return true;

@@ -66,6 +66,7 @@ public:
     static std::string DeviceArgument(const QStringList& arguments);
 
 private:
+    void InstallLanguage();
     // Adds `device` to the drive list (a drive of the machine or a disc image) and makes it
     // active; false when it is neither.
     bool SelectDevice(const std::string& device);

@@ -38,11 +38,14 @@ constexpr int kTimerMilliseconds = 500;
 // IsUnitReady is asked once, up to this many more times while it says no, then once more.
 constexpr int kUnitReadyRetries = 50;
 
-constexpr const char* kNoDiscForConvert = "没有找到 CD，请插入您的 CD！";
-constexpr const char* kNoDiscForCddb = "没有找到 CD，请先插入您的 CD！";
-constexpr const char* kAntiCrackleWarning =
+constexpr const char* kNoDiscForConvert =
+    QT_TRANSLATE_NOOP("CMyQuillowView", "没有找到 CD，请插入您的 CD！");
+constexpr const char* kNoDiscForCddb =
+    QT_TRANSLATE_NOOP("CMyQuillowView", "没有找到 CD，请先插入您的 CD！");
+constexpr const char* kAntiCrackleWarning = QT_TRANSLATE_NOOP(
+    "CMyQuillowView",
     "如果启用了防止爆音，本程序将在转换到目标文件时生成一个临时文件。本选项将减慢转换速度。"
-    "请不要选择此项，除非您总是得到有爆音的 mp3 文件！";
+    "请不要选择此项，除非您总是得到有爆音的 mp3 文件！");
 
 // Only the title column is edited, and the edit goes to the view rather than straight into the
 // row, so the view decides what an edit means.
@@ -97,8 +100,7 @@ CMyQuillowView::CMyQuillowView(CMyQuillowDoc& doc, CMainFrame& frame, DialogProv
     setItemDelegate(new TitleDelegate(this));
     setAlternatingRowColors(true);
 
-    setHeaderLabels({QStringLiteral("标题"), QStringLiteral("播放时间"), QStringLiteral("输出格式"),
-                     QStringLiteral("目标文件")});
+    setHeaderLabels({tr("标题"), tr("播放时间"), tr("输出格式"), tr("目标文件")});
     header()->setSectionsMovable(true);
     header()->setStretchLastSection(true);
     const int widths[] = {150, 100, 100, 300};
@@ -173,8 +175,7 @@ void CMyQuillowView::ReadDiscAndFill() {
     }
     QApplication::restoreOverrideCursor();
     if (refused)
-        ShowMessage(DiscProblemText(doc_.Disc().tocProblem, TextLanguage::kChinese),
-                    MessageIcon::Warning);
+        ShowMessage(DiscProblemText(doc_.Disc().tocProblem, RunLanguage()), MessageIcon::Warning);
     emit commandStateChanged();
 }
 
@@ -364,7 +365,8 @@ void CMyQuillowView::ToggleAntiCrackle() {
     SettingStore& settings = Settings();
     settings.antiCrackle = settings.antiCrackle ? 0 : 1;
     if (settings.antiCrackle)
-        Notifier().ShowMessage(kAntiCrackleWarning, "警告", MessageIcon::Warning);
+        Notifier().ShowMessage(tr(kAntiCrackleWarning).toStdString(), tr("警告").toStdString(),
+                               MessageIcon::Warning);
 }
 
 void CMyQuillowView::RunAudioSettings() {
@@ -407,8 +409,7 @@ bool CMyQuillowView::OpenDiscImage(const std::string& path) {
     CdRipLibrary& cd = doc_.Library();
     const int index = cd.AddImage(path);
     if (index < 0) {
-        ShowMessage(DiscProblemText(WhyImageFailed(path), TextLanguage::kChinese),
-                    MessageIcon::Warning);
+        ShowMessage(DiscProblemText(WhyImageFailed(path), RunLanguage()), MessageIcon::Warning);
         return false;
     }
     cd.SetActiveDrive(index);
@@ -428,7 +429,7 @@ void CMyQuillowView::OpenDiscImageCommand() {
 
 void CMyQuillowView::RemoteLookup() {
     if (!UnitReady()) {
-        Notifier().ShowMessage(kNoDiscForCddb, "", MessageIcon::Warning);
+        Notifier().ShowMessage(tr(kNoDiscForCddb).toStdString(), "", MessageIcon::Warning);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -463,7 +464,7 @@ void CMyQuillowView::ExportPlaylist() {
 void CMyQuillowView::StartConversion() {
     if (!UnitReady()) {
         DeleteAllRows();
-        Notifier().ShowMessage(kNoDiscForConvert, "", MessageIcon::Warning);
+        Notifier().ShowMessage(tr(kNoDiscForConvert).toStdString(), "", MessageIcon::Warning);
         return;
     }
     EndPlayback();

@@ -12,11 +12,11 @@
 CNameFormatDlg::CNameFormatDlg(const std::string& format, QWidget* parent)
     : QDialog(parent), format_(format) {
     setObjectName(QStringLiteral("nameFormatDialog"));
-    setWindowTitle(QStringLiteral("名称格式"));
+    setWindowTitle(tr("名称格式"));
 
     edit_ = new QLineEdit(QString::fromStdString(format), this);
     edit_->setObjectName(QStringLiteral("nameFormat"));
-    presets_ = new QPushButton(QStringLiteral("预置"), this);
+    presets_ = new QPushButton(tr("预置"), this);
     presets_->setObjectName(QStringLiteral("presets"));
     presets_->setAutoDefault(false);
     example_ = new QLabel(this);
@@ -25,16 +25,16 @@ CNameFormatDlg::CNameFormatDlg(const std::string& format, QWidget* parent)
     example_->setWordWrap(true);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("输出名称格式"), this), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("输出名称格式"), this), 0, 0, 1, 2);
     grid->addWidget(edit_, 1, 0);
     grid->addWidget(presets_, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("例如"), this), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("例如"), this), 2, 0, 1, 2);
     grid->addWidget(example_, 3, 0, 1, 2);
     grid->setColumnStretch(0, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CNameFormatDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CNameFormatDlg::reject);
     connect(presets_, &QPushButton::clicked, this, &CNameFormatDlg::ShowPresets);

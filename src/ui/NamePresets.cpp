@@ -1,6 +1,7 @@
 #include "NamePresets.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QPushButton>
@@ -15,10 +16,12 @@ struct Preset {
 };
 
 constexpr std::array<Preset, 4> kSettingsPagePresets{{
-    {32774, "<艺人>/<专辑>/<音轨>-<标题>", "<Artist>/<Album>/<Tracknum>-<Title>"},
-    {32775, "<艺人>-<专辑>/<标题>", "<Artist>-<Album>/<Title>"},
-    {32776, "<艺人>-<专辑>-<标题>", "<Artist>-<Album>-<Title>"},
-    {32777, "<艺人>-<年份>/<专辑>-<标题>", "<Artist>-<Year>/<Album>-<Title>"},
+    {32774, QT_TRANSLATE_NOOP("NamePresets", "<艺人>/<专辑>/<音轨>-<标题>"),
+     "<Artist>/<Album>/<Tracknum>-<Title>"},
+    {32775, QT_TRANSLATE_NOOP("NamePresets", "<艺人>-<专辑>/<标题>"), "<Artist>-<Album>/<Title>"},
+    {32776, QT_TRANSLATE_NOOP("NamePresets", "<艺人>-<专辑>-<标题>"), "<Artist>-<Album>-<Title>"},
+    {32777, QT_TRANSLATE_NOOP("NamePresets", "<艺人>-<年份>/<专辑>-<标题>"),
+     "<Artist>-<Year>/<Album>-<Title>"},
 }};
 
 // The menu is the same in both places; only the first command's template differs here.
@@ -67,7 +70,8 @@ std::optional<std::string> ChoosePreset(QPushButton* button, PresetList list) {
     QMenu menu(button->window());
     menu.setObjectName(QStringLiteral("presetsMenu"));
     for (const Preset& preset : kSettingsPagePresets)
-        menu.addAction(QString::fromUtf8(preset.menuText))->setData(preset.command);
+        menu.addAction(QCoreApplication::translate("NamePresets", preset.menuText))
+            ->setData(preset.command);
 
     const QPoint mouse = QCursor::pos();
     const bool mouseOnButton = button->rect().contains(button->mapFromGlobal(mouse));

@@ -45,22 +45,26 @@ COggEncoderPage::COggEncoderPage(QWidget* parent) : CEncoderPageWidget(parent) {
     bitRate_ = List("bitRate", this);
     maxBitRate_ = List("maxBitRate", this);
     mode_ = List("mode", this);
-    for (const char* mode : {"默认 (模式 B)", "模式 A (~128 kbps)", "模式 B (~160 kbps)",
-                             "模式 C (~192 kbps)", "模式 D (~256 kbps)", "模式 E (~350 kbps)"})
-        mode_->addItem(QString::fromUtf8(mode));
+    for (const char* mode : {QT_TRANSLATE_NOOP("COggEncoderPage", "默认 (模式 B)"),
+                             QT_TRANSLATE_NOOP("COggEncoderPage", "模式 A (~128 kbps)"),
+                             QT_TRANSLATE_NOOP("COggEncoderPage", "模式 B (~160 kbps)"),
+                             QT_TRANSLATE_NOOP("COggEncoderPage", "模式 C (~192 kbps)"),
+                             QT_TRANSLATE_NOOP("COggEncoderPage", "模式 D (~256 kbps)"),
+                             QT_TRANSLATE_NOOP("COggEncoderPage", "模式 E (~350 kbps)")})
+        mode_->addItem(tr(mode));
     QHBoxLayout* channelRow = MakeChannelButtons(stereo_, mono_);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("最小比特率"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("最小比特率"), this), 0, 0);
     grid->addWidget(minBitRate_, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("模式"), this), 0, 2);
+    grid->addWidget(new QLabel(tr("模式"), this), 0, 2);
     grid->addWidget(mode_, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("指定比特率"), this), 1, 0);
+    grid->addWidget(new QLabel(tr("指定比特率"), this), 1, 0);
     grid->addWidget(bitRate_, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("声道"), this), 1, 2);
+    grid->addWidget(new QLabel(tr("声道"), this), 1, 2);
     grid->addLayout(channelRow, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("最大比特率"), this), 2, 0);
+    grid->addWidget(new QLabel(tr("最大比特率"), this), 2, 0);
     grid->addWidget(maxBitRate_, 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -70,7 +74,7 @@ COggEncoderPage::COggEncoderPage(QWidget* parent) : CEncoderPageWidget(parent) {
 void COggEncoderPage::FillOggBitRateLists() {
     for (QComboBox* list : {minBitRate_, bitRate_, maxBitRate_}) {
         list->clear();
-        list->addItem(QStringLiteral("默认"));
+        list->addItem(tr("默认"));
         for (size_t i = 1; i < kRates.size(); ++i)
             list->addItem(QStringLiteral("%1 kbps").arg(kRates[i]));
     }

@@ -56,8 +56,8 @@ int RunRowChooser(const QString& caption, const std::vector<std::string>& column
     }
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(CQtNotifier::tr("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(CQtNotifier::tr("取消"));
     buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
     QObject::connect(list, &QTreeWidget::itemSelectionChanged, &dialog, [&] {
         buttons->button(QDialogButtonBox::Ok)->setEnabled(list->currentItem() != nullptr);
@@ -100,7 +100,7 @@ void CQtNotifier::ShowMessage(const std::string& message, const std::string& cap
     OnUiThread([&] {
         QMessageBox box(BoxIcon(icon), Caption(caption), QString::fromStdString(message),
                         QMessageBox::Ok, BoxOwner());
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box.button(QMessageBox::Ok)->setText(tr("确定"));
         box.exec();
     });
 }
@@ -110,8 +110,8 @@ bool CQtNotifier::AskYesNo(const std::string& question, const std::string& capti
     OnUiThread([&] {
         QMessageBox box(QMessageBox::Question, Caption(caption), QString::fromStdString(question),
                         QMessageBox::Yes | QMessageBox::No, BoxOwner());
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+        box.button(QMessageBox::Yes)->setText(tr("是"));
+        box.button(QMessageBox::No)->setText(tr("否"));
         yes = box.exec() == QMessageBox::Yes;
     });
     return yes;

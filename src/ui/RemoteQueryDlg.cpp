@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kErrorCaption = "CDDB error has occured\r\n";
+constexpr const char* kErrorCaption = QT_TRANSLATE_NOOP("CRemoteQueryDlg", "CDDB 查询失败\r\n");
 
 // The exchange's lines end in CR LF; the text box wants plain line feeds.
 QString DisplayText(const std::string& text) {
@@ -28,7 +28,7 @@ QString DisplayText(const std::string& text) {
 CRemoteQueryDlg::CRemoteQueryDlg(std::function<int()> work, QWidget* parent)
     : QDialog(parent), work_(std::move(work)) {
     setObjectName(QStringLiteral("remoteQueryDialog"));
-    setWindowTitle(QStringLiteral("连接到远程 CDDB 服务器"));
+    setWindowTitle(tr("连接到远程 CDDB 服务器"));
 
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("statusText"));
@@ -36,7 +36,7 @@ CRemoteQueryDlg::CRemoteQueryDlg(std::function<int()> work, QWidget* parent)
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("statusCaption"));
     caption_->hide();
-    ok_ = new QPushButton(QStringLiteral("确定"), this);
+    ok_ = new QPushButton(tr("确定"), this);
     ok_->setObjectName(QStringLiteral("ok"));
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &CRemoteQueryDlg::accept);
@@ -119,7 +119,7 @@ void CRemoteQueryDlg::OnTimer() {
         accept();
         return;
     }
-    const QString error = QString::fromLatin1(kErrorCaption);
+    const QString error = tr(kErrorCaption);
     if (caption_->text() != error)
         caption_->setText(error);
     ShowText(tick.text);

@@ -21,7 +21,7 @@ QLineEdit* Field(const char* name, QWidget* parent) {
 
 CServerEditDlg::CServerEditDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("serverEditDialog"));
-    setWindowTitle(QStringLiteral("CDDB 服务器设置"));
+    setWindowTitle(tr("CDDB 服务器设置"));
 
     address_ = Field("address", this);
     path_ = Field("path", this);
@@ -30,18 +30,17 @@ CServerEditDlg::CServerEditDlg(QWidget* parent) : QDialog(parent) {
     MakeIntegerField(port_, true);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("*服务器"), address_);
-    form->addRow(QStringLiteral("*CGI 路径"), path_);
-    form->addRow(QStringLiteral("位置"), location_);
-    form->addRow(QStringLiteral("*端口"), port_);
+    form->addRow(tr("*服务器"), address_);
+    form->addRow(tr("*CGI 路径"), path_);
+    form->addRow(tr("位置"), location_);
+    form->addRow(tr("*端口"), port_);
 
-    auto* note =
-        new QLabel(QStringLiteral("注意:位置字段不是必填的。\nHttp 协议使用 80 端口。"), this);
+    auto* note = new QLabel(tr("注意:位置字段不是必填的。\nHttp 协议使用 80 端口。"), this);
     note->setObjectName(QStringLiteral("serverNote"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CServerEditDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CServerEditDlg::reject);
 

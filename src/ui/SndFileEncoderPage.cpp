@@ -42,13 +42,13 @@ CSndFileEncoderPage::CSndFileEncoderPage(QWidget* parent) : CEncoderPageWidget(p
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("格式"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("格式"), this), 0, 0);
     grid->addWidget(formatList_, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("压缩"), this), 1, 0);
+    grid->addWidget(new QLabel(tr("压缩"), this), 1, 0);
     grid->addWidget(compressionList_, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("采样率"), this), 2, 0);
+    grid->addWidget(new QLabel(tr("采样率"), this), 2, 0);
     grid->addWidget(rateList_, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("声道"), this), 3, 0);
+    grid->addWidget(new QLabel(tr("声道"), this), 3, 0);
     grid->addLayout(channelRow, 3, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
@@ -58,7 +58,7 @@ CSndFileEncoderPage::CSndFileEncoderPage(QWidget* parent) : CEncoderPageWidget(p
 
 void CSndFileEncoderPage::BuildCompressionList() {
     compressionList_->clear();
-    compressionList_->addItem(QStringLiteral("无 (PCM)"));
+    compressionList_->addItem(tr("无 (PCM)"));
     switch (format_) {
         case kWav:
             for (const char* name : {"u-Law", "A-Law", "IMA ADPCM", "MS ADPCM"})

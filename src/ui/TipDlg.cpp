@@ -61,7 +61,7 @@ bool ReadLine(std::FILE* file, std::string& line) {
 }  // namespace
 
 CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("每日提示"));
+    setWindowTitle(tr("每日提示"));
     setObjectName(QStringLiteral("tipDialog"));
 
     auto* frame = new QFrame(this);
@@ -76,7 +76,7 @@ CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent) {
 
     auto* bulb = new QLabel(frame);
     bulb->setPixmap(TipIcon().pixmap(32, 32));
-    auto* heading = new QLabel(QString::fromUtf8(text::kDidYouKnow), frame);
+    auto* heading = new QLabel(FrameText(text::kDidYouKnow), frame);
     heading->setObjectName(QStringLiteral("tipHeading"));
     QFont bold = heading->font();
     bold.setBold(true);
@@ -98,9 +98,9 @@ CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent) {
     frameLayout->addSpacing(6);
     frameLayout->addWidget(tipLabel_, 1);
 
-    startUpBox_ = new QCheckBox(QStringLiteral("在启动时显示提示(&S)"), this);
-    nextButton_ = new QPushButton(QStringLiteral("下一提示(&N)"), this);
-    auto* closeButton = new QPushButton(QStringLiteral("关闭(&C)"), this);
+    startUpBox_ = new QCheckBox(tr("在启动时显示提示(&S)"), this);
+    nextButton_ = new QPushButton(tr("下一提示(&N)"), this);
+    auto* closeButton = new QPushButton(tr("关闭(&C)"), this);
     closeButton->setDefault(true);
     connect(nextButton_, &QPushButton::clicked, this, &CTipDlg::OnNextTip);
     connect(closeButton, &QPushButton::clicked, this, &CTipDlg::accept);
@@ -148,7 +148,7 @@ void CTipDlg::OpenTipsFile() {
     if (!path.empty())
         tipFile_.reset(std::fopen(path.c_str(), "r"));
     if (!tipFile_) {
-        tipText_ = QString::fromUtf8(text::kNoTipsFile);
+        tipText_ = FrameText(text::kNoTipsFile);
         return;
     }
     IniFile profile = Profile();
@@ -158,7 +158,7 @@ void CTipDlg::OpenTipsFile() {
         pos = 0;
     }
     if (std::fseek(tipFile_.get(), pos, SEEK_SET) != 0) {
-        ShowMessage(text::kTipsReadFailed, MessageIcon::Warning);
+        ShowMessage(FrameText(text::kTipsReadFailed).toStdString(), MessageIcon::Warning);
         return;
     }
     std::string tip;
@@ -176,7 +176,7 @@ bool CTipDlg::ReadNextTip(std::string& tip) {
             if (wrapped)
                 return false;
             if (std::fseek(tipFile_.get(), 0, SEEK_SET) != 0) {
-                ShowMessage(text::kTipsReadFailed, MessageIcon::Warning);
+                ShowMessage(FrameText(text::kTipsReadFailed).toStdString(), MessageIcon::Warning);
                 return false;
             }
             wrapped = true;

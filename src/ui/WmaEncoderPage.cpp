@@ -19,16 +19,16 @@ CWmaEncoderPage::CWmaEncoderPage(QWidget* parent) : CEncoderPageWidget(parent) {
     bitRate_ = new QComboBox(this);
     bitRate_->setObjectName(QStringLiteral("bitRate"));
     for (int rate : kRates)
-        bitRate_->addItem(QStringLiteral("%1 KB/秒").arg(rate));
-    drm_ = new QCheckBox(QStringLiteral("数字版权管理 (DRM)"), this);
+        bitRate_->addItem(tr("%1 KB/秒").arg(rate));
+    drm_ = new QCheckBox(tr("数字版权管理 (DRM)"), this);
     drm_->setObjectName(QStringLiteral("drm"));
-    onTheFly_ = new QCheckBox(QStringLiteral("即时 MP3 编码 (边抓取边压缩)"), this);
+    onTheFly_ = new QCheckBox(tr("即时 MP3 编码 (边抓取边压缩)"), this);
     onTheFly_->setObjectName(QStringLiteral("onTheFly"));
     onTheFly_->hide();
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("比特率"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("比特率"), this), 0, 0);
     grid->addWidget(bitRate_, 0, 1);
     grid->addWidget(drm_, 1, 0, 1, 3);
     grid->setColumnStretch(2, 1);

@@ -1,6 +1,7 @@
 #include "AccurateRipLookup.h"
 
 #include "HttpClient.h"
+#include "Translate.h"
 
 AccurateRipLookup::AccurateRipLookup(HttpClient& client, std::string server)
     : client_(client), server_(std::move(server)) {}
@@ -25,7 +26,7 @@ DiscAnswer AccurateRipLookup::Fetch(const AccurateRipIds& ids, const std::atomic
             break;
         case HttpStatus::kNotFound:
             answer.lookup = DiscLookup::kNotInDatabase;
-            answer.reason = "数据库不认识这张光盘";
+            answer.reason = Tr("AccurateRipLookup", "数据库不认识这张光盘");
             break;
         default:
             answer.lookup = DiscLookup::kFailed;

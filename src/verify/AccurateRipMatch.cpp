@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Translate.h"
+
 namespace {
 
 constexpr size_t kHeaderBytes = 13;
@@ -27,13 +29,14 @@ DiscAnswer ParseDbar(const std::string& bytes, const AccurateRipIds& ids) {
     DiscAnswer answer;
     if (bytes.empty()) {
         answer.lookup = DiscLookup::kNotInDatabase;
-        answer.reason = "数据库的回答是空的";
+        answer.reason = Tr("AccurateRipMatch", "数据库的回答是空的");
         return answer;
     }
     for (size_t at = 0; at < bytes.size();) {
         const int chunk = static_cast<int>(answer.pressings.size()) + 1;
         if (bytes.size() - at < kHeaderBytes)
-            return Failed("数据库的回答不完整（第 " + std::to_string(chunk) + " 段缺少段头）");
+            return Failed(FillArgs(Tr("AccurateRipMatch", "数据库的回答不完整（第 %1 段缺少段头）"),
+                                   {std::to_string(chunk)}));
         DbarPressing pressing;
         const int count = static_cast<unsigned char>(bytes[at]);
         pressing.ids.audioTracks = count;
@@ -42,11 +45,13 @@ DiscAnswer ParseDbar(const std::string& bytes, const AccurateRipIds& ids) {
         pressing.ids.cddb = Le32(bytes, at + 9);
         if (count != ids.audioTracks || pressing.ids.id1 != ids.id1 ||
             pressing.ids.id2 != ids.id2 || pressing.ids.cddb != ids.cddb)
-            return Failed("数据库的回答不属于这张光盘（第 " + std::to_string(chunk) +
-                          " 段的光盘标识不符）");
+            return Failed(FillArgs(
+                Tr("AccurateRipMatch", "数据库的回答不属于这张光盘（第 %1 段的光盘标识不符）"),
+                {std::to_string(chunk)}));
         at += kHeaderBytes;
         if (bytes.size() - at < kEntryBytes * static_cast<size_t>(count))
-            return Failed("数据库的回答不完整（第 " + std::to_string(chunk) + " 段被截断）");
+            return Failed(FillArgs(Tr("AccurateRipMatch", "数据库的回答不完整（第 %1 段被截断）"),
+                                   {std::to_string(chunk)}));
         for (int t = 0; t < count; ++t, at += kEntryBytes) {
             DbarEntry entry;
             entry.confidence = static_cast<unsigned char>(bytes[at]);
@@ -90,7 +95,7 @@ ArVerdict MatchTrack(const DiscAnswer& answer, int position, uint32_t v1, uint32
         verdict.confidence = best;
     } else {
         verdict.result = ArResult::kNotInDatabase;
-        verdict.reason = "数据库里没有这首音轨的校验和";
+        verdict.reason = Tr("AccurateRipMatch", "数据库里没有这首音轨的校验和");
     }
     return verdict;
 }
@@ -112,13 +117,15 @@ const char* ArResultKey(ArResult result) {
 std::string ArVerdictText(const ArVerdict& verdict) {
     switch (verdict.result) {
         case ArResult::kAccurate:
-            return "准确（可信度 " + std::to_string(verdict.confidence) + "）";
+            return FillArgs(Tr("AccurateRipMatch", "准确（可信度 %1）"),
+                            {std::to_string(verdict.confidence)});
         case ArResult::kNotAccurate:
-            return "不准确（数据库中最高可信度 " + std::to_string(verdict.confidence) + "）";
+            return FillArgs(Tr("AccurateRipMatch", "不准确（数据库中最高可信度 %1）"),
+                            {std::to_string(verdict.confidence)});
         case ArResult::kNotInDatabase:
-            return "数据库中没有（" + verdict.reason + "）";
+            return FillArgs(Tr("AccurateRipMatch", "数据库中没有（%1）"), {verdict.reason});
         case ArResult::kLookupFailed:
             break;
     }
-    return "查询失败（" + verdict.reason + "）";
+    return FillArgs(Tr("AccurateRipMatch", "查询失败（%1）"), {verdict.reason});
 }

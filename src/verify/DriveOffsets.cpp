@@ -8,6 +8,7 @@
 #include "IniFile.h"
 #include "Paths.h"
 #include "SettingStore.h"
+#include "Translate.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ std::string Key(const std::string& vendor, const std::string& model) {
 std::optional<DriveOffsetList> DriveOffsetList::Parse(const std::string& bytes,
                                                       std::string* error) {
     if (bytes.empty() || bytes.size() % kRecordBytes != 0) {
-        *error = "驱动器偏移列表的格式不对（" + std::to_string(bytes.size()) + " 字节）";
+        *error = FillArgs(Tr("DriveOffsets", "驱动器偏移列表的格式不对（%1 字节）"),
+                          {std::to_string(bytes.size())});
         return std::nullopt;
     }
     DriveOffsetList list;

@@ -8,6 +8,7 @@
 
 namespace {
 
+// Fixed in every language: a log written in one is checked by a run in another.
 constexpr const char* kChecksumPrefix = "==== 日志校验和 SHA-256: ";
 constexpr const char* kChecksumSuffix = " ====";
 
@@ -30,41 +31,43 @@ std::string Line(const std::string& label, const std::string& value) {
 }
 
 std::string YesNo(bool value) {
-    return value ? "是" : "否";
+    return value ? Tr("RipLog", "是") : Tr("RipLog", "否");
 }
 
 void AppendToc(std::string& out, const VerifyToc& toc) {
-    out += "\n目录 (TOC)\n";
-    out += "  音轨 |  开始扇区 |  结束扇区 |   长度    | 类型\n";
+    out += Tr("RipLog", "\n目录 (TOC)\n");
+    out += Tr("RipLog", "  音轨 |  开始扇区 |  结束扇区 |   长度    | 类型\n");
     for (size_t i = 0; i < toc.tracks.size(); ++i) {
         const VerifyTrack& t = toc.tracks[i];
         const uint32_t end = toc.End(static_cast<int>(i));
         const uint32_t length = end > t.start ? end - t.start : 0;
         char row[96];
         std::snprintf(row, sizeof row, "  %4d | %9u | %9u | %s | %s\n", t.number, t.start,
-                      end > 0 ? end - 1 : 0, Msf(length).c_str(), t.data ? "数据" : "音频");
+                      end > 0 ? end - 1 : 0, Msf(length).c_str(),
+                      (t.data ? Tr("RipLog", "数据") : Tr("RipLog", "音频")).c_str());
         out += row;
     }
-    out += Line("  导出区 (lead-out)", std::to_string(toc.leadout));
+    out += Line(Tr("RipLog", "  导出区 (lead-out)"), std::to_string(toc.leadout));
 }
 
 void AppendTrack(std::string& out, const RipLogTrack& t) {
     char peak[16];
     std::snprintf(peak, sizeof peak, "%.1f %%", PeakPercent(t.checksums.peak));
-    out += "\n音轨 " + std::to_string(t.number) + "\n";
-    out += Line("  文件", t.fileName.empty() ? "（无）" : t.fileName);
-    out += Line("  峰值", peak);
-    out += Line("  复制 CRC", Hex8(t.checksums.crc32));
+    out += Tr("RipLog", "\n音轨 ") + std::to_string(t.number) + "\n";
+    out += Line(Tr("RipLog", "  文件"), t.fileName.empty() ? Tr("RipLog", "（无）") : t.fileName);
+    out += Line(Tr("RipLog", "  峰值"), peak);
+    out += Line(Tr("RipLog", "  复制 CRC"), Hex8(t.checksums.crc32));
     if (t.testCrc)
-        out += Line("  测试 CRC", Hex8(*t.testCrc));
+        out += Line(Tr("RipLog", "  测试 CRC"), Hex8(*t.testCrc));
     out += Line("  AccurateRip v1", Hex8(t.checksums.accurateRipV1));
     out += Line("  AccurateRip v2", Hex8(t.checksums.accurateRipV2));
-    out += Line("  AccurateRip", t.accurateRip ? ArVerdictText(*t.accurateRip) : "未查询");
+    out += Line("  AccurateRip",
+                t.accurateRip ? ArVerdictText(*t.accurateRip) : Tr("RipLog", "未查询"));
     std::string ranges;
     for (const auto& [first, last] : t.damagedSectors)
         ranges += (ranges.empty() ? "" : ", ") + std::to_string(first) + "-" + std::to_string(last);
-    out += Line("  损坏扇区", ranges.empty() ? "无" : ranges);
-    out += Line("  状态", t.status);
+    out += Line(Tr("RipLog", "  损坏扇区"), ranges.empty() ? Tr("RipLog", "无") : ranges);
+    out += Line(Tr("RipLog", "  状态"), t.status);
 }
 
 }  // namespace
@@ -95,35 +98,37 @@ std::string RipLogSummary(const RipLogData& data) {
         if (t.status != "ok")
             ++notOk;
     }
-    return "共 " + std::to_string(data.tracks.size()) + " 首音轨：AccurateRip 准确 " +
-           std::to_string(accurate) + " 首，不准确 " + std::to_string(notAccurate) +
-           " 首，未能核对 " + std::to_string(unverified) + " 首；状态不是 ok 的 " +
-           std::to_string(notOk) + " 首";
+    return FillArgs(
+        Tr("RipLog",
+           "共 %1 首音轨：AccurateRip 准确 %2 首，不准确 %3 首，未能核对 %4 "
+           "首；状态不是 ok 的 %5 首"),
+        {std::to_string(data.tracks.size()), std::to_string(accurate), std::to_string(notAccurate),
+         std::to_string(unverified), std::to_string(notOk)});
 }
 
 std::string FormatRipLog(const RipLogData& data) {
-    std::string out = "Quillow " + data.programVersion + " 抓轨日志\n";
-    out += Line("日期", data.date);
+    std::string out = "Quillow " + data.programVersion + Tr("RipLog", " 抓轨日志\n");
+    out += Line(Tr("RipLog", "日期"), data.date);
     if (data.imagePath.empty())
-        out += Line("光驱", data.drive);
+        out += Line(Tr("RipLog", "光驱"), data.drive);
     else
-        out += Line("光盘映像", data.imagePath);
+        out += Line(Tr("RipLog", "光盘映像"), data.imagePath);
     out += "\n";
-    out += Line("读取偏移 (采样)", std::to_string(data.readOffset));
-    out += Line("Paranoia 模式", data.paranoiaMode);
-    out += Line("测试并复制", YesNo(data.testAndCopy));
-    out += Line("编码器",
+    out += Line(Tr("RipLog", "读取偏移 (采样)"), std::to_string(data.readOffset));
+    out += Line(Tr("RipLog", "Paranoia 模式"), data.paranoiaMode);
+    out += Line(Tr("RipLog", "测试并复制"), YesNo(data.testAndCopy));
+    out += Line(Tr("RipLog", "编码器"),
                 data.encoder + (data.encoderSettings.empty() ? std::string()
                                                              : " (" + data.encoderSettings + ")"));
-    out += Line("命名模板", data.namingTemplate);
+    out += Line(Tr("RipLog", "命名模板"), data.namingTemplate);
     AppendToc(out, data.toc);
     if (!data.musicBrainzDiscId.empty())
         out += Line(Tr("RipLog", "MusicBrainz 光盘标识"), data.musicBrainzDiscId);
     if (data.accurateRipIds) {
-        out += Line("AccurateRip 光盘标识", AccurateRipIdText(*data.accurateRipIds));
-        out += Line("AccurateRip 地址", data.accurateRipUrl);
+        out += Line(Tr("RipLog", "AccurateRip 光盘标识"), AccurateRipIdText(*data.accurateRipIds));
+        out += Line(Tr("RipLog", "AccurateRip 地址"), data.accurateRipUrl);
     } else {
-        out += Line("AccurateRip", "查询已关闭");
+        out += Line("AccurateRip", Tr("RipLog", "查询已关闭"));
     }
     for (const RipLogTrack& t : data.tracks)
         AppendTrack(out, t);

@@ -31,7 +31,7 @@ protected:
     CliResult Lookup(std::vector<std::string> options) {
         std::vector<std::string> args{"lookup", "-d", home.File("disc.cue")};
         args.insert(args.end(), options.begin(), options.end());
-        return RunCli(args, home.Path());
+        return RunCli(args, home.Path(), "zh_CN.UTF-8");
     }
 
     void Entry(const std::string& category) {
@@ -51,8 +51,8 @@ TEST_F(CddbCliTest, RemoteLookupPrintsItsProgressAndStoresTheEntry) {
     Entry("rock");
     CliResult r = Lookup({"--remote"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Has(r.out, "正在连接...\nOK, read only\nread/write allowed\n")) << r.out;
-    EXPECT_TRUE(Has(r.out, "OK Response\n"));
+    EXPECT_TRUE(Has(r.out, "正在连接...\n服务器只允许读取\n服务器允许读写\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "服务器已回答\n"));
     EXPECT_TRUE(Has(r.out, "Eagles"));
     EXPECT_TRUE(Has(r.out, "Learn to Be Still"));
     EXPECT_TRUE(Has(r.out, "remote"));
@@ -75,7 +75,7 @@ TEST_F(CddbCliTest, InexactMatchesNeedATerminalOrFirstMatch) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Has(r.err, "Eagles / Live"));
     EXPECT_TRUE(Has(r.err, "--first-match"));
-    EXPECT_TRUE(Has(r.err, "CDDB error has occured"));
+    EXPECT_TRUE(Has(r.err, "CDDB 查询失败"));
     EXPECT_TRUE(r.out.empty()) << r.out;
 
     r = Lookup({"--remote", "--first-match", "--json"});
@@ -110,7 +110,7 @@ TEST_F(CddbCliTest, AFailedRemoteLookupSaysWhy) {
     CliResult r = Lookup({"--remote"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Has(r.out, "没有找到匹配\n")) << r.out;
-    EXPECT_TRUE(Has(r.err, "CDDB error has occured"));
+    EXPECT_TRUE(Has(r.err, "CDDB 查询失败"));
 }
 
 TEST_F(CddbCliTest, ServersListsTheListWithTheActiveOneMarked) {

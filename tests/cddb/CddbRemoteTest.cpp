@@ -157,9 +157,9 @@ TEST_F(RemoteTest, CddbpExactMatchIsReadParsedAndStored) {
     EXPECT_EQ(disc.genreIndex, 8);  // jazz; DGENRE names no ID3v1 genre
     EXPECT_EQ(disc.genreText, "Soft Rock");
     EXPECT_EQ(CddbStatusText(),
-              "正在连接...\r\nOK, read only\r\nread/write allowed\r\nOK, read only\r\n"
-              "read/write allowed\r\nOK Response\r\n");
-    EXPECT_EQ(CddbStatusCaption(), "Read String");
+              "正在连接...\r\n服务器只允许读取\r\n服务器允许读写\r\n服务器只允许读取\r\n"
+              "服务器允许读写\r\n服务器已回答\r\n");
+    EXPECT_EQ(CddbStatusCaption(), "读取项目");
     EXPECT_TRUE(home.Messages().empty());
 
     server.reset();  // the network is gone; the store answers
@@ -264,8 +264,8 @@ TEST_F(RemoteTest, FailureRepliesEndTheExchangeWithTheirTexts) {
     const Case cases[] = {
         {"202 No match for disc ID " + std::string("0c025803") + ".", "没有找到匹配\r\n"},
         {"500 Command syntax error.", "连接服务器出错\r\n"},
-        {"403 Database entry is corrupt.", "Database entry is corrupt\r\n"},
-        {"409 No handshake.", "No handshake\r\n"},
+        {"403 Database entry is corrupt.", "数据库中的项目已损坏\r\n"},
+        {"409 No handshake.", "服务器要求先握手\r\n"},
         {"", "连接服务器出错\r\n"},
     };
     for (const Case& c : cases) {
@@ -287,7 +287,7 @@ TEST_F(RemoteTest, AGreetingRefusedEndsBeforeTheQuery) {
     s.SetBanner(LinesReply({"432 No connections allowed: permission denied"}));
     EXPECT_EQ(Query(), 0);
     EXPECT_TRUE(s.Commands().empty());
-    EXPECT_TRUE(Has(CddbStatusText(), "No connections allowed: permission denied\r\n"));
+    EXPECT_TRUE(Has(CddbStatusText(), "服务器拒绝连接：没有权限\r\n"));
 }
 
 TEST_F(RemoteTest, AServerWithoutLevelSixStillServes) {
@@ -354,8 +354,7 @@ TEST_F(RemoteTest, AServerTricklingLineAfterLineEndsByTheLookupsDeadline) {
         trickle.trickleDelayMs = 10;  // about one line in 0.3 s
         s.On("cddb query", trickle);
         EXPECT_EQ(Query(), 0);
-        EXPECT_TRUE(Has(CddbStatusText(), "The lookup took longer than 4 seconds in all\r\n"))
-            << CddbStatusText();
+        EXPECT_TRUE(Has(CddbStatusText(), "查询总共用时超过 4 秒\r\n")) << CddbStatusText();
         EXPECT_EQ(home.Notifier().chooserCalls, 0);
         EXPECT_TRUE(Untouched());
         server.reset();  // the server stops trickling once the test no longer listens
@@ -408,7 +407,7 @@ TEST_F(RemoteTest, AServerClosingMidEntryFailsAtOnce) {
     const double seconds = SecondsOf([&] { result = Query(); });
     EXPECT_EQ(result, 0);
     EXPECT_LT(seconds, 1.5);  // no waiting for the time-out
-    EXPECT_TRUE(Has(CddbStatusText(), "Connection closed by the server\r\n"));
+    EXPECT_TRUE(Has(CddbStatusText(), "服务器关闭了连接\r\n"));
     EXPECT_TRUE(home.Messages().empty());
     EXPECT_TRUE(Untouched());
     EXPECT_FALSE(StoredLocally());
@@ -424,8 +423,8 @@ TEST_F(RemoteTest, OversizedRepliesAreRefused) {
         huge += "EXTD=" + std::string(1000, 'x') + "\r\n";
     const Case cases[] = {
         {"210 rock " + id + " entry\r\nTTITLE0=" + std::string(70000, 'x') + "\r\n.\r\n",
-         "Reply line longer than 65536 bytes\r\n"},
-        {huge + ".\r\n", "Entry longer than 1048576 bytes, reading stopped\r\n"},
+         "服务器回答的一行超过 65536 字节\r\n"},
+        {huge + ".\r\n", "项目超过 1048576 字节，已停止读取\r\n"},
     };
     for (const Case& c : cases) {
         disc = ThreeTrackDisc();
@@ -446,7 +445,8 @@ TEST_F(RemoteTest, ConnectionFailureAndInvalidAddressesStopEarly) {
     { UniqueFd unused = ListenOnLoopback(&port); }  // a port nobody listens on any more
     CddbServers().Add("127.0.0.1", "", "-", port, 0, 0);
     EXPECT_EQ(Query(), 0);
-    EXPECT_EQ(CddbStatusText(), "正在连接...\r\nConnection Failed,socket error number:111\r\n");
+    EXPECT_EQ(CddbStatusText(), "正在连接...\r\n无法连接到服务器 127.0.0.1:" +
+                                    std::to_string(port) + "：连接被拒绝\r\n");
     CddbServers().Clear();
 
     for (const char* email : {"nobody.example.org", "@example.org"}) {
@@ -480,7 +480,7 @@ TEST_F(RemoteTest, HttpThroughAProxyAsksTheServerByItsName) {
     EXPECT_FALSE(AnyStartsWith(lines, "Proxy-Authorization"));
     // Each command has its own connection, and the status text holds the last one's messages.
     EXPECT_EQ(proxy.Forwarded(), 2);
-    EXPECT_EQ(CddbStatusText(), "正在连接...\r\nOK Response\r\n");
+    EXPECT_EQ(CddbStatusText(), "正在连接...\r\n服务器已回答\r\n");
     EXPECT_EQ(disc.artist, "Eagles");
     EXPECT_TRUE(StoredLocally());
 }

@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const QString kErrorCaption = QStringLiteral("CDDB error has occured\r\n");
+const QString kErrorCaption = QStringLiteral("CDDB 查询失败\r\n");
 
 std::string Entry(const std::string& category, const std::string& discId) {
     return CrLfLines({"210 " + category + " " + discId + " CD database entry follows",
@@ -136,7 +136,7 @@ TEST_F(RemoteQueryDlgTest, FailureKeepsTheDialogOpenWithTheExchangesLines) {
     };
     const Case cases[] = {
         {"no match", false, "没有找到匹配"},
-        {"refused connection", true, "Connection Failed,socket error number:"},
+        {"refused connection", true, "无法连接到服务器 127.0.0.1:1：连接被拒绝"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,7 +37,7 @@ for program in "$prefix"/bin/quillow "$prefix"/bin/quillow-cli \
 done
 
 # Every encoder is available from the moved tree.
-encoders=$("$prefix/bin/quillow-cli" encoders) || fail "quillow-cli encoders exited with $?"
+encoders=$(LC_ALL=en_US.UTF-8 "$prefix/bin/quillow-cli" encoders) || fail "quillow-cli encoders exited with $?"
 echo "$encoders"
 [ "$(echo "$encoders" | grep -c .)" -ge 4 ] || fail "fewer than four encoders listed"
 unavailable=$(echo "$encoders" | awk -F'\t' '$4 != "available"')

@@ -56,7 +56,7 @@ protected:
     }
 
     CliResult Run(const std::string& command) {
-        return RunCli({command, "-d", home.File("disc.cue"), "--json"}, home.Path());
+        return RunCli({command, "-d", home.File("disc.cue"), "--json"}, home.Path(), "zh_CN.UTF-8");
     }
 
     TempHome home;

@@ -118,7 +118,7 @@ TEST_F(PlayCliTest, PlaylistNeedsAnM3uOrPlsName) {
 TEST_F(PlayCliTest, PlayShowsThePositionUntilTheTrackEnds) {
     const std::string cue = Disc({{75, 75, 150}, testdisc::DataTrack::kLast});
     const auto start = Clock::now();
-    CliResult r = RunCli({"play", "-d", cue, "-t", "2"}, home_.Path());
+    CliResult r = RunCli({"play", "-d", cue, "-t", "2"}, home_.Path(), "zh_CN.UTF-8");
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Lines(r.out).front(), " 正在播放 音轨 02  00:00/00:01");

@@ -62,6 +62,8 @@ pid_t SpawnCli(const std::vector<std::string>& args, const std::string& outPath,
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    // The tests read the English event lines.
+    ScopedEnv english("LC_ALL", "en_US.UTF-8");
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;
@@ -434,7 +436,7 @@ TEST_F(RipCliTest, FullDiskFailsTheTrackAndSaysWhy) {
     } unmount{out};
     const CliResult rip = RunCli(
         {"rip", "-d", Cue(), "-e", "wav", "-o", out, "--name-format", "<tracknum>", "--json"},
-        home.Path());
+        home.Path(), "zh_CN.UTF-8");
     EXPECT_EQ(rip.status, 1) << rip.err;
     EXPECT_EQ(Statuses(rip.out), (std::vector<std::string>{"ok", "failed"})) << rip.out;
     EXPECT_TRUE(std::regex_search(rip.out, std::regex("\"error\": \"[^\"]*磁盘空间不足")))

@@ -22,9 +22,12 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
-std::string CliPath() { return QUILLOW_CLI_PATH; }
+std::string CliPath() {
+    return QUILLOW_CLI_PATH;
+}
 
-CliResult RunCli(const std::vector<std::string>& args, const std::string& home) {
+CliResult RunCli(const std::vector<std::string>& args, const std::string& home,
+                 const std::string& locale) {
     CliResult result;
     const std::string outPath = home + "/.cli-stdout";
     const std::string errPath = home + "/.cli-stderr";
@@ -32,23 +35,32 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& home) 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        if (entry.rfind("QUILLOW_HOME=", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
+        bool replaced = false;
+        for (const char* name :
+             {"QUILLOW_HOME=", "XDG_CONFIG_HOME=", "LC_ALL=", "LC_MESSAGES=", "LANG="})
+            replaced = replaced || entry.rfind(name, 0) == 0;
+        if (!replaced)
             env.push_back(entry);
     }
+    env.push_back("LC_ALL=" + locale);
     env.push_back("QUILLOW_HOME=" + home);
     env.push_back("XDG_CONFIG_HOME=" + home + "/config");
 
     std::vector<char*> argv{const_cast<char*>(QUILLOW_CLI_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
+    for (std::string& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
 
     pid_t pid = 0;

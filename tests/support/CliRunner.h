@@ -10,8 +10,10 @@ struct CliResult {
     std::string err;
 };
 
-// Runs quillow-cli with `args`, QUILLOW_HOME = `home` and stdin from /dev/null.
-CliResult RunCli(const std::vector<std::string>& args, const std::string& home);
+// Runs quillow-cli with `args`, QUILLOW_HOME = `home`, stdin from /dev/null and the message
+// locale `locale` (LC_ALL; LANG and LC_MESSAGES removed): English unless a test asks for another.
+CliResult RunCli(const std::vector<std::string>& args, const std::string& home,
+                 const std::string& locale = "en_US.UTF-8");
 
 // Path of the quillow-cli binary under test.
 std::string CliPath();

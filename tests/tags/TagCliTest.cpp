@@ -64,7 +64,7 @@ protected:
     std::vector<std::string> Rip(const std::string& encoder) {
         const CliResult rip =
             RunCli({"rip", "-d", Cue(), "-e", encoder, "-o", home.File("out-" + encoder), "--json"},
-                   home.Path());
+                   home.Path(), "zh_CN.UTF-8");
         EXPECT_EQ(rip.status, 0) << rip.err;
         const std::vector<std::string> paths = OutputPaths(rip.out);
         EXPECT_EQ(paths.size(), 3u) << rip.out;

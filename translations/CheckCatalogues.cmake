@@ -1,0 +1,37 @@
+# cmake -DLUPDATE=... -DOPTIONS=... -DMODULES=... -DSOURCE_DIR=... -DWORK_DIR=... -P this file
+# Runs lupdate over each module's sources into a copy of its catalogue and fails when a text
+# has no translation (unfinished), a translation has lost its text (vanished, obsolete), or a
+# module with texts has no catalogue.
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(problems "")
+foreach(module ${MODULES})
+  if(NOT EXISTS "${SOURCE_DIR}/src/${module}")
+    continue()
+  endif()
+  set(ts "${SOURCE_DIR}/translations/quillow_${module}_en.ts")
+  set(copy "${WORK_DIR}/quillow_${module}_en.ts")
+  if(EXISTS "${ts}")
+    file(COPY_FILE "${ts}" "${copy}")
+  endif()
+  execute_process(COMMAND "${LUPDATE}" ${OPTIONS} "${SOURCE_DIR}/src/${module}" -ts "${copy}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    string(APPEND problems "lupdate failed on src/${module}:\n${out}\n")
+    continue()
+  endif()
+  file(READ "${copy}" text)
+  string(REGEX MATCHALL "type=\"(unfinished|vanished|obsolete)\"" marks "${text}")
+  string(REGEX MATCHALL "<source>[^<]*(<byte[^>]*>[^<]*)*</source>\n *<translation type=\"(unfinished|vanished|obsolete)\"" bad "${text}")
+  list(LENGTH marks count)
+  if(count GREATER 0)
+    string(APPEND problems "translations/quillow_${module}_en.ts: ${count} entries to translate or remove "
+                           "(run: cmake --build build --target update_translations):\n")
+    foreach(entry ${bad})
+      string(APPEND problems "  ${entry}\n")
+    endforeach()
+  endif()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "${problems}")
+endif()

@@ -1,0 +1,168 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>CopyDlg</name>
+    <message>
+        <source>无法创建编码器 (类型 %d)</source>
+        <translation>Cannot create the encoder (type %d)</translation>
+    </message>
+    <message>
+        <source>无法创建目录: %s (%s)</source>
+        <translation>Cannot create the folder: %s (%s)</translation>
+    </message>
+    <message>
+        <source>无法创建</source>
+        <translation>cannot create</translation>
+    </message>
+    <message>
+        <source>无法创建文件: %s (%s)</source>
+        <translation>Cannot create the file: %s (%s)</translation>
+    </message>
+    <message>
+        <source>%s音轨 %d (%s)</source>
+        <translation>%s track %d (%s)</translation>
+    </message>
+    <message>
+        <source>正在抓取音轨为 %s (%s) 到文件 %s</source>
+        <translation>Ripping the track as %s (%s) to the file %s</translation>
+    </message>
+    <message>
+        <source>无法开始读取音轨</source>
+        <translation>Cannot start reading the track</translation>
+    </message>
+    <message>
+        <source>无法开始读取</source>
+        <translation>Cannot start reading</translation>
+    </message>
+    <message>
+        <source>读取错误，音轨未完成 (%s)</source>
+        <translation>Read error, the track is unfinished (%s)</translation>
+    </message>
+    <message>
+        <source>读取错误，未能完成</source>
+        <translation>Read error, could not finish</translation>
+    </message>
+    <message>
+        <source>写入文件失败: %s (%s)</source>
+        <translation>Writing the file failed: %s (%s)</translation>
+    </message>
+    <message>
+        <source>编码器拒绝了音频数据</source>
+        <translation>the encoder refused the audio data</translation>
+    </message>
+    <message>
+        <source>抓取已中止 (%s)</source>
+        <translation>Rip aborted (%s)</translation>
+    </message>
+    <message>
+        <source>抓取完成，用时 %s</source>
+        <translation>Rip finished in %s</translation>
+    </message>
+    <message>
+        <source>编码器无法开始: %s (%s)</source>
+        <translation>The encoder cannot start: %s (%s)</translation>
+    </message>
+    <message>
+        <source>编码器拒绝了音频流</source>
+        <translation>the encoder refused the audio stream</translation>
+    </message>
+    <message>
+        <source>编码器无法完成文件</source>
+        <translation>the encoder cannot finish the file</translation>
+    </message>
+    <message>
+        <source>无法创建临时文件: %s (%s)</source>
+        <translation>Cannot create the temporary file: %s (%s)</translation>
+    </message>
+    <message>
+        <source>无法读取临时文件: %s (%s)</source>
+        <translation>Cannot read the temporary file: %s (%s)</translation>
+    </message>
+    <message>
+        <source>无法打开</source>
+        <translation>cannot open</translation>
+    </message>
+</context>
+<context>
+    <name>RipJobOutputs</name>
+    <message>
+        <source>无法写入文件: %s (%s)</source>
+        <translation>Cannot write the file: %s (%s)</translation>
+    </message>
+    <message>
+        <source>无法写入标签: %s (%s)</source>
+        <translation>Cannot write the tags: %s (%s)</translation>
+    </message>
+    <message>
+        <source>写入文件失败: %s (%s)</source>
+        <translation>Writing the file failed: %s (%s)</translation>
+    </message>
+</context>
+<context>
+    <name>RipJobVerify</name>
+    <message>
+        <source>测试</source>
+        <translation>Testing</translation>
+    </message>
+    <message>
+        <source>（不写入）</source>
+        <translation>(nothing written)</translation>
+    </message>
+    <message>
+        <source>测试读取的 CRC %08X 与复制的 CRC %08X 不同</source>
+        <translation>The test read&apos;s CRC %08X differs from the copy&apos;s CRC %08X</translation>
+    </message>
+    <message>
+        <source>音轨有未能正确读取的部分</source>
+        <translation>parts of the track could not be read correctly</translation>
+    </message>
+    <message>
+        <source>无法写入抓取日志: %s (%s)</source>
+        <translation>Cannot write the rip log: %s (%s)</translation>
+    </message>
+</context>
+<context>
+    <name>RipProgress</name>
+    <message>
+        <source>已用时间 </source>
+        <translation>Elapsed </translation>
+    </message>
+    <message>
+        <source> ; 剩余时间 </source>
+        <translation> ; remaining </translation>
+    </message>
+    <message>
+        <source> ; 估计时间 </source>
+        <translation> ; estimated </translation>
+    </message>
+    <message>
+        <source>正在准备音轨 %d (文件 %d/%d)</source>
+        <translation>Preparing track %d (file %d/%d)</translation>
+    </message>
+    <message>
+        <source>文件 %d/%d</source>
+        <translation>File %d/%d</translation>
+    </message>
+    <message>
+        <source>录制音轨</source>
+        <translation>Recording tracks</translation>
+    </message>
+    <message>
+        <source>正在提取音轨 %d (文件 %d/%d)</source>
+        <translation>Extracting track %d (file %d/%d)</translation>
+    </message>
+    <message>
+        <source>正在提取音轨 %d 到:</source>
+        <translation>Extracting track %d to:</translation>
+    </message>
+    <message>
+        <source>正在从临时文件转换</source>
+        <translation>Converting from the temporary file</translation>
+    </message>
+    <message>
+        <source>正在从临时文件转换到</source>
+        <translation>Converting from the temporary file to</translation>
+    </message>
+</context>
+</TS>
