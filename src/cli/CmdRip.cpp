@@ -47,6 +47,8 @@ struct RipOptions {
     int antiCrackle = -1;  // -1 keeps the setting
     bool overwrite = false;
     bool testAndCopy = false;
+    bool image = false;     // --image: one file of the disc and its CUE sheet
+    bool writeCue = false;  // --cue: a CUE sheet beside the track files
     bool json = false;
     std::optional<int> readOffset;  // --offset: this run's read offset, in samples
 };
@@ -130,7 +132,17 @@ void ApplyReadOffset(CdRipLibrary& cd, const std::optional<int>& offset) {
 }
 
 bool ParseOptions(int argc, char** argv, RipOptions& o) {
-    enum { kNameFormat = 256, kAntiCrackle, kOnTheFly, kOverwrite, kTestAndCopy, kJson, kOffset };
+    enum {
+        kNameFormat = 256,
+        kAntiCrackle,
+        kOnTheFly,
+        kOverwrite,
+        kTestAndCopy,
+        kJson,
+        kOffset,
+        kImage,
+        kCue
+    };
     static const option kOptions[] = {{"device", required_argument, nullptr, 'd'},
                                       {"tracks", required_argument, nullptr, 't'},
                                       {"encoder", required_argument, nullptr, 'e'},
@@ -140,6 +152,8 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                                       {"on-the-fly", no_argument, nullptr, kOnTheFly},
                                       {"overwrite", no_argument, nullptr, kOverwrite},
                                       {"test-and-copy", no_argument, nullptr, kTestAndCopy},
+                                      {"image", no_argument, nullptr, kImage},
+                                      {"cue", no_argument, nullptr, kCue},
                                       {"json", no_argument, nullptr, kJson},
                                       {"offset", required_argument, nullptr, kOffset},
                                       {nullptr, 0, nullptr, 0}};
@@ -177,6 +191,12 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                 break;
             case kTestAndCopy:
                 o.testAndCopy = true;
+                break;
+            case kImage:
+                o.image = true;
+                break;
+            case kCue:
+                o.writeCue = true;
                 break;
             case kJson:
                 o.json = true;
@@ -336,6 +356,11 @@ void PrintJsonSummary(const CRipJob& job) {
             .Value(job.AccurateRipUrl())
             .EndObject();
     }
+    out.Key("cueSheet");
+    if (job.CuePath().empty())
+        out.Null();
+    else
+        out.Value(job.CuePath());
     out.Key("log");
     if (job.RipLogPath().empty())
         out.Null();
@@ -369,6 +394,8 @@ void PrintSummary(const CRipJob& job, bool json) {
             std::printf("  AccurateRip: %s", EscapeForTerminal(AccurateRipText(*verdict)).c_str());
         std::printf("\n");
     }
+    if (!job.CuePath().empty())
+        std::printf("cue sheet: %s\n", EscapeForTerminal(job.CuePath()).c_str());
     if (!job.RipLogPath().empty())
         std::printf("rip log: %s\n", EscapeForTerminal(job.RipLogPath()).c_str());
     std::printf("status log: %s\n", EscapeForTerminal(job.StatusLogPath()).c_str());
@@ -478,6 +505,8 @@ int CmdRip(int argc, char** argv) {
     // The tracks the window would convert: the checked ones that are audio tracks.
     RipJobSettings jobSettings = RipJobSettingsFrom(Settings());
     jobSettings.testAndCopy = jobSettings.testAndCopy || options.testAndCopy;
+    jobSettings.imageMode = jobSettings.imageMode || options.image;
+    jobSettings.writeCue = jobSettings.writeCue || options.writeCue;
     CRipJob job(cd, jobSettings);
     job.SetExistingFiles(options.overwrite ? ExistingFiles::kOverwrite : ExistingFiles::kSkip);
     for (int i = 0; i < records.Count(); ++i) {

@@ -21,10 +21,13 @@ const CliCommand kCommands[] = {
     {"encoders", "", "list the encoders: id, name, file extension, availability", CmdEncoders},
     {"rip",
      "[-d DEVICE] [-t TRACKS] [-e mp3|wma|wav|ogg|flac|opus] [-o DIR] [--name-format TEMPLATE] "
-     "[--anti-crackle|--on-the-fly] [--overwrite] [--test-and-copy] [--offset N] [--json]",
+     "[--anti-crackle|--on-the-fly] [--overwrite] [--test-and-copy] [--image|--cue] [--offset N] "
+     "[--json]",
      "rip tracks (like 1-3,5; default all audio tracks) into files, checked against "
      "AccurateRip and recorded in a rip log; a file that exists is skipped unless --overwrite; "
-     "--test-and-copy reads every track twice; --offset N reads with a read offset of N "
+     "--test-and-copy reads every track twice; --image writes the tracks as one FLAC or WAV "
+     "image of the disc with a CUE sheet; --cue writes a CUE sheet for the track files; "
+     "--offset N reads with a read offset of N "
      "samples; Ctrl+C stops",
      CmdRip},
     {"verify-log", "FILE", "check that a rip log is unchanged since the rip wrote it",

@@ -82,6 +82,13 @@ void CRipJob::PlanOutputs() {
         std::unique_ptr<CEncoder>& encoder = encoders_[static_cast<size_t>(i)];
         if (!encoder && encoderFactory_)
             encoder = encoderFactory_();
+        if (settings_.imageMode && i > 0) {  // every track lies in the first one's image
+            results_[static_cast<size_t>(i)].finalPath = results_.front().finalPath;
+            continue;
+        }
+        if (settings_.imageMode && encoder)
+            tracks_.Record(i).outputPath =
+                tracks_.GetTargetDir(i) + DiscFileName(encoder->GetExtension());
         const std::string path = PlannedPath(i);
         results_[static_cast<size_t>(i)].finalPath = path;
         if (PathTaken(i, path, false))
