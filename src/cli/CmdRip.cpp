@@ -339,6 +339,7 @@ void PrintJsonSummary(const CRipJob& job) {
         out.EndArray();
         if (!job.ErrorText(i).empty())
             out.Key("error").Value(job.ErrorText(i));
+        out.Key("preEmphasis").Value(job.PreEmphasis(i));
         PrintJsonTrackChecks(job, i, out);
         out.EndObject();
     }
@@ -385,6 +386,8 @@ void PrintSummary(const CRipJob& job, bool json) {
                         SectorRangesText(damage).c_str());
         if (!job.ErrorText(i).empty())
             std::printf(": %s", EscapeForTerminal(job.ErrorText(i)).c_str());
+        if (job.PreEmphasis(i))
+            std::printf(" (pre-emphasis, kept as read)");
         std::printf("\n");
         const std::optional<TrackChecksums> sums = job.Checksums(i);
         if (!sums)

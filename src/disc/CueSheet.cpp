@@ -88,7 +88,6 @@ bool ReadCueSheet(std::FILE* cue, CueSheetFacts& facts) {
         return false;
     facts = CueSheetFacts{};
     const Cdtext* discText = cd_get_cdtext(cd.get());
-    facts.catalog = CdText(PTI_UPC_ISRC, discText);
     facts.title = CdText(PTI_TITLE, discText);
     facts.performer = CdText(PTI_PERFORMER, discText);
     for (int i = 1; i <= cd_get_ntrack(cd.get()); ++i) {

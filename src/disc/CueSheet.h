@@ -23,8 +23,8 @@ struct CueSheetTrack {
     long index1 = -1;            // INDEX 01
 };
 
+// libcue keeps CATALOG to itself; libcdio's image driver reads it (cdio_get_mcn).
 struct CueSheetFacts {
-    std::string catalog;  // CATALOG, the disc's MCN
     std::string title;
     std::string performer;
     std::vector<CueSheetTrack> tracks;

@@ -299,6 +299,7 @@ void CRipJob::ProcessTrack(int i) {
     log_.Open(DiscIdText(track.discId));
     log_.RemoveTrack(track.trackNumber);
     log_.SetTrack(track.trackNumber);
+    LogPreEmphasis(i);
 
     TrackResult& result = results_[static_cast<size_t>(i)];
     CEncoder* encoder = encoders_[static_cast<size_t>(i)].get();

@@ -40,6 +40,7 @@
 
 #include "AccurateRipIds.h"
 #include "AccurateRipMatch.h"
+#include "CdRipLibrary.h"
 #include "HttpClient.h"
 #include "PublishFile.h"
 #include "ReplayGain.h"
@@ -183,6 +184,8 @@ public:
     std::optional<AccurateRipIds> AccurateRipDiscIds() const { return arIds_; }
     std::string AccurateRipUrl() const { return arUrl_; }
     std::string RipLogPath() const { return ripLogPath_; }
+    // Whether the disc marks track i as recorded with pre-emphasis (its files keep it as read).
+    bool PreEmphasis(int i) const;
     // The CUE sheet the job published (image mode, or track rips with writeCue); "" when none.
     std::string CuePath() const { return cuePath_; }
     bool StopRequested() const { return stopRequested_.load(); }
@@ -221,6 +224,8 @@ private:
 
     void RipFunc();
     void ProcessTrack(int i);
+    // The status log's note that track i was recorded with pre-emphasis, when it was.
+    void LogPreEmphasis(int i);
     // Track i's outcome from how its steps ended; a failure ends the job.
     void SetOutcome(int i, StepResult step);
     StepResult ConvertTrack(int i, CEncoder& encoder);
@@ -254,6 +259,8 @@ private:
     std::string DiscFileName(const std::string& extension) const;
     // The CUE sheet of the job's tracks; `imageFile` is "" for track rips.
     std::string CueSheetOfJob(const std::string& imageFile) const;
+    // The TOC's flags of a track (TocFlags); 0 when it has none.
+    uint8_t TocFlagsOf(int trackNumber) const;
     // Publishes a sheet beside the files; a failure is reported and leaves the audio alone.
     void PublishCue(const std::string& path, const std::string& text);
     // Track rips with writeCue: the sheet beside the tracks' files, once every track is written.
@@ -338,6 +345,7 @@ private:
     // Guards each result's `accurateRip`: the worker sets it while a display may read it.
     mutable std::mutex verdictMutex_;
     std::array<uint8_t, 100> tocFlags_{};  // TocFlags by track number, taken at Start
+    DiscExtras extras_;                    // MCN, ISRCs and pregaps, taken at Start
     std::string cuePath_;                  // the CUE sheet the job published ("" when none)
     std::string drive_;                    // "vendor model revision", or "" for an image
     std::string imagePath_;                // the image, when the disc is one

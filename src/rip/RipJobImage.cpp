@@ -58,6 +58,8 @@ void CRipJob::RipImage() {
     for (int i = 0; i < count; ++i)
         log_.RemoveTrack(tracks_.GetTrackNumber(i));
     log_.SetTrack(tracks_.GetTrackNumber(0));
+    for (int i = 0; i < count; ++i)
+        LogPreEmphasis(i);
 
     StepResult step = StepResult::kNotStarted;
     const std::string why = ImageRefusal();
@@ -180,18 +182,21 @@ std::string CRipJob::CueSheetOfJob(const std::string& imageFile) const {
     disc.performer = first.artist;
     disc.title = first.album;
     disc.imageFile = imageFile;
+    disc.catalog = extras_.mcn;
     for (int i = 0; i < tracks_.Count(); ++i) {
         const TrackRecord& record = tracks_.Record(i);
         CueTrack track;
         track.number = record.trackNumber;
         track.title = record.title;
         track.performer = record.artist;
-        const uint8_t flags =
-            record.trackNumber >= 0 && record.trackNumber < static_cast<int>(tocFlags_.size())
-                ? tocFlags_[static_cast<size_t>(record.trackNumber)]
-                : 0;
+        const uint8_t flags = TocFlagsOf(record.trackNumber);
         track.preEmphasis = (flags & TocFlags::kPreEmphasis) != 0;
         track.copyPermitted = (flags & TocFlags::kCopyPermitted) != 0;
+        if (const auto isrc = extras_.isrc.find(record.trackNumber); isrc != extras_.isrc.end())
+            track.isrc = isrc->second;
+        if (const auto gap = extras_.pregapSectors.find(record.trackNumber);
+            gap != extras_.pregapSectors.end() && !imageFile.empty())
+            track.pregap = gap->second;
         if (imageFile.empty())
             track.file = FileNameOf(results_[static_cast<size_t>(i)].finalPath);
         else
@@ -199,6 +204,23 @@ std::string CRipJob::CueSheetOfJob(const std::string& imageFile) const {
         disc.tracks.push_back(std::move(track));
     }
     return CueSheetText(disc);
+}
+
+uint8_t CRipJob::TocFlagsOf(int trackNumber) const {
+    return trackNumber >= 0 && trackNumber < static_cast<int>(tocFlags_.size())
+               ? tocFlags_[static_cast<size_t>(trackNumber)]
+               : 0;
+}
+
+bool CRipJob::PreEmphasis(int i) const {
+    return (TocFlagsOf(tracks_.GetTrackNumber(i)) & TocFlags::kPreEmphasis) != 0;
+}
+
+void CRipJob::LogPreEmphasis(int i) {
+    if (PreEmphasis(i))
+        log_.WriteInfo(FormatText(
+            Tr("RipJob", "音轨 %d 以预加重录制 (PRE)：文件保存读出的音频，未去加重").c_str(),
+            tracks_.GetTrackNumber(i)));
 }
 
 void CRipJob::PublishCue(const std::string& path, const std::string& text) {

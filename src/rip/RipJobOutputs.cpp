@@ -137,6 +137,9 @@ TrackTags CRipJob::TagsOf(int i, const CEncoder& encoder) const {
     TrackTags tags = TagsOfRecord(tracks_.Record(i));
     tags.encodedBy = encoder.GetEncoderName();
     tags.trackGain = TrackGain(i);
+    tags.mcn = extras_.mcn;
+    if (const auto isrc = extras_.isrc.find(tracks_.GetTrackNumber(i)); isrc != extras_.isrc.end())
+        tags.isrc = isrc->second;
     return tags;
 }
 

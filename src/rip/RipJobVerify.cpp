@@ -74,6 +74,7 @@ void CRipJob::TakeDisc() {
             {entry.trackNumber, entry.startSector, (entry.flags & TocFlags::kDataTrack) != 0});
     }
     toc_.leadout = cd_.GetTocEntry(count).startSector;
+    extras_ = cd_.GetDiscExtras();
 
     arIds_.reset();
     arUrl_.clear();

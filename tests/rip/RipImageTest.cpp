@@ -10,6 +10,7 @@
 #include "CdioRipLibrary.h"
 #include "CopyDlg.h"
 #include "CueSheet.h"
+#include "CueWriter.h"
 #include "EncoderRegistry.h"
 #include "RipFixture.h"
 #include "SettingStore.h"
@@ -159,6 +160,55 @@ TEST_F(RipImageTest, TrackRipCueSheetPointsAtEachTracksFile) {
         EXPECT_EQ(track.file, fs::path(job->ResultPath(t - 1)).filename().string());
         EXPECT_EQ(track.index1, 0);
     }
+}
+
+// A disc whose CUE sheet carries a catalog number, an ISRC and the PRE and DCP flags for track
+// 2 and a one-second pregap before track 3: the image's sheet gives them back with the pregap
+// inside the image, the track files' tags carry the codes, and the status log notes the
+// pre-emphasis.
+TEST_F(RipImageTest, DiscExtrasReachTheCueSheetTagsAndLog) {
+    std::string cue = ReadWholeFile(testdisc::CuePath(home.File("disc")));
+    const auto insertBefore = [&cue](const std::string& anchor, const std::string& text) {
+        const size_t at = cue.find(anchor);
+        ASSERT_NE(at, std::string::npos) << anchor;
+        cue.insert(at, text);
+    };
+    insertBefore("    INDEX 01 " + CueTime(layout.TrackStart(2)),
+                 "    FLAGS DCP PRE\n    ISRC GBAYE0000351\n");
+    insertBefore("    INDEX 01 " + CueTime(layout.TrackStart(3)),
+                 "    INDEX 00 " + CueTime(layout.TrackStart(3) - 75) + "\n");
+    cue = "CATALOG 0724384260927\n" + cue;
+    WriteWholeFile(testdisc::CuePath(home.File("disc")), cue);
+    OpenDisc(cd);
+
+    auto job = MakeJob(kEncoderFlac, true, {1, 2, 3, 4}, "flac");
+    Run(*job);
+    ASSERT_EQ(job->Outcome(0), TrackOutcome::kOk) << job->ErrorText(0);
+    EXPECT_FALSE(job->PreEmphasis(0));
+    EXPECT_TRUE(job->PreEmphasis(1));
+    const CueSheetFacts facts = ParseCue(job->CuePath());
+    EXPECT_NE(ReadWholeFile(job->CuePath()).find("CATALOG 0724384260927\n"), std::string::npos);
+    ASSERT_EQ(facts.tracks.size(), 4u);
+    EXPECT_EQ(facts.tracks[1].isrc, "GBAYE0000351");
+    EXPECT_TRUE(facts.tracks[1].preEmphasis);
+    EXPECT_TRUE(facts.tracks[1].copyPermitted);
+    EXPECT_FALSE(facts.tracks[0].preEmphasis);
+    EXPECT_EQ(facts.tracks[2].index1, static_cast<long>(layout.TrackStart(3)));
+    EXPECT_EQ(facts.tracks[2].index0, static_cast<long>(layout.TrackStart(3) - 75));
+    EXPECT_EQ(facts.tracks[1].index0, -1);
+    EXPECT_NE(StatusLog().find("音轨 2 以预加重录制"), std::string::npos) << StatusLog();
+
+    fs::remove_all(OutDir());
+    auto tracks = MakeJob(kEncoderFlac, false, {2}, "flac");
+    Run(*tracks);
+    const std::string blocks = RunCommand("metaflac --list '" + tracks->ResultPath(0) + "'");
+    for (const char* field :
+         {"ISRC=GBAYE0000351", "CATALOGNUMBER=0724384260927", "BARCODE=0724384260927"})
+        EXPECT_NE(blocks.find(field), std::string::npos) << field << "\n" << blocks;
+    const CueSheetFacts trackCue = ParseCue(tracks->CuePath());
+    EXPECT_NE(ReadWholeFile(tracks->CuePath()).find("CATALOG 0724384260927\n"), std::string::npos);
+    ASSERT_EQ(trackCue.tracks.size(), 1u);
+    EXPECT_EQ(trackCue.tracks[0].isrc, "GBAYE0000351");
 }
 
 }  // namespace
