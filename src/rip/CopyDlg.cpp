@@ -259,19 +259,20 @@ void CRipJob::RipFunc() {
     bAbortThread = 0;
     if (stopRequested_)
         bAbortThread = 1;  // stopped before the worker got going
-    if (settings_.imageMode)
-        RipImage();
-    while (!settings_.imageMode && wCurrentTrack.load() < tracks_.Count() &&
-           bAbortThread.load() == 0) {
-        const int i = wCurrentTrack.load();
-        ProcessTrack(i);
-        VerifyTracks(false);
-        const int share = totalSeconds_ > 0 ? tracks_.GetLengthSeconds(i) * 100 / totalSeconds_ : 0;
-        overallPercentBase += share;
-        wCurrentTrack = i + 1;
-        COPY_TRACE("RipFunc:: Increased wCurrentTrack to %d", i + 1);
-    }
-    if (!settings_.imageMode) {
+    if (settings_.imageMode) {
+        if (bAbortThread.load() == 0)
+            RipImage();
+    } else {
+        while (wCurrentTrack.load() < tracks_.Count() && bAbortThread.load() == 0) {
+            const int i = wCurrentTrack.load();
+            ProcessTrack(i);
+            VerifyTracks(false);
+            const int share =
+                totalSeconds_ > 0 ? tracks_.GetLengthSeconds(i) * 100 / totalSeconds_ : 0;
+            overallPercentBase += share;
+            wCurrentTrack = i + 1;
+            COPY_TRACE("RipFunc:: Increased wCurrentTrack to %d", i + 1);
+        }
         WriteAlbumGain();
         WriteTrackCue();
     }
