@@ -48,6 +48,8 @@ struct RipOptions {
     int antiCrackle = -1;  // -1 keeps the setting
     bool overwrite = false;
     bool testAndCopy = false;
+    bool image = false;     // --image: one file of the disc and its CUE sheet
+    bool writeCue = false;  // --cue: a CUE sheet beside the track files
     bool json = false;
     std::optional<int> readOffset;  // --offset: this run's read offset, in samples
 };
@@ -131,7 +133,17 @@ void ApplyReadOffset(CdRipLibrary& cd, const std::optional<int>& offset) {
 }
 
 bool ParseOptions(int argc, char** argv, RipOptions& o) {
-    enum { kNameFormat = 256, kAntiCrackle, kOnTheFly, kOverwrite, kTestAndCopy, kJson, kOffset };
+    enum {
+        kNameFormat = 256,
+        kAntiCrackle,
+        kOnTheFly,
+        kOverwrite,
+        kTestAndCopy,
+        kJson,
+        kOffset,
+        kImage,
+        kCue
+    };
     static const option kOptions[] = {{"device", required_argument, nullptr, 'd'},
                                       {"tracks", required_argument, nullptr, 't'},
                                       {"encoder", required_argument, nullptr, 'e'},
@@ -141,6 +153,8 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                                       {"on-the-fly", no_argument, nullptr, kOnTheFly},
                                       {"overwrite", no_argument, nullptr, kOverwrite},
                                       {"test-and-copy", no_argument, nullptr, kTestAndCopy},
+                                      {"image", no_argument, nullptr, kImage},
+                                      {"cue", no_argument, nullptr, kCue},
                                       {"json", no_argument, nullptr, kJson},
                                       {"offset", required_argument, nullptr, kOffset},
                                       {nullptr, 0, nullptr, 0}};
@@ -179,6 +193,12 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                 break;
             case kTestAndCopy:
                 o.testAndCopy = true;
+                break;
+            case kImage:
+                o.image = true;
+                break;
+            case kCue:
+                o.writeCue = true;
                 break;
             case kJson:
                 o.json = true;
@@ -325,6 +345,7 @@ void PrintJsonSummary(const CRipJob& job) {
         out.EndArray();
         if (!job.ErrorText(i).empty())
             out.Key("error").Value(job.ErrorText(i));
+        out.Key("preEmphasis").Value(job.PreEmphasis(i));
         PrintJsonTrackChecks(job, i, out);
         out.EndObject();
     }
@@ -342,6 +363,11 @@ void PrintJsonSummary(const CRipJob& job) {
             .Value(job.AccurateRipUrl())
             .EndObject();
     }
+    out.Key("cueSheet");
+    if (job.CuePath().empty())
+        out.Null();
+    else
+        out.Value(job.CuePath());
     out.Key("log");
     if (job.RipLogPath().empty())
         out.Null();
@@ -366,6 +392,8 @@ void PrintSummary(const CRipJob& job, bool json) {
                         SectorRangesText(damage).c_str());
         if (!job.ErrorText(i).empty())
             std::printf(": %s", EscapeForTerminal(job.ErrorText(i)).c_str());
+        if (job.PreEmphasis(i))
+            std::printf(" (pre-emphasis, kept as read)");
         std::printf("\n");
         const std::optional<TrackChecksums> sums = job.Checksums(i);
         if (!sums)
@@ -375,6 +403,8 @@ void PrintSummary(const CRipJob& job, bool json) {
             std::printf("  AccurateRip: %s", EscapeForTerminal(AccurateRipText(*verdict)).c_str());
         std::printf("\n");
     }
+    if (!job.CuePath().empty())
+        std::printf("cue sheet: %s\n", EscapeForTerminal(job.CuePath()).c_str());
     if (!job.RipLogPath().empty())
         std::printf(Tr("CmdRip", "抓轨日志：%s\n").c_str(),
                     EscapeForTerminal(job.RipLogPath()).c_str());
@@ -489,6 +519,8 @@ int CmdRip(int argc, char** argv) {
     // The tracks the window would convert: the checked ones that are audio tracks.
     RipJobSettings jobSettings = RipJobSettingsFrom(Settings());
     jobSettings.testAndCopy = jobSettings.testAndCopy || options.testAndCopy;
+    jobSettings.imageMode = jobSettings.imageMode || options.image;
+    jobSettings.writeCue = jobSettings.writeCue || options.writeCue;
     CRipJob job(cd, jobSettings);
     job.SetExistingFiles(options.overwrite ? ExistingFiles::kOverwrite : ExistingFiles::kSkip);
     for (int i = 0; i < records.Count(); ++i) {

@@ -105,6 +105,8 @@ void SettingStore::Load() {
     id3v2Minor = ini_.ReadInt(kGeneral, "ID3v2Minor", id3v2Minor);
     id3Comment = ini_.ReadString(kGeneral, "ID3Comment", id3Comment);
     replayGain = ini_.ReadInt(kGeneral, "ReplayGain", replayGain);
+    imageMode = ini_.ReadInt(kGeneral, "ImageMode", imageMode);
+    writeCue = ini_.ReadInt(kGeneral, "WriteCue", writeCue);
     fileFormat = ini_.ReadString(kGeneral, "FileFormatString", fileFormat);
     localCddbType = ini_.ReadInt(kGeneral, "LocalCDDBType", localCddbType);
     cddbCharset = ini_.ReadString(kGeneral, "CDDBCharset", cddbCharset);
@@ -154,6 +156,8 @@ bool SettingStore::Save() {
     ini_.WriteString(kGeneral, "ID3Comment", id3Comment);
     ini_.WriteInt(kGeneral, "ID3v2Minor", id3v2Minor);
     ini_.WriteInt(kGeneral, "ReplayGain", replayGain);
+    ini_.WriteInt(kGeneral, "ImageMode", imageMode);
+    ini_.WriteInt(kGeneral, "WriteCue", writeCue);
     CddbServers().Save(ini_);
     ini_.WriteString(kAccurateRip, "Server", accurateRipServer);
     ini_.WriteInt(kAccurateRip, "Lookup", accurateRipLookup);

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 
 // Results of RipChunk.
@@ -42,6 +43,15 @@ struct CdRipTocEntry {
     uint32_t startSector = 0;  // LBA, no 150-sector offset
     uint8_t flags = 0;         // TocFlags
     uint8_t trackNumber = 0;   // kLeadOutTrackNumber for the lead-out
+};
+
+// What a disc carries beside its TOC: the media catalog number, each track's ISRC and the
+// pregap (INDEX 00) before each track's start, as the drive's sub-channel or the image's CUE
+// sheet gives them. Track numbers as in the TOC; absent entries are unknown.
+struct DiscExtras {
+    std::string mcn;
+    std::map<int, std::string> isrc;
+    std::map<int, uint32_t> pregapSectors;  // sectors from INDEX 00 to INDEX 01
 };
 
 class CdRipLibrary {
@@ -99,6 +109,8 @@ public:
     virtual std::string GetActiveDrivePath() = 0;
     // The active drive's vendor and model as its inquiry data gives them (blanks trimmed); false
     // for a disc image or a drive that does not say.
+    // The extras of the disc in the active drive; empty when the library cannot read them.
+    virtual DiscExtras GetDiscExtras() { return {}; }
     virtual bool GetDriveModel(std::string* vendor, std::string* model) {
         (void)vendor;
         (void)model;

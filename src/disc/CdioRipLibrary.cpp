@@ -188,6 +188,49 @@ void CdioRipLibrary::GetDriveParams(DriveParams* params) {
         CopyName(drive.name, params->name, sizeof params->name);
 }
 
+namespace {
+
+// A text libcdio allocated, taken over; "" for none.
+std::string TakeCdioText(char* text) {
+    std::string value = text != nullptr ? text : "";
+    cdio_free(text);
+    return value;
+}
+
+// The MCN and ISRCs are 13 and 12 characters of digits and capitals; drives without them answer
+// with nothing, zeros or blanks.
+bool Meaningful(const std::string& code) {
+    return !code.empty() && code.find_first_not_of("0 ") != std::string::npos;
+}
+
+}  // namespace
+
+DiscExtras CdioRipLibrary::GetDiscExtras() {
+    DiscExtras extras;
+    Drive drive;
+    if (!ActiveDrive(&drive))
+        return extras;
+    CdioHandle cdio = OpenCdio(drive.path, static_cast<driver_id_t>(drive.driverId));
+    if (cdio == nullptr || !HasTracks(cdio.get()))
+        return extras;
+    // An image answers from its CUE sheet; a drive from the Q sub-channel (MMC READ SUB-CHANNEL).
+    if (std::string mcn = TakeCdioText(cdio_get_mcn(cdio.get())); Meaningful(mcn))
+        extras.mcn = mcn;
+    const track_t first = cdio_get_first_track_num(cdio.get());
+    const track_t count = cdio_get_num_tracks(cdio.get());
+    for (track_t t = first; t < first + count; ++t) {
+        if (cdio_get_track_format(cdio.get(), t) != TRACK_FORMAT_AUDIO)
+            continue;
+        if (std::string isrc = TakeCdioText(cdio_get_track_isrc(cdio.get(), t)); Meaningful(isrc))
+            extras.isrc[t] = isrc;
+        const lba_t pregap = cdio_get_track_pregap_lba(cdio.get(), t);
+        const lba_t start = cdio_get_track_lba(cdio.get(), t);
+        if (pregap != CDIO_INVALID_LBA && start != CDIO_INVALID_LBA && pregap < start)
+            extras.pregapSectors[t] = static_cast<uint32_t>(start - pregap);
+    }
+    return extras;
+}
+
 int CdioRipLibrary::IsUnitReady() {
     Drive drive;
     if (!ActiveDrive(&drive))

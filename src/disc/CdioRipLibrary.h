@@ -57,6 +57,7 @@ public:
     int AddImage(const std::string& path) override;
     std::string GetActiveDrivePath() override;
     bool GetDriveModel(std::string* vendor, std::string* model) override;
+    DiscExtras GetDiscExtras() override;
 
     // The settings in use (defaults until InitLibrary).
     int ParanoiaLevel() const { return paranoiaLevel_; }

@@ -1,5 +1,6 @@
 #include "CueSheet.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <libcue.h>
 #include <unistd.h>
@@ -56,4 +57,53 @@ std::vector<std::string> CueDataFiles(std::FILE* cue) {
             files.emplace_back(name);
     }
     return files;
+}
+
+namespace {
+
+// libcdio exports a cdtext_get of its own that the dynamic linker binds first, so libcue's is
+// looked up in libcue itself.
+using CdTextGetter = const char* (*)(Pti, const Cdtext*);
+
+CdTextGetter LibcueCdTextGet() {
+    static const CdTextGetter getter = [] {
+        void* libcue = ::dlopen("libcue.so.2", RTLD_LAZY | RTLD_NOLOAD);
+        return libcue != nullptr ? reinterpret_cast<CdTextGetter>(::dlsym(libcue, "cdtext_get"))
+                                 : nullptr;
+    }();
+    return getter;
+}
+
+std::string CdText(Pti field, const Cdtext* text) {
+    const CdTextGetter get = LibcueCdTextGet();
+    const char* value = text != nullptr && get != nullptr ? get(field, text) : nullptr;
+    return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+bool ReadCueSheet(std::FILE* cue, CueSheetFacts& facts) {
+    std::unique_ptr<Cd, CdDeleter> cd(ParseQuietly(cue));
+    if (!cd)
+        return false;
+    facts = CueSheetFacts{};
+    const Cdtext* discText = cd_get_cdtext(cd.get());
+    facts.title = CdText(PTI_TITLE, discText);
+    facts.performer = CdText(PTI_PERFORMER, discText);
+    for (int i = 1; i <= cd_get_ntrack(cd.get()); ++i) {
+        const Track* track = cd_get_track(cd.get(), i);
+        CueSheetTrack entry;
+        const char* file = track_get_filename(track);
+        entry.file = file != nullptr ? file : "";
+        entry.title = CdText(PTI_TITLE, track_get_cdtext(track));
+        entry.performer = CdText(PTI_PERFORMER, track_get_cdtext(track));
+        const char* isrc = track_get_isrc(track);
+        entry.isrc = isrc != nullptr ? isrc : "";
+        entry.preEmphasis = track_is_set_flag(track, FLAG_PRE_EMPHASIS) != 0;
+        entry.copyPermitted = track_is_set_flag(track, FLAG_COPY_PERMITTED) != 0;
+        entry.index0 = track_get_index(track, 0);
+        entry.index1 = track_get_index(track, 1);
+        facts.tracks.push_back(std::move(entry));
+    }
+    return true;
 }

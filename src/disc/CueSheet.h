@@ -9,3 +9,26 @@
 // The data files the cue sheet `cue` names for its tracks, in order, each once; empty when it
 // names no track.
 std::vector<std::string> CueDataFiles(std::FILE* cue);
+
+// One track as a cue sheet describes it. Positions are sectors within the track's FILE; -1 when
+// the sheet gives none.
+struct CueSheetTrack {
+    std::string file;
+    std::string title;
+    std::string performer;
+    std::string isrc;
+    bool preEmphasis = false;    // FLAGS PRE
+    bool copyPermitted = false;  // FLAGS DCP
+    long index0 = -1;            // INDEX 00, the pregap
+    long index1 = -1;            // INDEX 01
+};
+
+// libcue keeps CATALOG to itself; libcdio's image driver reads it (cdio_get_mcn).
+struct CueSheetFacts {
+    std::string title;
+    std::string performer;
+    std::vector<CueSheetTrack> tracks;
+};
+
+// What the cue sheet `cue` says of the disc and its tracks; false when libcue cannot read it.
+bool ReadCueSheet(std::FILE* cue, CueSheetFacts& facts);

@@ -87,6 +87,8 @@ RipJobSettings RipJobSettingsFrom(const SettingStore& settings) {
     values.http = HttpOptionsFromSettings(settings, settings.emailAddress);
     values.namingTemplate = settings.fileFormat;
     values.replayGain = settings.replayGain != 0;
+    values.imageMode = settings.imageMode != 0;
+    values.writeCue = settings.writeCue != 0;
     return values;
 }
 
@@ -258,16 +260,23 @@ void CRipJob::RipFunc() {
     bAbortThread = 0;
     if (stopRequested_)
         bAbortThread = 1;  // stopped before the worker got going
-    while (wCurrentTrack.load() < tracks_.Count() && bAbortThread.load() == 0) {
-        const int i = wCurrentTrack.load();
-        ProcessTrack(i);
-        VerifyTracks(false);
-        const int share = totalSeconds_ > 0 ? tracks_.GetLengthSeconds(i) * 100 / totalSeconds_ : 0;
-        overallPercentBase += share;
-        wCurrentTrack = i + 1;
-        COPY_TRACE("RipFunc:: Increased wCurrentTrack to %d", i + 1);
+    if (settings_.imageMode) {
+        if (bAbortThread.load() == 0)
+            RipImage();
+    } else {
+        while (wCurrentTrack.load() < tracks_.Count() && bAbortThread.load() == 0) {
+            const int i = wCurrentTrack.load();
+            ProcessTrack(i);
+            VerifyTracks(false);
+            const int share =
+                totalSeconds_ > 0 ? tracks_.GetLengthSeconds(i) * 100 / totalSeconds_ : 0;
+            overallPercentBase += share;
+            wCurrentTrack = i + 1;
+            COPY_TRACE("RipFunc:: Increased wCurrentTrack to %d", i + 1);
+        }
+        WriteAlbumGain();
+        WriteTrackCue();
     }
-    WriteAlbumGain();
     VerifyTracks(true);
     PublishRipLog();
     PublishCover();
@@ -293,6 +302,7 @@ void CRipJob::ProcessTrack(int i) {
     log_.Open(DiscIdText(track.discId));
     log_.RemoveTrack(track.trackNumber);
     log_.SetTrack(track.trackNumber);
+    LogPreEmphasis(i);
 
     TrackResult& result = results_[static_cast<size_t>(i)];
     CEncoder* encoder = encoders_[static_cast<size_t>(i)].get();
@@ -304,6 +314,13 @@ void CRipJob::ProcessTrack(int i) {
         step = ConvertTrack(i, *encoder);
     SetStatus(kStatusIdle);
 
+    SetOutcome(i, step);
+    if (onTrackFinished)
+        onTrackFinished(i, result.outcome);
+}
+
+void CRipJob::SetOutcome(int i, StepResult step) {
+    TrackResult& result = results_[static_cast<size_t>(i)];
     switch (step) {
         case StepResult::kOk:
             result.outcome = result.damage.empty() && !result.testDiffers ? TrackOutcome::kOk
@@ -322,8 +339,6 @@ void CRipJob::ProcessTrack(int i) {
             result.outcome = TrackOutcome::kFailed;
             break;
     }
-    if (onTrackFinished)
-        onTrackFinished(i, result.outcome);
 }
 
 CRipJob::StepResult CRipJob::ConvertTrack(int i, CEncoder& encoder) {
@@ -354,7 +369,7 @@ CRipJob::StepResult CRipJob::ConvertTrack(int i, CEncoder& encoder) {
     encoder.m_OutputPath = output.Path();
 
     if (settings_.testAndCopy) {
-        result = TestRead(i);
+        result = TestRead(i, i);
         if (result != StepResult::kOk)
             return result;
     }
@@ -398,35 +413,68 @@ void CRipJob::ReportReadFailure(int i, const char* what) {
 CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* format,
                                        const std::string& path,
                                        std::optional<TrackChecksums>& sums) {
+    std::vector<std::optional<TrackChecksums>> all(1);
+    const StepResult result = ReadTracks(i, i, sink, format, path, all);
+    sums = all.front();
+    return result;
+}
+
+void CRipJob::AddDamage(int first, int last, SectorRange range) {
+    for (int j = first; j <= last; ++j) {
+        const TrackRecord& track = tracks_.Record(j);
+        const uint32_t from = std::max(range.first, static_cast<uint32_t>(track.startSector));
+        const uint32_t to = std::min(range.last, static_cast<uint32_t>(track.endSector));
+        if (from > to)
+            continue;
+        std::vector<SectorRange>& damage = results_[static_cast<size_t>(j)].damage;
+        // A run that goes on into the next chunk is one range.
+        if (!damage.empty() && damage.back().last + 1 == from)
+            damage.back().last = to;
+        else
+            damage.push_back({from, to});
+    }
+}
+
+CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& sink,
+                                        const char* format, const std::string& path,
+                                        std::vector<std::optional<TrackChecksums>>& sums) {
     percentCompleted = 0;
     resetTimeEstimate = true;
-    const TrackRecord& track = tracks_.Record(i);
-    std::vector<SectorRange>& damage = results_[static_cast<size_t>(i)].damage;
-    damage.clear();
     const long started = SecondsNow();
     log_.WriteInfo(FormatText(Tr("CopyDlg", "正在抓取音轨为 %s (%s) 到文件 %s").c_str(), format,
                               LogDateTime().c_str(), path.c_str()));
 
+    // One accumulator of each kind per track; the read feeds them at the track boundaries.
+    std::vector<TrackChecksummer> checksummers;
+    std::vector<uint64_t> remaining;
+    for (int j = first; j <= last; ++j) {
+        const TrackRecord& track = tracks_.Record(j);
+        const uint64_t samples =
+            (static_cast<uint64_t>(track.endSector) - track.startSector + 1) * kSamplesPerSector;
+        const int place = TocIndex(j);
+        checksummers.emplace_back(samples, TrackPlace{place >= 0 && place == toc_.FirstAudio(),
+                                                      place >= 0 && place == toc_.LastAudio()});
+        remaining.push_back(samples);
+        TrackResult& result = results_[static_cast<size_t>(j)];
+        result.damage.clear();
+        result.loudness.reset();
+        if (settings_.replayGain)
+            result.loudness.emplace();
+    }
+    sums.assign(checksummers.size(), std::nullopt);
+
     int chunkBytes = 0;
-    if (cd_.OpenRipper(&chunkBytes, static_cast<uint32_t>(track.startSector),
-                       static_cast<uint32_t>(track.endSector)) != 0) {
+    if (cd_.OpenRipper(&chunkBytes, static_cast<uint32_t>(tracks_.Record(first).startSector),
+                       static_cast<uint32_t>(tracks_.Record(last).endSector)) != 0) {
         log_.WriteError(Tr("CopyDlg", "无法开始读取音轨"));
-        ReportReadFailure(i, Tr("CopyDlg", "无法开始读取").c_str());
+        ReportReadFailure(first, Tr("CopyDlg", "无法开始读取").c_str());
         sink.Finish(false);
         return StepResult::kFailed;
     }
     bool readFailed = false;
     bool sinkFailed = false;
     std::vector<int16_t> buffer(static_cast<size_t>(chunkBytes) / 2 + 1);
-    const int place = TocIndex(i);
-    TrackChecksummer checksummer(
-        (static_cast<uint64_t>(track.endSector) - track.startSector + 1) * kSamplesPerSector,
-        {place >= 0 && place == toc_.FirstAudio(), place >= 0 && place == toc_.LastAudio()});
-    sums.reset();
-    std::optional<LoudnessMeter>& loudness = results_[static_cast<size_t>(i)].loudness;
-    loudness.reset();
-    if (settings_.replayGain)
-        loudness.emplace();
+    size_t current = 0;  // the track, counted from `first`, that the next sample belongs to
     for (;;) {
         int got = 0;
         const int status =
@@ -437,11 +485,7 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
             SectorRange range;
             cd_.GetJitterErrorRange(&range.first, &range.last);
             log_.WriteJitter(static_cast<int>(range.first), static_cast<int>(range.last));
-            // A run that goes on into the next chunk is one range.
-            if (!damage.empty() && damage.back().last + 1 == range.first)
-                damage.back().last = range.last;
-            else
-                damage.push_back(range);
+            AddDamage(first, last, range);
         } else if (status == CdRip::kReadError) {
             // What was read so far is no complete track: the track fails.
             COPY_TRACE("RipToMP3::TAMSEL_ERROR");
@@ -452,9 +496,21 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
             sinkFailed = true;
             break;
         }
-        checksummer.Add(buffer.data(), static_cast<size_t>(got) / 4);
-        if (loudness)
-            loudness->Add(buffer.data(), static_cast<size_t>(got) / 4);
+        const int16_t* samples = buffer.data();
+        size_t frames = static_cast<size_t>(got) / 4;
+        while (frames > 0 && current < checksummers.size()) {
+            const size_t take = static_cast<size_t>(std::min<uint64_t>(frames, remaining[current]));
+            checksummers[current].Add(samples, take);
+            std::optional<LoudnessMeter>& loudness =
+                results_[static_cast<size_t>(first) + current].loudness;
+            if (loudness)
+                loudness->Add(samples, take);
+            samples += take * 2;
+            frames -= take;
+            remaining[current] -= take;
+            if (remaining[current] == 0)
+                ++current;
+        }
         percentCompleted = cd_.GetPercentCompleted();
     }
     cd_.CloseRipper();
@@ -462,18 +518,19 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
     const bool aborted = bAbortThread.load() != 0;
     if (!sink.Finish(!readFailed && !sinkFailed && !aborted))
         sinkFailed = true;
+    const int failedTrack = first + static_cast<int>(std::min(current, checksummers.size() - 1));
     if (readFailed) {
         log_.WriteError(
             FormatText(Tr("CopyDlg", "读取错误，音轨未完成 (%s)").c_str(), LogDateTime().c_str()));
-        ReportReadFailure(i, Tr("CopyDlg", "读取错误，未能完成").c_str());
+        ReportReadFailure(failedTrack, Tr("CopyDlg", "读取错误，未能完成").c_str());
         return StepResult::kFailed;
     }
     if (sinkFailed) {
         ReportFailure(
-            i,
+            failedTrack,
             FormatText(
                 Tr("CopyDlg", "写入文件失败: %s (%s)").c_str(),
-                results_[static_cast<size_t>(i)].finalPath.c_str(),
+                results_[static_cast<size_t>(failedTrack)].finalPath.c_str(),
                 Reason(sink.ErrorNumber(), Tr("CopyDlg", "编码器拒绝了音频数据").c_str()).c_str()));
         return StepResult::kFailed;
     }
@@ -484,7 +541,8 @@ CRipJob::StepResult CRipJob::ReadTrack(int i, RipSampleSink& sink, const char* f
     }
     log_.WriteCompleted(FormatText(Tr("CopyDlg", "抓取完成，用时 %s").c_str(),
                                    LogDuration(SecondsNow() - started).c_str()));
-    sums = checksummer.Result();
+    for (size_t k = 0; k < checksummers.size(); ++k)
+        sums[k] = checksummers[k].Result();
     return StepResult::kOk;
 }
 

@@ -25,6 +25,7 @@
 // it has finished. Messages the worker shows go through the UserNotifier.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -39,6 +40,7 @@
 
 #include "AccurateRipIds.h"
 #include "AccurateRipMatch.h"
+#include "CdRipLibrary.h"
 #include "HttpClient.h"
 #include "PublishFile.h"
 #include "ReplayGain.h"
@@ -85,6 +87,8 @@ struct RipJobSettings {
     HttpOptions http;               // the CDDB page's proxy and time-out
     std::string namingTemplate;     // for the rip log
     bool replayGain = true;         // measure the tracks and write their ReplayGain tags
+    bool imageMode = false;  // the tracks as one image of the disc (FLAC or WAV) and a CUE sheet
+    bool writeCue = false;   // track rips: a CUE sheet that points at the tracks' files
 };
 
 RipJobSettings RipJobSettingsFrom(const SettingStore& settings);
@@ -180,6 +184,10 @@ public:
     std::optional<AccurateRipIds> AccurateRipDiscIds() const { return arIds_; }
     std::string AccurateRipUrl() const { return arUrl_; }
     std::string RipLogPath() const { return ripLogPath_; }
+    // Whether the disc marks track i as recorded with pre-emphasis (its files keep it as read).
+    bool PreEmphasis(int i) const;
+    // The CUE sheet the job published (image mode, or track rips with writeCue); "" when none.
+    std::string CuePath() const { return cuePath_; }
     bool StopRequested() const { return stopRequested_.load(); }
 
     // --- shared job state (the worker writes, the display reads) ---
@@ -216,6 +224,10 @@ private:
 
     void RipFunc();
     void ProcessTrack(int i);
+    // The status log's note that track i was recorded with pre-emphasis, when it was.
+    void LogPreEmphasis(int i);
+    // Track i's outcome from how its steps ended; a failure ends the job.
+    void SetOutcome(int i, StepResult step);
     StepResult ConvertTrack(int i, CEncoder& encoder);
     // Extraction to a temporary WAV file, then encoding of that file.
     StepResult RipTwoPass(int i, CEncoder& encoder);
@@ -226,8 +238,36 @@ private:
     // `sums` gets the checksums of a track that was read whole.
     StepResult ReadTrack(int i, RipSampleSink& sink, const char* format, const std::string& path,
                          std::optional<TrackChecksums>& sums);
-    // The test read of "test and copy": the track's sectors into nothing but its checksums.
-    StepResult TestRead(int i);
+    // Tracks first .. last (consecutive on the disc) in one read into `sink`; each track's
+    // checksums, loudness and damaged ranges are taken at its boundaries. `sums` gets one entry
+    // per track, each set when the whole range was read.
+    StepResult ReadTracks(int first, int last, RipSampleSink& sink, const char* format,
+                          const std::string& path,
+                          std::vector<std::optional<TrackChecksums>>& sums);
+    // Puts the part of `range` that lies in each of tracks first .. last to its damage.
+    void AddDamage(int first, int last, SectorRange range);
+    // Image mode: every track of the job in one read into one file of the whole disc, its CUE
+    // sheet beside it; each track gets its checksums and outcome as in a track rip.
+    void RipImage();
+    // Why image mode cannot rip this job ("" when it can).
+    std::string ImageRefusal() const;
+    // The image's read, encoding, tags and publishing, and its CUE sheet.
+    StepResult WriteImage(CEncoder& encoder);
+    // The image's tags: the album's, with the album's ReplayGain for track and album.
+    void TagImage(const CEncoder& encoder, const PendingFile& output);
+    // "artist - album.<extension>", fit for a file name: the image's and the sheet's name.
+    std::string DiscFileName(const std::string& extension) const;
+    // The CUE sheet of the job's tracks; `imageFile` is "" for track rips.
+    std::string CueSheetOfJob(const std::string& imageFile) const;
+    // The TOC's flags of a track (TocFlags); 0 when it has none.
+    uint8_t TocFlagsOf(int trackNumber) const;
+    // Publishes a sheet beside the files; a failure is reported and leaves the audio alone.
+    void PublishCue(const std::string& path, const std::string& text);
+    // Track rips with writeCue: the sheet beside the tracks' files, once every track is written.
+    void WriteTrackCue();
+    // The test read of "test and copy": the sectors of tracks first .. last into nothing but
+    // their checksums.
+    StepResult TestRead(int first, int last);
     // The comparison after the copy read; a difference is damage.
     void CompareTestCrc(int i);
     // Where track i lies in the disc's TOC; -1 when it is not there.
@@ -307,8 +347,11 @@ private:
     // Guards each result's `accurateRip`: the worker sets it while a display may read it.
     mutable std::mutex verdictMutex_;
     std::string musicBrainzDiscId_;
-    std::string drive_;      // "vendor model revision", or "" for an image
-    std::string imagePath_;  // the image, when the disc is one
+    std::array<uint8_t, 100> tocFlags_{};  // TocFlags by track number, taken at Start
+    DiscExtras extras_;                    // MCN, ISRCs and pregaps, taken at Start
+    std::string cuePath_;                  // the CUE sheet the job published ("" when none)
+    std::string drive_;                    // "vendor model revision", or "" for an image
+    std::string imagePath_;                // the image, when the disc is one
     std::string ripLogPath_;
     std::optional<GainAndPeak> albumGain_;
 };

@@ -82,6 +82,13 @@ void CRipJob::PlanOutputs() {
         std::unique_ptr<CEncoder>& encoder = encoders_[static_cast<size_t>(i)];
         if (!encoder && encoderFactory_)
             encoder = encoderFactory_();
+        if (settings_.imageMode && i > 0) {  // every track lies in the first one's image
+            results_[static_cast<size_t>(i)].finalPath = results_.front().finalPath;
+            continue;
+        }
+        if (settings_.imageMode && encoder)
+            tracks_.Record(i).outputPath =
+                tracks_.GetTargetDir(i) + DiscFileName(encoder->GetExtension());
         const std::string path = PlannedPath(i);
         results_[static_cast<size_t>(i)].finalPath = path;
         if (PathTaken(i, path, false))
@@ -130,6 +137,9 @@ TrackTags CRipJob::TagsOf(int i, const CEncoder& encoder) const {
     TrackTags tags = TagsOfRecord(tracks_.Record(i));
     tags.encodedBy = encoder.GetEncoderName();
     tags.trackGain = TrackGain(i);
+    tags.mcn = extras_.mcn;
+    if (const auto isrc = extras_.isrc.find(tracks_.GetTrackNumber(i)); isrc != extras_.isrc.end())
+        tags.isrc = isrc->second;
     return tags;
 }
 

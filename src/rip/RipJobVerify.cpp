@@ -24,12 +24,6 @@
 namespace {
 
 // The test read keeps nothing but the checksums.
-class DiscardSink : public RipSampleSink {
-public:
-    bool Put(const int16_t*, size_t) override { return true; }
-    bool Finish(bool) override { return true; }
-};
-
 bool Written(TrackOutcome outcome) {
     return outcome == TrackOutcome::kOk || outcome == TrackOutcome::kDamaged;
 }
@@ -74,14 +68,19 @@ void CRipJob::TakeDisc() {
         cd_.ReadToc();
     const int count = cd_.GetNumTocEntries();
     std::vector<CdRipTocEntry> entries;
+    tocFlags_.fill(0);
     for (int e = 0; e < count; ++e) {
         const CdRipTocEntry entry = cd_.GetTocEntry(e);
         entries.push_back(entry);
+        if (entry.trackNumber < tocFlags_.size())
+            tocFlags_[entry.trackNumber] = entry.flags;
         toc_.tracks.push_back(
             {entry.trackNumber, entry.startSector, (entry.flags & TocFlags::kDataTrack) != 0});
     }
     toc_.leadout = cd_.GetTocEntry(count).startSector;
     musicBrainzDiscId_ = MusicBrainzDiscId(MusicBrainzTocOf(entries, toc_.leadout));
+    extras_ = cd_.GetDiscExtras();
+
     arIds_.reset();
     arUrl_.clear();
     if (toc_.FirstAudio() >= 0) {
@@ -129,15 +128,17 @@ std::optional<ArVerdict> CRipJob::AccurateRip(int i) const {
     return results_[static_cast<size_t>(i)].accurateRip;
 }
 
-CRipJob::StepResult CRipJob::TestRead(int i) {
+CRipJob::StepResult CRipJob::TestRead(int first, int last) {
     SetStatus(kStatusExtracting);
-    PublishTrack(i);
+    PublishTrack(first);
     DiscardSink sink;
-    std::optional<TrackChecksums> sums;
-    const StepResult result = ReadTrack(i, sink, Tr("RipJobVerify", "测试").c_str(),
-                                        Tr("RipJobVerify", "（不写入）"), sums);
-    if (sums)
-        results_[static_cast<size_t>(i)].testCrc = sums->crc32;
+    std::vector<std::optional<TrackChecksums>> sums;
+    const StepResult result = ReadTracks(first, last, sink, Tr("RipJobVerify", "测试").c_str(),
+                                         Tr("RipJobVerify", "（不写入）"), sums);
+    for (size_t k = 0; k < sums.size(); ++k) {
+        if (sums[k])
+            results_[static_cast<size_t>(first) + k].testCrc = sums[k]->crc32;
+    }
     return result;
 }
 

@@ -33,6 +33,13 @@ protected:
 };
 
 // 16-bit stereo PCM at 44.1 kHz into a WAV file.
+// Takes the samples and keeps nothing: a read for its checksums only.
+class DiscardSink : public RipSampleSink {
+public:
+    bool Put(const int16_t*, size_t) override { return true; }
+    bool Finish(bool) override { return true; }
+};
+
 class WavSink : public RipSampleSink {
 public:
     // False with ErrorNumber set when the file cannot be created.

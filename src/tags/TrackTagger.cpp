@@ -159,6 +159,8 @@ void FillId3v2(TagLib::ID3v2::Tag& tag, const TrackTags& tags, const TagSettings
     writer.SetComment(CommentOf(tags, settings));
     writer.SetText("TENC", kProgramName);
     writer.SetText("TSSE", tags.encodedBy);
+    writer.SetText("TSRC", tags.isrc);
+    writer.SetUserText("BARCODE", tags.mcn);
     for (const GainField& field : ReplayGainFields(tags))
         writer.SetUserText(field.name, field.text);
     SetReleaseId3v2(tag, tags.release, settings.id3v2Minor == 4 ? String::UTF8 : String::UTF16);
@@ -272,6 +274,9 @@ void FillVorbisComments(TagLib::Ogg::XiphComment& comment, const TrackTags& tags
     SetXiphField(comment, "GENRE", tags.genre);
     SetXiphField(comment, "COMMENT", CommentOf(tags, settings));
     SetXiphField(comment, "ENCODER", tags.encodedBy);
+    SetXiphField(comment, "ISRC", tags.isrc);
+    SetXiphField(comment, "CATALOGNUMBER", tags.mcn);
+    SetXiphField(comment, "BARCODE", tags.mcn);
     for (const GainField& field : ReplayGainFields(tags))
         SetXiphField(comment, field.name,
                      gainStyle == GainStyle::kReplayGain ? field.text : std::string());

@@ -29,6 +29,8 @@ struct TrackTags {
     int trackNumber = 0;
     int trackCount = 0;
     uint32_t discId = 0;                   // the CDDB disc id; no tag carries it yet
+    std::string isrc;                      // the track's ISRC, from the disc
+    std::string mcn;                       // the disc's media catalog number (UPC/EAN)
     std::string comment;                   // "" takes the comment of the settings
     std::string encodedBy;                 // the encoder's name and version
     std::optional<GainAndPeak> trackGain;  // ReplayGain of the track

@@ -166,6 +166,30 @@ TEST_F(RipCliTest, BasicDiscRipsUnderTheNamesLookupShows) {
     EXPECT_EQ(Paths(again.out), planned);
 }
 
+// --image: every track in one FLAC file of the disc, the CUE sheet beside it in the summary;
+// an encoder that cannot write an image is refused with the reason.
+TEST_F(RipCliTest, ImageRipWritesOneFileAndItsCueSheet) {
+    Write({240, 377, 301}, testdisc::DataTrack::kNone);
+    const std::string out = home.File("out");
+    const CliResult rip =
+        RunCli({"rip", "-d", Cue(), "-e", "flac", "--image", "-o", out, "--json"}, home.Path());
+    ASSERT_EQ(rip.status, 0) << rip.err;
+    EXPECT_EQ(Statuses(rip.out), (std::vector<std::string>{"ok", "ok", "ok"})) << rip.out;
+    const std::vector<std::string> paths = Paths(rip.out);
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths[0], paths[2]);
+    EXPECT_EQ(fs::path(paths[0]).extension(), ".flac");
+    const std::string cue = fs::path(paths[0]).replace_extension(".cue").string();
+    EXPECT_NE(rip.out.find("\"cueSheet\": \"" + cue + "\""), std::string::npos) << rip.out;
+    EXPECT_NE(ReadWholeFile(cue).find("INDEX 01 00:03:15"), std::string::npos);  // sector 240
+
+    const CliResult lossy =
+        RunCli({"rip", "-d", Cue(), "-e", "ogg", "--image", "-o", home.File("ogg")}, home.Path());
+    EXPECT_NE(lossy.status, 0);
+    EXPECT_NE((lossy.out + lossy.err).find("FLAC 或 WAV"), std::string::npos) << lossy.out;
+    EXPECT_FALSE(fs::exists(home.File("ogg")) && !fs::is_empty(home.File("ogg")));
+}
+
 // An enhanced CD: the data track is not ripped; asking for it alone rips nothing.
 TEST_F(RipCliTest, DataTrackIsLeftOut) {
     Write({240, 301, 400}, testdisc::DataTrack::kLast);

@@ -1,0 +1,64 @@
+#include "CueWriter.h"
+
+#include <cstdio>
+
+namespace {
+
+// A text in the sheet's double quotes; a quote inside becomes an apostrophe, which every reader
+// accepts, and line breaks become blanks.
+std::string Quoted(std::string text) {
+    for (char& c : text) {
+        if (c == '"')
+            c = '\'';
+        else if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return "\"" + text + "\"";
+}
+
+// FILE lines name a WAVE type for WAV and FLAC alike, as players expect of an image.
+std::string FileLine(const std::string& name) {
+    return "FILE " + Quoted(name) + " WAVE\n";
+}
+
+}  // namespace
+
+std::string CueTime(uint32_t sectors) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", sectors / (75 * 60), sectors / 75 % 60,
+                  sectors % 75);
+    return text;
+}
+
+std::string CueSheetText(const CueDisc& disc) {
+    std::string text;
+    if (!disc.catalog.empty())
+        text += "CATALOG " + disc.catalog + "\n";
+    text += "PERFORMER " + Quoted(disc.performer) + "\n";
+    text += "TITLE " + Quoted(disc.title) + "\n";
+    if (!disc.imageFile.empty())
+        text += FileLine(disc.imageFile);
+    for (const CueTrack& track : disc.tracks) {
+        if (disc.imageFile.empty())
+            text += FileLine(track.file);
+        char number[32];
+        std::snprintf(number, sizeof number, "  TRACK %02d AUDIO\n", track.number);
+        text += number;
+        text += "    TITLE " + Quoted(track.title) + "\n";
+        text += "    PERFORMER " + Quoted(track.performer) + "\n";
+        if (!track.isrc.empty())
+            text += "    ISRC " + track.isrc + "\n";
+        if (track.preEmphasis || track.copyPermitted) {
+            text += "    FLAGS";
+            if (track.copyPermitted)
+                text += " DCP";
+            if (track.preEmphasis)
+                text += " PRE";
+            text += "\n";
+        }
+        if (track.pregap > 0 && track.pregap <= track.start)
+            text += "    INDEX 00 " + CueTime(track.start - track.pregap) + "\n";
+        text += "    INDEX 01 " + CueTime(track.start) + "\n";
+    }
+    return text;
+}

@@ -1,0 +1,34 @@
+// CUE sheets of a rip: one for a whole-disc image (one FILE, every track's INDEX 01 at its place
+// in the image) and one for track rips (a FILE per track).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One track of a CUE sheet. Positions are in sectors (75 per second).
+struct CueTrack {
+    int number = 0;
+    std::string title;
+    std::string performer;
+    std::string isrc;            // "" when unknown
+    bool preEmphasis = false;    // FLAGS PRE
+    bool copyPermitted = false;  // FLAGS DCP
+    std::string file;            // the track's own file (track rips); "" in an image
+    uint32_t start = 0;          // INDEX 01: in the image, or 0 in its own file
+    uint32_t pregap = 0;         // sectors of INDEX 00 before `start` that lie in the image
+};
+
+struct CueDisc {
+    std::string catalog;  // the MCN; "" when unknown
+    std::string performer;
+    std::string title;
+    std::string imageFile;  // the image the tracks point into; "" for track rips
+    std::vector<CueTrack> tracks;
+};
+
+// The sheet's text. File names are given relative to the sheet (names only).
+std::string CueSheetText(const CueDisc& disc);
+
+// "MM:SS:FF" of `sectors`.
+std::string CueTime(uint32_t sectors);

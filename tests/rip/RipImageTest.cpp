@@ -1,0 +1,214 @@
+// Image mode of the rip job and the CUE sheets of a rip, on a generated disc image read through
+// the real CD library and encoders.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "CdioRipLibrary.h"
+#include "CopyDlg.h"
+#include "CueSheet.h"
+#include "CueWriter.h"
+#include "EncoderRegistry.h"
+#include "RipFixture.h"
+#include "SettingStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RipImageTest : public RipFixture {
+protected:
+    void SetUp() override {
+        RipFixture::SetUp();
+        testdisc::Layout l;
+        l.trackSectors = {301, 452, 377, 226};  // no multiple of any block
+        WriteDisc(l);
+        OpenDisc(cd);
+    }
+
+    std::unique_ptr<CRipJob> MakeJob(int encoderType, bool image, const std::vector<int>& tracks,
+                                     const std::string& ext) {
+        Settings().encoderType = encoderType;
+        RipJobSettings settings = RipJobSettingsFrom(Settings());
+        settings.accurateRipLookup = false;
+        settings.imageMode = image;
+        settings.writeCue = !image;
+        auto job = std::make_unique<CRipJob>(cd, settings);
+        AddTracks(*job, tracks, ext);
+        return job;
+    }
+
+    static CueSheetFacts ParseCue(const std::string& path) {
+        CueSheetFacts facts;
+        std::FILE* file = std::fopen(path.c_str(), "r");
+        EXPECT_NE(file, nullptr) << path;
+        if (file) {
+            EXPECT_TRUE(ReadCueSheet(file, facts)) << path;
+            std::fclose(file);
+        }
+        return facts;
+    }
+
+    // The PCM a FLAC file decodes to.
+    static std::vector<int16_t> DecodeFlac(const std::string& path) {
+        const std::string raw =
+            RunCommand("flac -s -d -c --force-raw-format --endian=little --sign=signed '" + path +
+                       "' 2>/dev/null");
+        std::vector<int16_t> pcm(raw.size() / 2);
+        std::memcpy(pcm.data(), raw.data(), pcm.size() * 2);
+        return pcm;
+    }
+
+    CdioRipLibrary cd;
+};
+
+// Tracks 2 to 4 as one FLAC image: its audio is the disc's from track 2 to the lead-out, the CUE
+// sheet beside it parses back into the TOC's sectors, and each stretch between two INDEX 01
+// positions is the track's own PCM. Every track has the checksums a track rip gives it.
+TEST_F(RipImageTest, FlacImageIsTheDiscAndItsCueSheetSplitsItIntoTheTracks) {
+    auto trackRip = MakeJob(kEncoderSndFile, false, {2, 3, 4}, "wav");
+    Run(*trackRip);
+    fs::remove_all(OutDir());
+    auto job = MakeJob(kEncoderFlac, true, {2, 3, 4}, "flac");
+    Run(*job);
+
+    const std::string image = OutDir() + "Test Artist - Test Album.flac";
+    const std::string cue = OutDir() + "Test Artist - Test Album.cue";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(job->Outcome(i), TrackOutcome::kOk) << job->ErrorText(i);
+        EXPECT_EQ(job->ResultPath(i), image);
+        ASSERT_TRUE(job->Checksums(i)) << i;
+        ASSERT_TRUE(trackRip->Checksums(i)) << i;
+        EXPECT_EQ(job->Checksums(i)->crc32, trackRip->Checksums(i)->crc32) << i;
+        EXPECT_EQ(job->Checksums(i)->accurateRipV1, trackRip->Checksums(i)->accurateRipV1) << i;
+        EXPECT_EQ(job->Checksums(i)->accurateRipV2, trackRip->Checksums(i)->accurateRipV2) << i;
+    }
+    EXPECT_EQ(job->CuePath(), cue);
+    EXPECT_TRUE(Messages().empty());
+
+    const std::vector<int16_t> pcm = DecodeFlac(image);
+    const std::vector<int16_t> expected =
+        testdisc::ExpectedPcm(layout, layout.TrackStart(2), layout.LeadOut() - 1);
+    ASSERT_EQ(pcm.size(), expected.size());
+    EXPECT_TRUE(pcm == expected);
+    EXPECT_NE(RunCommand("flac -t '" + image + "' 2>&1").find(": ok"), std::string::npos);
+    const std::string blocks = RunCommand("metaflac --list '" + image + "'");
+    EXPECT_NE(blocks.find("ALBUM=Test Album"), std::string::npos) << blocks;
+    EXPECT_NE(blocks.find("REPLAYGAIN_ALBUM_GAIN"), std::string::npos) << blocks;
+
+    const CueSheetFacts facts = ParseCue(cue);
+    EXPECT_EQ(facts.performer, "Test Artist");
+    EXPECT_EQ(facts.title, "Test Album");
+    ASSERT_EQ(facts.tracks.size(), 3u);
+    const size_t samplesPerSector = testdisc::kFramesPerSector * 2;
+    for (int t = 2; t <= 4; ++t) {
+        const CueSheetTrack& track = facts.tracks[static_cast<size_t>(t - 2)];
+        EXPECT_EQ(track.file, "Test Artist - Test Album.flac");
+        EXPECT_EQ(track.title, t == 2 ? "02 Track" : t == 3 ? "03 Track" : "04 Track");
+        EXPECT_EQ(track.index1, static_cast<long>(layout.TrackStart(t) - layout.TrackStart(2)));
+        const long next = t < 4 ? facts.tracks[static_cast<size_t>(t - 1)].index1
+                                : static_cast<long>(pcm.size() / samplesPerSector);
+        const std::vector<int16_t> part(pcm.begin() + track.index1 * samplesPerSector,
+                                        pcm.begin() + next * samplesPerSector);
+        EXPECT_TRUE(part == ExpectedTrackPcm(t)) << "track " << t;
+    }
+}
+
+TEST_F(RipImageTest, WavImageEqualsTheDisc) {
+    auto job = MakeJob(kEncoderSndFile, true, {1, 2, 3, 4}, "wav");
+    Run(*job);
+    ASSERT_EQ(job->Outcome(0), TrackOutcome::kOk) << job->ErrorText(0);
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"Test Artist - Test Album.cue",
+                                                       "Test Artist - Test Album.wav"}));
+    EXPECT_TRUE(ReadWav(job->ResultPath(0)) ==
+                testdisc::ExpectedPcm(layout, 0, layout.LeadOut() - 1));
+}
+
+// A lossy encoder and a gap between the checked tracks are refused before anything is written,
+// with a message that names the cause.
+TEST_F(RipImageTest, RefusedJobsWriteNothingAndSayWhy) {
+    struct Case {
+        int encoder;
+        std::vector<int> tracks;
+        const char* ext;
+        const char* why;
+    } cases[] = {{kEncoderOgg, {1, 2}, "ogg", "FLAC 或 WAV"},
+                 {kEncoderFlac, {1, 3}, "flac", "音轨 1 与音轨 3"}};
+    for (const Case& c : cases) {
+        auto job = MakeJob(c.encoder, true, c.tracks, c.ext);
+        Run(*job);
+        for (int i = 0; i < job->TrackCount(); ++i)
+            EXPECT_EQ(job->Outcome(i), TrackOutcome::kFailed) << c.ext;
+        EXPECT_NE(job->ErrorText(0).find(c.why), std::string::npos) << job->ErrorText(0);
+        EXPECT_TRUE(OutputFiles().empty()) << c.ext;
+        EXPECT_TRUE(job->CuePath().empty());
+    }
+}
+
+// Track rips with a CUE sheet: a FILE per track, each track at its file's start.
+TEST_F(RipImageTest, TrackRipCueSheetPointsAtEachTracksFile) {
+    auto job = MakeJob(kEncoderFlac, false, {1, 2, 3}, "flac");
+    Run(*job);
+    ASSERT_EQ(job->CuePath(), OutDir() + "Test Artist - Test Album.cue");
+    const CueSheetFacts facts = ParseCue(job->CuePath());
+    ASSERT_EQ(facts.tracks.size(), 3u);
+    for (int t = 1; t <= 3; ++t) {
+        const CueSheetTrack& track = facts.tracks[static_cast<size_t>(t - 1)];
+        EXPECT_EQ(track.file, fs::path(job->ResultPath(t - 1)).filename().string());
+        EXPECT_EQ(track.index1, 0);
+    }
+}
+
+// A disc whose CUE sheet carries a catalog number, an ISRC and the PRE and DCP flags for track
+// 2 and a one-second pregap before track 3: the image's sheet gives them back with the pregap
+// inside the image, the track files' tags carry the codes, and the status log notes the
+// pre-emphasis.
+TEST_F(RipImageTest, DiscExtrasReachTheCueSheetTagsAndLog) {
+    std::string cue = ReadWholeFile(testdisc::CuePath(home.File("disc")));
+    const auto insertBefore = [&cue](const std::string& anchor, const std::string& text) {
+        const size_t at = cue.find(anchor);
+        ASSERT_NE(at, std::string::npos) << anchor;
+        cue.insert(at, text);
+    };
+    insertBefore("    INDEX 01 " + CueTime(layout.TrackStart(2)),
+                 "    FLAGS DCP PRE\n    ISRC GBAYE0000351\n");
+    insertBefore("    INDEX 01 " + CueTime(layout.TrackStart(3)),
+                 "    INDEX 00 " + CueTime(layout.TrackStart(3) - 75) + "\n");
+    cue = "CATALOG 0724384260927\n" + cue;
+    WriteWholeFile(testdisc::CuePath(home.File("disc")), cue);
+    OpenDisc(cd);
+
+    auto job = MakeJob(kEncoderFlac, true, {1, 2, 3, 4}, "flac");
+    Run(*job);
+    ASSERT_EQ(job->Outcome(0), TrackOutcome::kOk) << job->ErrorText(0);
+    EXPECT_FALSE(job->PreEmphasis(0));
+    EXPECT_TRUE(job->PreEmphasis(1));
+    const CueSheetFacts facts = ParseCue(job->CuePath());
+    EXPECT_NE(ReadWholeFile(job->CuePath()).find("CATALOG 0724384260927\n"), std::string::npos);
+    ASSERT_EQ(facts.tracks.size(), 4u);
+    EXPECT_EQ(facts.tracks[1].isrc, "GBAYE0000351");
+    EXPECT_TRUE(facts.tracks[1].preEmphasis);
+    EXPECT_TRUE(facts.tracks[1].copyPermitted);
+    EXPECT_FALSE(facts.tracks[0].preEmphasis);
+    EXPECT_EQ(facts.tracks[2].index1, static_cast<long>(layout.TrackStart(3)));
+    EXPECT_EQ(facts.tracks[2].index0, static_cast<long>(layout.TrackStart(3) - 75));
+    EXPECT_EQ(facts.tracks[1].index0, -1);
+    EXPECT_NE(StatusLog().find("音轨 2 以预加重录制"), std::string::npos) << StatusLog();
+
+    fs::remove_all(OutDir());
+    auto tracks = MakeJob(kEncoderFlac, false, {2}, "flac");
+    Run(*tracks);
+    const std::string blocks = RunCommand("metaflac --list '" + tracks->ResultPath(0) + "'");
+    for (const char* field :
+         {"ISRC=GBAYE0000351", "CATALOGNUMBER=0724384260927", "BARCODE=0724384260927"})
+        EXPECT_NE(blocks.find(field), std::string::npos) << field << "\n" << blocks;
+    const CueSheetFacts trackCue = ParseCue(tracks->CuePath());
+    EXPECT_NE(ReadWholeFile(tracks->CuePath()).find("CATALOG 0724384260927\n"), std::string::npos);
+    ASSERT_EQ(trackCue.tracks.size(), 1u);
+    EXPECT_EQ(trackCue.tracks[0].isrc, "GBAYE0000351");
+}
+
+}  // namespace
