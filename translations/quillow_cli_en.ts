@@ -106,6 +106,14 @@
         <source>驱动器中没有光盘</source>
         <translation>no disc in the drive</translation>
     </message>
+    <message>
+        <source>没有选择发行版本</source>
+        <translation>no release was chosen</translation>
+    </message>
+    <message>
+        <source>发行版本 %1 不在这张光盘的发行版本之中</source>
+        <translation>release %1 is not among the releases of this disc</translation>
+    </message>
 </context>
 <context>
     <name>CmdPlay</name>
@@ -159,12 +167,6 @@
         <source>quillow-cli：多余的参数“%s”
 </source>
         <translation>quillow-cli: unexpected argument &apos;%s&apos;
-</translation>
-    </message>
-    <message>
-        <source>quillow-cli：未知的编码器“%s”（mp3、wma、wav 或 ogg）
-</source>
-        <translation>quillow-cli: unknown encoder &apos;%s&apos; (mp3, wma, wav or ogg)
 </translation>
     </message>
     <message>
@@ -237,6 +239,34 @@
         <source>没有可抓取的音频音轨</source>
         <translation>no audio track to rip</translation>
     </message>
+    <message>
+        <source>quillow-cli：读取偏移“%s”不对（采样数，%d 到 %d）
+</source>
+        <translation>quillow-cli: bad read offset &apos;%s&apos; (samples, %d to %d)
+</translation>
+    </message>
+    <message>
+        <source>quillow-cli：读取偏移从未设置；AccurateRip 的驱动器列表给 %s 的读取偏移是 %+d 个采样：抓取时加上 --offset %d 即可使用
+</source>
+        <translation>quillow-cli: the read offset was never set; AccurateRip&apos;s drive list gives %s a read offset of %+d samples: rip with --offset %d to use it
+</translation>
+    </message>
+    <message>
+        <source>quillow-cli：未知的编码器“%1”（%2）
+</source>
+        <translation>quillow-cli: unknown encoder &apos;%1&apos; (%2)
+</translation>
+    </message>
+    <message>
+        <source>（预加重，按读出的音频保存）</source>
+        <translation> (pre-emphasis, kept as read)</translation>
+    </message>
+    <message>
+        <source>CUE 表：%s
+</source>
+        <translation>cue sheet: %s
+</translation>
+    </message>
 </context>
 <context>
     <name>CmdToc</name>
@@ -269,6 +299,12 @@
     <message>
         <source>驱动器中没有光盘</source>
         <translation>no disc in the drive</translation>
+    </message>
+    <message>
+        <source>MusicBrainz 光盘标识 %s
+</source>
+        <translation>MusicBrainz disc id %s
+</translation>
     </message>
 </context>
 <context>
@@ -380,10 +416,6 @@
         <translation>list the encoders: id, name, file extension, availability</translation>
     </message>
     <message>
-        <source>把音轨（例如 1-3,5；默认为全部音轨）抓取为文件，与 AccurateRip 核对并记入抓轨日志；已存在的文件会跳过，除非给出 --overwrite；--test-and-copy 把每个音轨读取两次；Ctrl+C 停止</source>
-        <translation>rip tracks (like 1-3,5; default all audio tracks) into files, checked against AccurateRip and recorded in a rip log; a file that exists is skipped unless --overwrite; --test-and-copy reads every track twice; Ctrl+C stops</translation>
-    </message>
-    <message>
         <source>检查抓轨日志自写入以来是否未被改动</source>
         <translation>check that a rip log is unchanged since the rip wrote it</translation>
     </message>
@@ -431,6 +463,10 @@ Run `quillow-cli COMMAND --help` for a command&apos;s options.
 </source>
         <translation>quillow-cli: unknown command &apos;%s&apos;
 </translation>
+    </message>
+    <message>
+        <source>把音轨（例如 1-3,5；默认为全部音轨）抓取为文件，与 AccurateRip 核对并记入抓轨日志；已存在的文件会跳过，除非给出 --overwrite；--test-and-copy 把每个音轨读取两次；--image 把音轨写成整张光盘的一个 FLAC 或 WAV 映像，附带 CUE 表；--cue 为音轨文件写一个 CUE 表；--offset N 以 N 个采样的读取偏移读取；Ctrl+C 停止</source>
+        <translation>rip tracks (like 1-3,5; default all audio tracks) into files, checked against AccurateRip and recorded in a rip log; a file that exists is skipped unless --overwrite; --test-and-copy reads every track twice; --image writes the tracks as one FLAC or WAV image of the disc with a CUE sheet; --cue writes a CUE sheet for the track files; --offset N reads with a read offset of N samples; Ctrl+C stops</translation>
     </message>
 </context>
 </TS>

@@ -38,6 +38,14 @@
         <source>Ogg Vorbis DLL 编码器 </source>
         <translation>Ogg Vorbis DLL encoder </translation>
     </message>
+    <message>
+        <source>FLAC 无损编码器 </source>
+        <translation>FLAC lossless encoder </translation>
+    </message>
+    <message>
+        <source>Opus 编码器 </source>
+        <translation>Opus encoder </translation>
+    </message>
 </context>
 <context>
     <name>OggEncoder</name>

@@ -85,6 +85,33 @@
     </message>
 </context>
 <context>
+    <name>RipJob</name>
+    <message>
+        <source>无法保存封面</source>
+        <translation>Cannot save the cover</translation>
+    </message>
+    <message>
+        <source>整盘映像只能写成 FLAC 或 WAV 文件，不能用编码器 %s</source>
+        <translation>A whole-disc image can only be a FLAC or WAV file, not one of the encoder %s</translation>
+    </message>
+    <message>
+        <source>整盘映像要求所选音轨在光盘上相连：音轨 %d 与音轨 %d 之间有未选的部分</source>
+        <translation>A whole-disc image needs the chosen tracks to be contiguous on the disc: between track %d and track %d there is a part that is not chosen</translation>
+    </message>
+    <message>
+        <source>音轨 %d 以预加重录制 (PRE)：文件保存读出的音频，未去加重</source>
+        <translation>Track %d was recorded with pre-emphasis (PRE): the file keeps the audio as read, not de-emphasised</translation>
+    </message>
+    <message>
+        <source>无法写入 CUE 文件: %s (%s)</source>
+        <translation>Cannot write the CUE file: %s (%s)</translation>
+    </message>
+    <message>
+        <source>无法写入专辑增益: %s (%s)</source>
+        <translation>Cannot write the album gain: %s (%s)</translation>
+    </message>
+</context>
+<context>
     <name>RipJobOutputs</name>
     <message>
         <source>无法写入文件: %s (%s)</source>

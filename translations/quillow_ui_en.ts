@@ -80,6 +80,42 @@
         <source>正在停止...</source>
         <translation>Stopping...</translation>
     </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>有损坏</source>
+        <translation>Damaged</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>文件已存在</source>
+        <translation>The file exists</translation>
+    </message>
+    <message>
+        <source>音轨</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>AccurateRip</source>
+        <translation>AccurateRip</translation>
+    </message>
 </context>
 <context>
     <name>CEncoderPageWidget</name>
@@ -90,6 +126,21 @@
     <message>
         <source>单声道</source>
         <translation>Mono</translation>
+    </message>
+</context>
+<context>
+    <name>CFlacEncoderPage</name>
+    <message>
+        <source>编码时解码校验每个数据块</source>
+        <translation>Verify each block by decoding it while encoding</translation>
+    </message>
+    <message>
+        <source>压缩级别</source>
+        <translation>Compression level</translation>
+    </message>
+    <message>
+        <source>0 最快，8 文件最小；音频总是无损。</source>
+        <translation>0 is fastest, 8 gives the smallest files; the audio is always lossless.</translation>
     </message>
 </context>
 <context>
@@ -295,18 +346,6 @@
 <context>
     <name>CMyPropertyPage1</name>
     <message>
-        <source>MPEG Layer 3 音频文件 (MP3)</source>
-        <translation>MPEG Layer 3 audio file (MP3)</translation>
-    </message>
-    <message>
-        <source>Windows Media 音频文件 (WMA)</source>
-        <translation>Windows Media audio file (WMA)</translation>
-    </message>
-    <message>
-        <source>WAV 格式(WAV)</source>
-        <translation>WAV format (WAV)</translation>
-    </message>
-    <message>
         <source>浏览...</source>
         <translation>Browse...</translation>
     </message>
@@ -497,6 +536,18 @@
         <source>警告</source>
         <translation>warning</translation>
     </message>
+    <message>
+        <source>这台驱动器的读取偏移从未设定。AccurateRip 的驱动器列表中，%1 的读取偏移为 %2 个采样。
+
+使用这个读取偏移并保存到设置中吗？</source>
+        <translation>The read offset of this drive was never set. In AccurateRip&apos;s drive list, %1 has a read offset of %2 samples.
+
+Use this read offset and save it in the settings?</translation>
+    </message>
+    <message>
+        <source>无法保存读取偏移: %1</source>
+        <translation>Cannot save the read offset: %1</translation>
+    </message>
 </context>
 <context>
     <name>CNameFormatDlg</name>
@@ -577,6 +628,33 @@
     </message>
 </context>
 <context>
+    <name>COpusEncoderPage</name>
+    <message>
+        <source>可变比特率 (VBR)</source>
+        <translation>Variable bit rate (VBR)</translation>
+    </message>
+    <message>
+        <source>受限可变比特率</source>
+        <translation>Constrained variable bit rate</translation>
+    </message>
+    <message>
+        <source>固定比特率 (CBR)</source>
+        <translation>Constant bit rate (CBR)</translation>
+    </message>
+    <message>
+        <source>比特率</source>
+        <translation>Bit rate</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>复杂度 (0 最快，10 最好)</source>
+        <translation>Complexity (0 fastest, 10 best)</translation>
+    </message>
+</context>
+<context>
     <name>CQtNotifier</name>
     <message>
         <source>确定</source>
@@ -593,6 +671,25 @@
     <message>
         <source>否</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>CReleaseChooserDlg</name>
+    <message>
+        <source>选择 MusicBrainz 发行版本</source>
+        <translation>Choose a MusicBrainz release</translation>
+    </message>
+    <message>
+        <source>MusicBrainz 中有这张光盘的多个发行版本，请选择与您的光盘相符的一个：</source>
+        <translation>MusicBrainz has several releases of this disc; choose the one that matches your disc:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1049,20 +1146,26 @@ Status Bar</translation>
         <translation>Anti-Crackle</translation>
     </message>
     <message>
-        <source>转换为 &amp;MP3(.mp3)</source>
-        <translation>Convert to &amp;MP3 (.mp3)</translation>
+        <source>从 MusicBrainz 获取专辑信息、发行版本和封面
+MusicBrainz</source>
+        <translation>Get the album information, releases and cover from MusicBrainz
+MusicBrainz</translation>
     </message>
     <message>
-        <source>转换为 &amp;WMA(.WMA)</source>
-        <translation>Convert to &amp;WMA (.WMA)</translation>
+        <source>将输出格式设为 FLAC 无损
+转换为 FLAC</source>
+        <translation>Set the output format to lossless FLAC
+Convert to FLAC</translation>
     </message>
     <message>
-        <source>转换为 &amp;WAV(.wav)</source>
-        <translation>Convert to &amp;WAV (.wav)</translation>
+        <source>将输出格式设为 Opus
+转换为 Opus</source>
+        <translation>Set the output format to Opus
+Convert to Opus</translation>
     </message>
     <message>
-        <source>转换为 &amp;Ogg(.Ogg)</source>
-        <translation>Convert to &amp;Ogg (.Ogg)</translation>
+        <source>从 MusicBrainz 获取专辑信息...</source>
+        <translation>Get Album Information from MusicBrainz...</translation>
     </message>
 </context>
 <context>
@@ -1158,6 +1261,57 @@ What should happen to them?</translation>
     </message>
 </context>
 <context>
+    <name>EncoderUi</name>
+    <message>
+        <source>转换为 &amp;MP3(.mp3)</source>
+        <translation>Convert to &amp;MP3 (.mp3)</translation>
+    </message>
+    <message>
+        <source>MPEG Layer 3 音频文件 (MP3)</source>
+        <translation>MPEG Layer 3 audio file (MP3)</translation>
+    </message>
+    <message>
+        <source>转换为 &amp;WMA(.WMA)</source>
+        <translation>Convert to &amp;WMA (.WMA)</translation>
+    </message>
+    <message>
+        <source>Windows Media 音频文件 (WMA)</source>
+        <translation>Windows Media audio file (WMA)</translation>
+    </message>
+    <message>
+        <source>转换为 &amp;WAV(.wav)</source>
+        <translation>Convert to &amp;WAV (.wav)</translation>
+    </message>
+    <message>
+        <source>WAV 格式(WAV)</source>
+        <translation>WAV format (WAV)</translation>
+    </message>
+    <message>
+        <source>转换为 &amp;Ogg(.Ogg)</source>
+        <translation>Convert to &amp;Ogg (.Ogg)</translation>
+    </message>
+    <message>
+        <source>Ogg Vorbis(OGG)</source>
+        <translation>Ogg Vorbis (OGG)</translation>
+    </message>
+    <message>
+        <source>转换为 &amp;FLAC(.flac)</source>
+        <translation>Convert to &amp;FLAC (.flac)</translation>
+    </message>
+    <message>
+        <source>FLAC 无损音频文件 (FLAC)</source>
+        <translation>FLAC lossless audio file (FLAC)</translation>
+    </message>
+    <message>
+        <source>转换为 O&amp;pus(.opus)</source>
+        <translation>Convert to O&amp;pus (.opus)</translation>
+    </message>
+    <message>
+        <source>Opus 音频文件 (OPUS)</source>
+        <translation>Opus audio file (OPUS)</translation>
+    </message>
+</context>
+<context>
     <name>IntegerField</name>
     <message>
         <source>请输入 %1 到 %2 之间的整数。</source>
@@ -1170,6 +1324,21 @@ What should happen to them?</translation>
     <message>
         <source>请输入一个正整数。</source>
         <translation>Please enter a positive whole number.</translation>
+    </message>
+</context>
+<context>
+    <name>MusicBrainz</name>
+    <message>
+        <source>正在查询 MusicBrainz</source>
+        <translation>Querying MusicBrainz</translation>
+    </message>
+    <message>
+        <source>正在查询 MusicBrainz...</source>
+        <translation>Querying MusicBrainz...</translation>
+    </message>
+    <message>
+        <source>没有选择发行版本</source>
+        <translation>No release was chosen</translation>
     </message>
 </context>
 <context>

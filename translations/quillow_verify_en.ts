@@ -186,5 +186,9 @@ Track </translation>
         <source>共 %1 首音轨：AccurateRip 准确 %2 首，不准确 %3 首，未能核对 %4 首；状态不是 ok 的 %5 首</source>
         <translation>%1 tracks: AccurateRip accurate %2, not accurate %3, not verified %4; status other than ok: %5</translation>
     </message>
+    <message>
+        <source>MusicBrainz 光盘标识</source>
+        <translation>MusicBrainz disc id</translation>
+    </message>
 </context>
 </TS>

@@ -121,9 +121,9 @@ bool LookUpCliMusicBrainz(DiscInfo& disc, const std::string& releaseId) {
         return false;
     }
     if (outcome.chosen < 0) {
-        Fail(releaseId.empty()
-                 ? "no release was chosen"
-                 : "release " + releaseId + " is not among the releases of this disc");
+        Fail(releaseId.empty() ? Tr("CmdLookup", "没有选择发行版本")
+                               : FillArgs(Tr("CmdLookup", "发行版本 %1 不在这张光盘的发行版本之中"),
+                                          {releaseId}));
         return false;
     }
     disc.titleSource = TitleSource::MusicBrainz;

@@ -106,8 +106,9 @@ bool ParseReadOffset(const char* text, std::optional<int>& offset) {
     const long value = std::strtol(text, &end, 10);
     if (errno != 0 || end == text || *end != '\0' || value < -CdioRipLibrary::kMaxReadOffset ||
         value > CdioRipLibrary::kMaxReadOffset) {
-        std::fprintf(stderr, "quillow-cli: bad read offset '%s' (samples, %d to %d)\n", text,
-                     -CdioRipLibrary::kMaxReadOffset, CdioRipLibrary::kMaxReadOffset);
+        std::fprintf(stderr,
+                     Tr("CmdRip", "quillow-cli：读取偏移“%s”不对（采样数，%d 到 %d）\n").c_str(),
+                     text, -CdioRipLibrary::kMaxReadOffset, CdioRipLibrary::kMaxReadOffset);
         return false;
     }
     offset = static_cast<int>(value);
@@ -126,8 +127,10 @@ void ApplyReadOffset(CdRipLibrary& cd, const std::optional<int>& offset) {
         ProposeReadOffsetForDrive(cd, Settings(), Settings().IniPath());
     if (proposal)
         std::fprintf(stderr,
-                     "quillow-cli: the read offset was never set; AccurateRip's drive list gives "
-                     "%s a read offset of %+d samples: rip with --offset %d to use it\n",
+                     Tr("CmdRip",
+                        "quillow-cli：读取偏移从未设置；AccurateRip 的驱动器列表给 %s "
+                        "的读取偏移是 %+d 个采样：抓取时加上 --offset %d 即可使用\n")
+                         .c_str(),
                      EscapeForTerminal(proposal->drive).c_str(), proposal->offset,
                      proposal->offset);
 }
@@ -393,7 +396,7 @@ void PrintSummary(const CRipJob& job, bool json) {
         if (!job.ErrorText(i).empty())
             std::printf(": %s", EscapeForTerminal(job.ErrorText(i)).c_str());
         if (job.PreEmphasis(i))
-            std::printf(" (pre-emphasis, kept as read)");
+            std::fputs(Tr("CmdRip", "（预加重，按读出的音频保存）").c_str(), stdout);
         std::printf("\n");
         const std::optional<TrackChecksums> sums = job.Checksums(i);
         if (!sums)
@@ -404,7 +407,7 @@ void PrintSummary(const CRipJob& job, bool json) {
         std::printf("\n");
     }
     if (!job.CuePath().empty())
-        std::printf("cue sheet: %s\n", EscapeForTerminal(job.CuePath()).c_str());
+        std::printf(Tr("CmdRip", "CUE 表：%s\n").c_str(), EscapeForTerminal(job.CuePath()).c_str());
     if (!job.RipLogPath().empty())
         std::printf(Tr("CmdRip", "抓轨日志：%s\n").c_str(),
                     EscapeForTerminal(job.RipLogPath()).c_str());
