@@ -160,7 +160,6 @@ void FillId3v2(TagLib::ID3v2::Tag& tag, const TrackTags& tags, const TagSettings
     writer.SetText("TENC", kProgramName);
     writer.SetText("TSSE", tags.encodedBy);
     writer.SetText("TSRC", tags.isrc);
-    writer.SetUserText("BARCODE", tags.mcn);
     for (const GainField& field : ReplayGainFields(tags))
         writer.SetUserText(field.name, field.text);
     SetReleaseId3v2(tag, tags.release, settings.id3v2Minor == 4 ? String::UTF8 : String::UTF16);
@@ -275,8 +274,6 @@ void FillVorbisComments(TagLib::Ogg::XiphComment& comment, const TrackTags& tags
     SetXiphField(comment, "COMMENT", CommentOf(tags, settings));
     SetXiphField(comment, "ENCODER", tags.encodedBy);
     SetXiphField(comment, "ISRC", tags.isrc);
-    SetXiphField(comment, "CATALOGNUMBER", tags.mcn);
-    SetXiphField(comment, "BARCODE", tags.mcn);
     for (const GainField& field : ReplayGainFields(tags))
         SetXiphField(comment, field.name,
                      gainStyle == GainStyle::kReplayGain ? field.text : std::string());
@@ -440,9 +437,25 @@ TrackTags TagsOfRecord(const TrackRecord& record) {
     return tags;
 }
 
-TagResult WriteTrackTags(const std::string& path, const std::string& format, const TrackTags& tags,
+namespace {
+
+// The disc's catalog number stands in for the release's barcode and catalogue number when no
+// release gave them, so that it reaches the same fields in every format.
+TrackTags WithDiscCatalog(const TrackTags& given) {
+    TrackTags tags = given;
+    if (tags.release.barcode.empty())
+        tags.release.barcode = tags.mcn;
+    if (tags.release.catalogNumber.empty())
+        tags.release.catalogNumber = tags.mcn;
+    return tags;
+}
+
+}  // namespace
+
+TagResult WriteTrackTags(const std::string& path, const std::string& format, const TrackTags& given,
                          const TagSettings& settings, std::string* error) {
     const Failure failure(path, error);
+    const TrackTags tags = WithDiscCatalog(given);
     if (Is(format, "mp3"))
         return TagMp3(path, tags, settings, failure);
     if (Is(format, "ogg"))

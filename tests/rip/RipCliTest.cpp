@@ -186,7 +186,7 @@ TEST_F(RipCliTest, ImageRipWritesOneFileAndItsCueSheet) {
     const CliResult lossy =
         RunCli({"rip", "-d", Cue(), "-e", "ogg", "--image", "-o", home.File("ogg")}, home.Path());
     EXPECT_NE(lossy.status, 0);
-    EXPECT_NE((lossy.out + lossy.err).find("FLAC 或 WAV"), std::string::npos) << lossy.out;
+    EXPECT_NE((lossy.out + lossy.err).find("FLAC or WAV"), std::string::npos) << lossy.out;
     EXPECT_FALSE(fs::exists(home.File("ogg")) && !fs::is_empty(home.File("ogg")));
 }
 
@@ -523,7 +523,7 @@ TEST_F(RipCliTest, OffsetOptionShiftsTheReadForThisRun) {
         return m;
     }();
     ASSERT_EQ(log.size(), 2u) << rip.out;
-    EXPECT_TRUE(std::regex_search(ReadWholeFile(log[1]), std::regex("读取偏移[^\n]*48\n")));
+    EXPECT_TRUE(std::regex_search(ReadWholeFile(log[1]), std::regex("Read offset[^\n]*48\n")));
     // The setting was not touched: the next run reads without offset.
     EXPECT_EQ(ReadWholeFile(home.File("setup.ini")).find("ReadOffset"), std::string::npos);
 
