@@ -17,7 +17,7 @@ _quillow_cli() {
             COMPREPLY=($(compgen -f -- "$cur") $(compgen -W "$(ls /dev/sr* 2>/dev/null)" -- "$cur"))
             return ;;
         -e | --encoder)
-            COMPREPLY=($(compgen -W "mp3 wma wav ogg" -- "$cur"))
+            COMPREPLY=($(compgen -W "mp3 wma wav ogg flac opus" -- "$cur"))
             return ;;
         -o | --output)
             if [[ ${COMP_WORDS[1]} == playlist ]]; then
@@ -26,19 +26,20 @@ _quillow_cli() {
                 COMPREPLY=($(compgen -d -- "$cur"))
             fi
             return ;;
-        -t | --tracks | --track | --name-format)
+        -t | --tracks | --track | --name-format | --offset | --release)
             return ;;
     esac
 
     local options
     case ${COMP_WORDS[1]} in
         toc) options="-d --device --json" ;;
-        lookup) options="-d --device --remote --first-match --json" ;;
+        lookup) options="-d --device --remote --musicbrainz --first-match --release --json" ;;
         servers) options="--json" ;;
         playlist) options="-d --device -o --output" ;;
         play) options="-d --device -t --track" ;;
         rip) options="-d --device -t --tracks -e --encoder -o --output --name-format
-                      --anti-crackle --on-the-fly --overwrite --json" ;;
+                      --anti-crackle --on-the-fly --overwrite --test-and-copy --image --cue
+                      --offset --json" ;;
         verify-log)
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;

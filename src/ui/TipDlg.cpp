@@ -12,6 +12,7 @@
 
 #include "CommandText.h"
 #include "Icons.h"
+#include "Language.h"
 #include "Paths.h"
 #include "Profile.h"
 #include "UserNotifier.h"
@@ -142,9 +143,23 @@ void CTipDlg::SetStartUpChecked(bool checked) {
     startUpBox_->setChecked(checked);
 }
 
+namespace {
+
+// An English run reads the English tips when they are there.
+std::string TipsFilePath() {
+    if (RunLanguage() == TextLanguage::kEnglish) {
+        const std::string english = FindResource("tips_en.txt");
+        if (!english.empty())
+            return english;
+    }
+    return FindResource("tips.txt");
+}
+
+}  // namespace
+
 void CTipDlg::OpenTipsFile() {
     long pos = Profile().ReadInt(kSection, kFilePosKey, 0);
-    const std::string path = FindResource("tips.txt");
+    const std::string path = TipsFilePath();
     if (!path.empty())
         tipFile_.reset(std::fopen(path.c_str(), "r"));
     if (!tipFile_) {

@@ -78,8 +78,7 @@ for page in quillow quillow-cli; do
     echo "$text" | grep -q "^NAME" || fail "$page(1) has no NAME section"
     echo "$text" | grep -q "$page - " || fail "$page(1) does not name $page"
 done
-MANWIDTH=80 "$MAN" -l "$share/man/man1/quillow-cli.1.gz" | grep -q -- "--overwrite" ||
-    fail "quillow-cli(1) does not give --overwrite"
+manual=$(MANWIDTH=80 "$MAN" -l "$share/man/man1/quillow-cli.1.gz")
 
 # The bash completion offers the commands and the rip options.
 complete_words() {
@@ -88,10 +87,19 @@ complete_words() {
         "$share/bash-completion/completions/quillow-cli" "$@"
 }
 [ "$(complete_words quillow-cli v)" = verify-log ] || fail "bash completion: no verify-log"
-rip_options=$(complete_words quillow-cli rip --o | sort | tr '\n' ' ')
-[ "$rip_options" = "--on-the-fly --output --overwrite " ] ||
-    fail "bash completion: rip --o gives $rip_options"
-[ "$(complete_words quillow-cli rip -e o)" = ogg ] || fail "bash completion: no encoder ids"
+[ "$(complete_words quillow-cli rip -e f)" = flac ] || fail "bash completion: no encoder ids"
+zsh_completion=$(cat "$share/zsh/vendor-completions/_quillow-cli")
+# Every long option of every command's usage is in the manual page and both completions.
+for command in toc lookup servers playlist play rip; do
+    usage=$("$prefix/bin/quillow-cli" "$command" --help 2>&1 | head -1)
+    offered=" $(complete_words quillow-cli "$command" -- | tr '\n' ' ')"
+    for option in $(echo "$usage" | grep -oE -- '--[a-z-]+' | sort -u); do
+        case $offered in *" $option "*) ;; *) fail "bash completion: $command lacks $option" ;; esac
+        echo "$zsh_completion" | grep -qF -- "$option[" ||
+            fail "zsh completion: $command lacks $option"
+        echo "$manual" | grep -qF -- "$option" || fail "quillow-cli(1) does not give $option"
+    done
+done
 "$ZSH" -n "$share/zsh/vendor-completions/_quillow-cli" || fail "the zsh completion does not parse"
 
 # The build tree's programs, encoder libraries and demo disc are untouched.

@@ -1,7 +1,6 @@
 // Every window and dialog in both languages: with an English locale no widget shows a Chinese
 // text of the program (titles, labels, buttons, items, headers, tool tips, menus and actions),
-// and with a Chinese one the window speaks Chinese. The test's own data (the tips file) is
-// written in English so that what is checked is the program's text alone.
+// and with a Chinese one the window speaks Chinese, the tip of the day included.
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -121,7 +120,6 @@ protected:
     LanguageTest() {
         namespace fs = std::filesystem;
         fs::copy(QUILLOW_CATALOGUE_DIR, home.File("translations"), fs::copy_options::recursive);
-        WriteWholeFile(home.File("tips.txt"), "Tip one\n");
         ::setenv("LC_ALL", GetParam().locale, 1);
     }
     ~LanguageTest() override {
