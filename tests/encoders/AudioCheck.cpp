@@ -32,10 +32,6 @@ double VoiceValue(Voice voice, double t) {
     return value;
 }
 
-std::string Quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
 double Correlation(const Pcm& a, int channelA, std::size_t startA, const Pcm& b, int channelB,
                    std::size_t startB, std::size_t frames) {
     double ab = 0;
@@ -131,8 +127,8 @@ Pcm DecodeWithFfmpeg(const std::string& path, const std::string& inputOptions) {
     // One program start per file: ffmpeg writes a WAV whose header tells the rate and channels
     // it decoded, and keeps both as the file has them.
     const std::string wav = path + ".decoded.wav";
-    const std::string decode = "ffmpeg -v error -y " + inputOptions + " -i " + Quoted(path) +
-                               " -bitexact -acodec pcm_s16le -f wav " + Quoted(wav) +
+    const std::string decode = "ffmpeg -v error -y " + inputOptions + " -i " + ShellQuoted(path) +
+                               " -bitexact -acodec pcm_s16le -f wav " + ShellQuoted(wav) +
                                " 2>/dev/null";
     if (std::system(decode.c_str()) != 0) {
         return {};
@@ -182,4 +178,11 @@ Likeness Compare(const Pcm& decoded, const Pcm& reference, int maxDelay) {
         }
     }
     return result;
+}
+
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }

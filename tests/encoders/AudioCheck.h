@@ -33,6 +33,9 @@ Pcm DecodeWithFfmpeg(const std::string& path, const std::string& inputOptions = 
 // Output of a command line (stdout only).
 std::string RunCommand(const std::string& command);
 
+// `text` as one word of a shell command line, whatever characters it holds.
+std::string ShellQuoted(const std::string& text);
+
 // How well `decoded` carries `reference`: the delay (in frames, decoded later than the reference
 // when positive) that matches them best, then for every channel and each of ten segments of
 // the reference the correlation at that one delay. A swapped channel, a dropped or repeated

@@ -97,13 +97,9 @@ TEST_F(MusicBrainzCli, ABusyServiceSaysWhenToComeBack) {
     EXPECT_EQ(r.out, "");
 }
 
-std::string Quoted(const std::string& path) {
-    return "'" + std::regex_replace(path, std::regex("'"), "'\\''") + "'";
-}
-
 std::map<std::string, std::string> ReadReleaseTags(const std::string& path) {
     std::istringstream lines(RunCommand(std::string(QUILLOW_PYTHON) + " " + READ_RELEASE_TAGS +
-                                        " " + Quoted(path) + " 2>&1"));
+                                        " " + ShellQuoted(path) + " 2>&1"));
     std::map<std::string, std::string> fields;
     for (std::string line; std::getline(lines, line);) {
         const size_t equals = line.find('=');

@@ -22,16 +22,9 @@ namespace {
 
 using Fields = std::map<std::string, std::string>;
 
-std::string Quoted(const std::string& path) {
-    std::string quoted = "'";
-    for (char c : path)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 Fields ReadReleaseTags(const std::string& path) {
     const std::string text = RunCommand(std::string(QUILLOW_PYTHON) + " " + READ_RELEASE_TAGS +
-                                        " " + Quoted(path) + " 2>&1");
+                                        " " + ShellQuoted(path) + " 2>&1");
     Fields fields;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {

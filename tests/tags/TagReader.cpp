@@ -11,13 +11,6 @@
 
 namespace {
 
-std::string Quoted(const std::string& path) {
-    std::string quoted = "'";
-    for (char c : path)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 TagMap ParseLines(const std::string& text) {
     TagMap tags;
     std::istringstream lines(text);
@@ -31,7 +24,7 @@ TagMap ParseLines(const std::string& text) {
 
 TagMap RunScript(const char* reader, const std::string& path) {
     return ParseLines(RunCommand(std::string(QUILLOW_PYTHON) + " " + READ_TAGS_SCRIPT + " " +
-                                 reader + " " + Quoted(path) + " 2>&1"));
+                                 reader + " " + ShellQuoted(path) + " 2>&1"));
 }
 
 }  // namespace
@@ -46,8 +39,9 @@ TagMap ReadWithEyeD3(const std::string& path) {
 
 TagMap ReadWithFfprobe(const std::string& path) {
     TagMap tags;
-    const std::string text = RunCommand(
-        "ffprobe -v error -show_entries format_tags:stream_tags -of default=nw=1 " + Quoted(path));
+    const std::string text =
+        RunCommand("ffprobe -v error -show_entries format_tags:stream_tags -of default=nw=1 " +
+                   ShellQuoted(path));
     for (const auto& [key, value] : ParseLines(text)) {
         std::string name = key.rfind("TAG:", 0) == 0 ? key.substr(4) : key;
         std::transform(name.begin(), name.end(), name.begin(),
