@@ -222,6 +222,7 @@ void CRipJob::PublishRipLog() {
     data.namingTemplate = settings_.namingTemplate;
     data.toc = toc_;
     data.musicBrainzDiscId = musicBrainzDiscId_;
+    data.mcn = extras_.mcn;
     data.accurateRipIds = arIds_;
     data.accurateRipUrl = arUrl_;
     for (size_t i = 0; i < results_.size(); ++i) {
@@ -236,6 +237,9 @@ void CRipJob::PublishRipLog() {
         for (const SectorRange& range : r.damage)
             track.damagedSectors.emplace_back(range.first, range.last);
         track.status = TrackOutcomeName(r.outcome);
+        if (const auto isrc = extras_.isrc.find(track.number); isrc != extras_.isrc.end())
+            track.isrc = isrc->second;
+        track.preEmphasis = PreEmphasis(static_cast<int>(i));
         data.tracks.push_back(std::move(track));
     }
 

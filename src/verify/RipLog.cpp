@@ -55,6 +55,10 @@ void AppendTrack(std::string& out, const RipLogTrack& t) {
     std::snprintf(peak, sizeof peak, "%.1f %%", PeakPercent(t.checksums.peak));
     out += Tr("RipLog", "\n音轨 ") + std::to_string(t.number) + "\n";
     out += Line(Tr("RipLog", "  文件"), t.fileName.empty() ? Tr("RipLog", "（无）") : t.fileName);
+    if (!t.isrc.empty())
+        out += Line("  ISRC", t.isrc);
+    if (t.preEmphasis)
+        out += Line(Tr("RipLog", "  预加重"), Tr("RipLog", "有 (PRE)，按读出的音频保存"));
     out += Line(Tr("RipLog", "  峰值"), peak);
     out += Line(Tr("RipLog", "  复制 CRC"), Hex8(t.checksums.crc32));
     if (t.testCrc)
@@ -124,6 +128,8 @@ std::string FormatRipLog(const RipLogData& data) {
     AppendToc(out, data.toc);
     if (!data.musicBrainzDiscId.empty())
         out += Line(Tr("RipLog", "MusicBrainz 光盘标识"), data.musicBrainzDiscId);
+    if (!data.mcn.empty())
+        out += Line(Tr("RipLog", "目录号 (MCN)"), data.mcn);
     if (data.accurateRipIds) {
         out += Line(Tr("RipLog", "AccurateRip 光盘标识"), AccurateRipIdText(*data.accurateRipIds));
         out += Line(Tr("RipLog", "AccurateRip 地址"), data.accurateRipUrl);

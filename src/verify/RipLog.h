@@ -25,7 +25,9 @@ struct RipLogTrack {
     std::optional<uint32_t> testCrc;       // the CRC of the test pass of "test and copy"
     std::optional<ArVerdict> accurateRip;  // absent when the lookup was switched off
     std::vector<std::pair<long, long>> damagedSectors;  // inclusive ranges, as the job reports
-    std::string status;  // the job's word for the track: ok, damaged, failed, ...
+    std::string status;        // the job's word for the track: ok, damaged, failed, ...
+    std::string isrc;          // "" when the disc gives none
+    bool preEmphasis = false;  // recorded with pre-emphasis, kept as read
 };
 
 struct RipLogData {
@@ -41,6 +43,7 @@ struct RipLogData {
     std::string namingTemplate;
     VerifyToc toc;
     std::string musicBrainzDiscId;  // "" when the TOC gives none
+    std::string mcn;                // the disc's catalog number; "" when it gives none
     std::optional<AccurateRipIds> accurateRipIds;  // absent when the lookup was switched off
     std::string accurateRipUrl;
     std::vector<RipLogTrack> tracks;  // the tracks of this job, in rip order

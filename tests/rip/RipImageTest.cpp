@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <regex>
 
 #include "CdioRipLibrary.h"
 #include "CopyDlg.h"
@@ -197,6 +198,15 @@ TEST_F(RipImageTest, DiscExtrasReachTheCueSheetTagsAndLog) {
     EXPECT_EQ(facts.tracks[2].index0, static_cast<long>(layout.TrackStart(3) - 75));
     EXPECT_EQ(facts.tracks[1].index0, -1);
     EXPECT_NE(StatusLog().find("音轨 2 以预加重录制"), std::string::npos) << StatusLog();
+    // The signed rip log has the catalog number, and the ISRC and pre-emphasis of track 2 only.
+    const std::string ripLog = ReadWholeFile(job->RipLogPath());
+    EXPECT_TRUE(std::regex_search(ripLog, std::regex("目录号 \\(MCN\\)[^\n]*0724384260927\n")))
+        << ripLog;
+    EXPECT_TRUE(std::regex_search(
+        ripLog, std::regex("\n音轨 2\n[^\n]*\n  ISRC[^\n]*GBAYE0000351\n  预加重[^\n]*PRE")))
+        << ripLog;
+    EXPECT_EQ(ripLog.find("ISRC"), ripLog.rfind("ISRC")) << ripLog;
+    EXPECT_EQ(ripLog.find("预加重"), ripLog.rfind("预加重")) << ripLog;
 
     fs::remove_all(OutDir());
     auto tracks = MakeJob(kEncoderFlac, false, {2}, "flac");
