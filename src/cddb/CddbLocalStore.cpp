@@ -64,7 +64,8 @@ public:
     // least `want` bytes unless the file ends first. False when a read failed.
     bool Fill(size_t from, size_t want) {
         const size_t drop = std::min(from - base_, length_);
-        std::memmove(buffer_.data(), buffer_.data() + drop, length_ - drop);
+        if (drop > 0 && length_ > drop)
+            std::memmove(buffer_.data(), buffer_.data() + drop, length_ - drop);
         length_ -= drop;
         base_ = from;
         while (length_ < want && !end_) {
@@ -102,7 +103,7 @@ std::string_view LineAt(std::string_view text, size_t pos, size_t* next) {
 
 // The start of the line holding `at`, not before `from` (a line start).
 size_t LineStartOf(std::string_view text, size_t from, size_t at) {
-    const void* lf = ::memrchr(text.data() + from, '\n', at - from);
+    const void* lf = at > from ? ::memrchr(text.data() + from, '\n', at - from) : nullptr;
     return lf == nullptr ? from
                          : static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1;
 }
