@@ -42,19 +42,7 @@ int RunRowChooser(const QString& caption, const std::vector<std::string>& column
     QDialog dialog(CQtNotifier::BoxOwner());
     dialog.setWindowTitle(caption);
     auto* list = new QTreeWidget(&dialog);
-    list->setRootIsDecorated(false);
-    list->setAllColumnsShowFocus(true);
-    QStringList headers;
-    for (const std::string& column : columns)
-        headers << QString::fromStdString(column);
-    list->setHeaderLabels(headers);
-    for (const auto& row : rows) {
-        QStringList cells;
-        for (const std::string& cell : row)
-            cells << QString::fromStdString(cell);
-        list->addTopLevelItem(new QTreeWidgetItem(cells));
-    }
-    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    FillRowList(*list, columns, rows);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(CQtNotifier::tr("确定"));
     buttons->button(QDialogButtonBox::Cancel)->setText(CQtNotifier::tr("取消"));

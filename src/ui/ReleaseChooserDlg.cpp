@@ -9,6 +9,23 @@
 
 #include "ReleaseChoice.h"
 
+void FillRowList(QTreeWidget& list, const std::vector<std::string>& columns,
+                 const std::vector<std::vector<std::string>>& rows) {
+    list.setRootIsDecorated(false);
+    list.setAllColumnsShowFocus(true);
+    QStringList headers;
+    for (const std::string& column : columns)
+        headers << QString::fromStdString(column);
+    list.setHeaderLabels(headers);
+    for (const auto& row : rows) {
+        QStringList cells;
+        for (const std::string& cell : row)
+            cells << QString::fromStdString(cell);
+        list.addTopLevelItem(new QTreeWidgetItem(cells));
+    }
+    list.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
 CReleaseChooserDlg::CReleaseChooserDlg(const std::vector<std::vector<std::string>>& rows,
                                        QWidget* parent)
     : QDialog(parent), list_(new QTreeWidget(this)) {
@@ -17,19 +34,7 @@ CReleaseChooserDlg::CReleaseChooserDlg(const std::vector<std::vector<std::string
     auto* hint = new QLabel(
         tr("MusicBrainz 中有这张光盘的多个发行版本，请选择与您的光盘相符的一个："), this);
     list_->setObjectName(QStringLiteral("releases"));
-    list_->setRootIsDecorated(false);
-    list_->setAllColumnsShowFocus(true);
-    QStringList headers;
-    for (const std::string& column : ReleaseColumns())
-        headers << QString::fromStdString(column);
-    list_->setHeaderLabels(headers);
-    for (const auto& row : rows) {
-        QStringList cells;
-        for (const std::string& cell : row)
-            cells << QString::fromStdString(cell);
-        list_->addTopLevelItem(new QTreeWidgetItem(cells));
-    }
-    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    FillRowList(*list_, ReleaseColumns(), rows);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     ok_->setText(tr("确定"));

@@ -9,6 +9,11 @@
 class QTreeWidget;
 class QPushButton;
 
+// Fills `list` with one row per entry of `rows` under `columns`, every column as wide as its
+// content: the table of every row chooser.
+void FillRowList(QTreeWidget& list, const std::vector<std::string>& columns,
+                 const std::vector<std::vector<std::string>>& rows);
+
 class CReleaseChooserDlg : public QDialog {
     Q_OBJECT
 public:
