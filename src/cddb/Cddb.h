@@ -121,6 +121,8 @@ private:
 
     bool IsHttp() const;
     bool ThroughProxy() const;
+    // "host:port" of the active server, as messages name it.
+    std::string ServerName() const;
     int ReadMatchList(InexactMatchList& list);
     int ChooseMatch(const InexactMatchList& list);
     int ReadEntryText(std::string& text);

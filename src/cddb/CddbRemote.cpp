@@ -82,6 +82,45 @@ int TimeOutMs() {
 // line after line within the idle time-out still ends.
 constexpr int kLookupTimeOuts = 4;
 
+// The first cause of a failed exchange, for the person: `text` (a catalogue text of this file)
+// with %1 the server "host:port". A later failure of the same exchange keeps the first cause.
+void ReportFailure(const char* text, const std::string& server) {
+    if (RemoteQueryFailure().empty())
+        SetRemoteQueryFailure(FillArgs(Tr("CddbRemote", text), {server}));
+}
+
+const char* ConnectFailureText(ConnectFailure failure, bool proxy) {
+    if (proxy) {
+        return failure == ConnectFailure::kNameNotFound
+                   ? QT_TRANSLATE_NOOP("CddbRemote",
+                                       "找不到代理服务器 %1。请检查 CDDB 设置页上的代理地址。")
+                   : QT_TRANSLATE_NOOP("CddbRemote",
+                                       "无法连接到代理服务器 %1。请检查 CDDB 设置页上的代理地址和"
+                                       "端口，以及网络连接。");
+    }
+    switch (failure) {
+        case ConnectFailure::kNameNotFound:
+            return QT_TRANSLATE_NOOP("CddbRemote",
+                                     "找不到服务器 %1。请检查服务器名称是否正确，以及网络连接"
+                                     "（域名解析）是否正常。");
+        case ConnectFailure::kRefused:
+            return QT_TRANSLATE_NOOP("CddbRemote",
+                                     "服务器 %1 拒绝了连接。请检查服务器地址和端口，或选择另一个"
+                                     "服务器。");
+        case ConnectFailure::kUnreachable:
+            return QT_TRANSLATE_NOOP("CddbRemote", "无法到达服务器 %1。请检查网络连接。");
+        case ConnectFailure::kTimedOut:
+            return QT_TRANSLATE_NOOP(
+                "CddbRemote", "服务器 %1 没有回应。请检查网络连接和服务器地址，或稍后再试。");
+        case ConnectFailure::kCancelled:
+            return QT_TRANSLATE_NOOP("CddbRemote", "查询已取消。");
+        case ConnectFailure::kNone:
+        case ConnectFailure::kOther:
+            break;
+    }
+    return QT_TRANSLATE_NOOP("CddbRemote", "无法连接到服务器 %1。请检查网络连接和服务器设置。");
+}
+
 }  // namespace
 
 std::string CCddb::Base64Encode(std::string_view bytes) {
@@ -100,6 +139,11 @@ std::string CCddb::Base64Encode(std::string_view bytes) {
     return out;
 }
 
+std::string CCddb::ServerName() const {
+    const CddbServer& server = CddbServers().Active();
+    return server.Address + ":" + std::to_string(IsHttp() ? 80 : server.Port);
+}
+
 bool CCddb::IsHttp() const {
     return CddbServers().Active().Protocol == 1;
 }
@@ -111,6 +155,8 @@ bool CCddb::ThroughProxy() const {
 int CCddb::QueryRemote() {
     SetCddbStatusText("");
     SetCddbStatusCaption(Tr("CddbRemote", "开始远程查询"));
+    SetRemoteQueryFailure("");
+    socket_.SetCancelFlag(&RemoteQueryCancelFlag());
     deadlineMs_ = NowMs() + static_cast<int64_t>(kLookupTimeOuts) * TimeOutMs();
     readDiscId_ = discIdText_;
     if (!OpenConnection() || !ReadBanner() || !SendHello() || !SendQuery())
@@ -175,11 +221,17 @@ int CCddb::OpenConnection() {
     receivedPos_ = 0;
     QTRACE_BARE(Debug().remote.load(), "打开连接 =%s 端口=%d", host.c_str(), port);
     const int remaining = RemainingMs();
-    const int error =
-        remaining > 0 ? socket_.Connect(host, port, std::min(TimeOutMs(), remaining)) : ETIMEDOUT;
-    if (error != 0) {
+    const ConnectResult result =
+        remaining > 0 ? socket_.Connect(host, port, std::min(TimeOutMs(), remaining))
+                      : ConnectResult{ConnectFailure::kTimedOut, ETIMEDOUT, "deadline passed"};
+    if (result.failure != ConnectFailure::kNone) {
+        const std::string reason =
+            result.error != 0 ? SystemErrorText(result.error) : Tr("CddbRemote", "找不到这个名称");
         AppendCddbStatusText(FillArgs(Tr("CddbRemote", "无法连接到服务器 %1:%2：%3\r\n"),
-                                      {host, std::to_string(port), SystemErrorText(error)}));
+                                      {host, std::to_string(port), reason}));
+        AppendCddbStatusText(result.detail + "\r\n");
+        ReportFailure(ConnectFailureText(result.failure, ThroughProxy()),
+                      host + ":" + std::to_string(port));
         return 0;
     }
     return 1;
@@ -235,17 +287,35 @@ int CCddb::GetString(std::string& line) {
         waited += static_cast<int>(std::min<int64_t>(NowMs() - before, budget));
         if (n == CddbSocket::kTimedOut)
             continue;  // the checks above end the wait
+        if (n == CddbSocket::kCancelled) {
+            AppendCddbStatusText(Tr("CddbRemote", "已取消\r\n"));
+            ReportFailure(QT_TRANSLATE_NOOP("CddbRemote", "查询已取消。"), ServerName());
+            return -1;
+        }
         if (n == CddbSocket::kClosed) {
             AppendCddbStatusText(Tr("CddbRemote", "服务器关闭了连接\r\n"));
+            ReportFailure(
+                QT_TRANSLATE_NOOP("CddbRemote",
+                                  "服务器 %1 中断了连接。请稍后再试，或选择另一个服务器。"),
+                ServerName());
             return -1;
         }
         if (n == CddbSocket::kError) {
+            const int error = errno;
             AppendCddbStatusText(
-                FillArgs(Tr("CddbRemote", "连接出错：%1\r\n"), {SystemErrorText(errno)}));
+                FillArgs(Tr("CddbRemote", "连接出错：%1\r\n"),
+                         {SystemErrorText(error) + " (errno " + std::to_string(error) + ")"}));
+            ReportFailure(QT_TRANSLATE_NOOP("CddbRemote",
+                                            "与服务器 %1 的连接出错。请检查网络连接，或稍后再试。"),
+                          ServerName());
             return -1;
         }
         received_.assign(buffer, static_cast<size_t>(n));
     }
+    ReportFailure(QT_TRANSLATE_NOOP("CddbRemote",
+                                    "服务器 %1 没有及时回答。请检查网络连接，或稍后再试、选择另一个"
+                                    "服务器。"),
+                  ServerName());
     ShowMessage(Tr("CddbRemote", "远程服务器超时"), MessageIcon::Warning);
     return -1;
 }
@@ -299,6 +369,7 @@ int CCddb::SendHello() {
     if (SendLine(std::string("proto ") + kProtocolLevel) != 0 || GetString(line) != 0)
         return 0;
     HandleResponse(line);
+    SetRemoteQueryFailure("");  // a refused level is no failure of the exchange
     return 1;
 }
 
@@ -364,6 +435,16 @@ int CCddb::SendCommand(const std::string& command) {
     if (!StartsWith(line, "HTTP/") ||
         line.compare(std::min<size_t>(9, line.size()), 3, "200") != 0) {
         AppendCddbStatusText(line + "\r\n");
+        const bool proxyAuthentication =
+            ThroughProxy() && line.compare(std::min<size_t>(9, line.size()), 3, "407") == 0;
+        ReportFailure(proxyAuthentication
+                          ? QT_TRANSLATE_NOOP("CddbRemote",
+                                              "代理服务器 %1 要求登录。请检查 CDDB 设置页上的代理"
+                                              "用户名和密码。")
+                          : QT_TRANSLATE_NOOP("CddbRemote",
+                                              "服务器 %1 回答了一个错误。请检查服务器地址和 CGI "
+                                              "路径，或选择另一个服务器。"),
+                      ServerName());
         return -1;
     }
     do {
@@ -451,9 +532,22 @@ int CCddb::HandleResponse(const std::string& line) {
     for (const Case& c : kCases) {
         if (c.code == code) {
             AppendCddbStatusText(Tr("CddbRemote", c.text));
+            if (c.result == 0)
+                ReportFailure(
+                    code == 202 || code == 401
+                        ? QT_TRANSLATE_NOOP("CddbRemote", "服务器 %1 的数据库中没有这张光盘。")
+                        : QT_TRANSLATE_NOOP("CddbRemote",
+                                            "服务器 %1 拒绝了查询。请稍后再试，或选择"
+                                            "另一个服务器。"),
+                    ServerName());
             return c.result;
         }
     }
     AppendCddbStatusText(Tr("CddbRemote", "连接服务器出错\r\n"));
+    AppendCddbStatusText(line + "\r\n");
+    ReportFailure(QT_TRANSLATE_NOOP("CddbRemote",
+                                    "服务器 %1 的回答无法理解。请检查服务器地址、端口和协议，或"
+                                    "选择另一个服务器。"),
+                  ServerName());
     return 0;
 }

@@ -7,7 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -23,18 +26,59 @@ bool SetBlocking(int fd, bool blocking) {
     return ::fcntl(fd, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK)) == 0;
 }
 
-// Connects `fd` to `address` within `timeoutMs`. Returns 0 or an error number.
-int ConnectWithin(int fd, const addrinfo& address, int timeoutMs) {
+ConnectFailure FailureOf(int error) {
+    switch (error) {
+        case ECONNREFUSED:
+            return ConnectFailure::kRefused;
+        case EHOSTUNREACH:
+        case ENETUNREACH:
+        case EHOSTDOWN:
+        case ENETDOWN:
+            return ConnectFailure::kUnreachable;
+        case ETIMEDOUT:
+            return ConnectFailure::kTimedOut;
+        case ECANCELED:
+            return ConnectFailure::kCancelled;
+        default:
+            return ConnectFailure::kOther;
+    }
+}
+
+std::string ErrnoDetail(const char* call, int error) {
+    return std::string(call) + ": " + std::strerror(error) + " (errno " + std::to_string(error) +
+           ")";
+}
+
+}  // namespace
+
+int CddbSocket::PollWithCancel(int fd, short events, int timeoutMs) const {
+    pollfd pfd{fd, events, 0};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (CancelRequested())
+            return static_cast<int>(kCancelled);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0)
+            return 0;
+        const int ready =
+            ::poll(&pfd, 1, static_cast<int>(std::min<long long>(left, kCancelCheckMs)));
+        if (ready != 0 && !(ready < 0 && errno == EINTR))
+            return ready;
+    }
+}
+
+// Connects `fd` to `address` within `timeoutMs`: 0 or an error number (ECANCELED when cancelled).
+int CddbSocket::ConnectWithin(int fd, const addrinfo& address, int timeoutMs) const {
     if (!SetBlocking(fd, false))
         return errno;
     if (::connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
         if (errno != EINPROGRESS)
             return errno;
-        pollfd pfd{fd, POLLOUT, 0};
-        int ready;
-        do {
-            ready = ::poll(&pfd, 1, timeoutMs);
-        } while (ready < 0 && errno == EINTR);
+        const int ready = PollWithCancel(fd, POLLOUT, timeoutMs);
+        if (ready == static_cast<int>(kCancelled))
+            return ECANCELED;
         if (ready < 0)
             return errno;
         if (ready == 0)
@@ -49,10 +93,10 @@ int ConnectWithin(int fd, const addrinfo& address, int timeoutMs) {
     return SetBlocking(fd, true) ? 0 : errno;
 }
 
-}  // namespace
-
-int CddbSocket::Connect(const std::string& host, int port, int timeoutMs) {
+ConnectResult CddbSocket::Connect(const std::string& host, int port, int timeoutMs) {
     Close();
+    if (CancelRequested())
+        return {ConnectFailure::kCancelled, ECANCELED, ErrnoDetail("connect", ECANCELED)};
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -60,8 +104,12 @@ int CddbSocket::Connect(const std::string& host, int port, int timeoutMs) {
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
     const int lookup = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-    if (lookup != 0)
-        return lookup == EAI_SYSTEM && errno != 0 ? errno : EHOSTUNREACH;
+    if (lookup != 0) {
+        if (lookup == EAI_SYSTEM && errno != 0)
+            return {FailureOf(errno), errno, ErrnoDetail("getaddrinfo", errno)};
+        return {ConnectFailure::kNameNotFound, 0,
+                std::string("getaddrinfo: ") + ::gai_strerror(lookup)};
+    }
     std::unique_ptr<addrinfo, AddrInfoDeleter> addresses(found);
 
     int error = EHOSTUNREACH;
@@ -78,11 +126,13 @@ int CddbSocket::Connect(const std::string& host, int port, int timeoutMs) {
             ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
             ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
             fd_ = fd;
-            return 0;
+            return {};
         }
         ::close(fd);
+        if (error == ECANCELED)
+            break;
     }
-    return error;
+    return {FailureOf(error), error, ErrnoDetail("connect", error)};
 }
 
 void CddbSocket::Close() {
@@ -114,11 +164,9 @@ ssize_t CddbSocket::Receive(char* buffer, size_t size, int timeoutMs) {
         errno = ENOTCONN;
         return kError;
     }
-    pollfd pfd{fd_, POLLIN, 0};
-    int ready;
-    do {
-        ready = ::poll(&pfd, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
+    const int ready = PollWithCancel(fd_, POLLIN, timeoutMs);
+    if (ready == static_cast<int>(kCancelled))
+        return kCancelled;
     if (ready < 0)
         return kError;
     if (ready == 0)

@@ -8,7 +8,10 @@ struct Status {
     std::mutex mutex;
     std::string caption;
     std::string text;
+    std::string failure;
 };
+
+std::atomic<RemoteSource> g_source{RemoteSource::kCddb};
 
 Status& TheStatus() {
     static Status status;
@@ -52,4 +55,32 @@ void ClearCddbStatus() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.caption.clear();
     s.text.clear();
+    s.failure.clear();
+}
+
+std::string RemoteQueryFailure() {
+    Status& s = TheStatus();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.failure;
+}
+
+void SetRemoteQueryFailure(const std::string& summary) {
+    Status& s = TheStatus();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.failure = summary;
+}
+
+std::atomic<bool>& RemoteQueryCancelFlag() {
+    static std::atomic<bool> cancel{false};
+    return cancel;
+}
+
+RemoteSource CurrentRemoteSource() {
+    return g_source.load();
+}
+
+ScopedRemoteSource::ScopedRemoteSource(RemoteSource source) : saved_(g_source.exchange(source)) {}
+
+ScopedRemoteSource::~ScopedRemoteSource() {
+    g_source.store(saved_);
 }

@@ -4,6 +4,7 @@
 // copies them on another; every write and every copy is one indivisible step.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 std::string CddbStatusCaption();
@@ -12,5 +13,30 @@ std::string CddbStatusText();
 void SetCddbStatusCaption(const std::string& caption);
 void SetCddbStatusText(const std::string& text);
 void AppendCddbStatusText(const std::string& text);
-// Both texts empty (the start of an exchange).
+// Both texts and the failure empty (the start of an exchange).
 void ClearCddbStatus();
+
+// What a person reads when the exchange failed: the cause in plain words and what to check
+// (server, network, proxy). The status text keeps the technical details. "" while none.
+std::string RemoteQueryFailure();
+void SetRemoteQueryFailure(const std::string& summary);
+
+// The request to cancel the running exchange: set by whoever watches it, read by the exchange's
+// waits. RemoteQueryTask clears it when an exchange starts.
+std::atomic<bool>& RemoteQueryCancelFlag();
+
+// The service the exchange asks, for the captions; CDDB unless a lookup says otherwise.
+enum class RemoteSource { kCddb, kMusicBrainz };
+RemoteSource CurrentRemoteSource();
+
+// Makes the exchanges started while it lives report `source`.
+class ScopedRemoteSource {
+public:
+    explicit ScopedRemoteSource(RemoteSource source);
+    ~ScopedRemoteSource();
+    ScopedRemoteSource(const ScopedRemoteSource&) = delete;
+    ScopedRemoteSource& operator=(const ScopedRemoteSource&) = delete;
+
+private:
+    RemoteSource saved_;
+};

@@ -2,9 +2,16 @@
 
 #include "CddbStatus.h"
 
+RemoteQueryTask::~RemoteQueryTask() {
+    if (Running())
+        Cancel();
+    Wait();
+}
+
 void RemoteQueryTask::Start(std::function<int()> work) {
     Wait();
     ClearCddbStatus();
+    RemoteQueryCancelFlag().store(false, std::memory_order_release);
     result_.store(0, std::memory_order_release);
     finished_.store(0, std::memory_order_release);
     shownText_.clear();
@@ -22,10 +29,19 @@ RemoteQueryTask::Tick RemoteQueryTask::Poll() {
     tick.result = Result();
     tick.caption = CddbStatusCaption();
     tick.text = CddbStatusText();
+    tick.failure = RemoteQueryFailure();
     tick.textChanged = tick.text != shownText_;
     if (tick.textChanged)
         shownText_ = tick.text;
     return tick;
+}
+
+void RemoteQueryTask::Cancel() {
+    RemoteQueryCancelFlag().store(true, std::memory_order_release);
+}
+
+bool RemoteQueryTask::CancelRequested() const {
+    return RemoteQueryCancelFlag().load(std::memory_order_acquire);
 }
 
 void RemoteQueryTask::Wait() {

@@ -12,12 +12,13 @@
 class RemoteQueryTask {
 public:
     RemoteQueryTask() = default;
-    ~RemoteQueryTask() { Wait(); }
+    // Cancels a running exchange and waits for it.
+    ~RemoteQueryTask();
     RemoteQueryTask(const RemoteQueryTask&) = delete;
     RemoteQueryTask& operator=(const RemoteQueryTask&) = delete;
 
-    // Clears both status texts, sets the result to 0 and starts `work` on the worker thread
-    // (after waiting for a previous one). `work` answers non-zero for success.
+    // Clears the status texts and the cancel request, sets the result to 0 and starts `work` on the
+    // worker thread (after waiting for a previous one). `work` answers non-zero for success.
     void Start(std::function<int()> work);
 
     bool Finished() const { return finished_.load(std::memory_order_acquire); }
@@ -30,6 +31,7 @@ public:
     struct Tick {
         std::string caption;
         std::string text;
+        std::string failure;  // RemoteQueryFailure()
         bool textChanged = false;
         bool finished = false;
         int result = 0;
@@ -37,6 +39,10 @@ public:
     Tick Poll();
     // The next Poll reports the text as changed again.
     void ForgetShownText() { shownText_.clear(); }
+
+    // Asks the running work to end (RemoteQueryCancelFlag); the work answers soon after.
+    void Cancel();
+    bool CancelRequested() const;
 
     // Blocks until the worker has ended (at once when none runs).
     void Wait();

@@ -7,22 +7,55 @@
 #include "ReleaseChoice.h"
 #include "Translate.h"
 
-int RunMusicBrainzLookup(DiscInfo& disc) {
-    auto work = [&disc] {
-        ClearCddbStatus();
-        SetCddbStatusCaption(Tr("MusicBrainz", "正在查询 MusicBrainz"));
-        AppendCddbStatusText(Tr("MusicBrainz", "正在查询 MusicBrainz...") + "\r\n");
-        const MbDiscOutcome outcome = LookUpInMusicBrainz(disc, ChooseReleaseWithNotifier);
-        if (outcome.chosen >= 0)
-            return 1;
-        AppendCddbStatusText((outcome.lookup.status == MbStatus::kFound
-                                  ? Tr("MusicBrainz", "没有选择发行版本")
-                                  : outcome.lookup.message) +
-                             "\r\n");
+namespace {
+
+// The failure in plain words: the cause, with what to check where the person can do something.
+std::string FailureSummary(MbStatus status) {
+    const char* advice = nullptr;
+    switch (status) {
+        case MbStatus::kNetwork:
+            advice = QT_TRANSLATE_NOOP("MusicBrainz",
+                                       "%1。请检查网络连接、CDDB 设置页上的代理设置和 MusicBrainz "
+                                       "服务器地址。");
+            break;
+        case MbStatus::kTimedOut:
+            advice = QT_TRANSLATE_NOOP("MusicBrainz", "%1。请检查网络连接和代理设置，或稍后再试。");
+            break;
+        case MbStatus::kBadAnswer:
+            advice = QT_TRANSLATE_NOOP("MusicBrainz",
+                                       "%1。请检查 MusicBrainz 服务器地址设置，或稍后再试。");
+            break;
+        default:
+            return MbStatusText(status);
+    }
+    return FillArgs(Tr("MusicBrainz", advice), {MbStatusText(status)});
+}
+
+int LookUpWithStatus(DiscInfo& disc) {
+    ClearCddbStatus();
+    SetCddbStatusCaption(Tr("MusicBrainz", "正在查询 MusicBrainz"));
+    AppendCddbStatusText(Tr("MusicBrainz", "正在查询 MusicBrainz...") + "\r\n");
+    const MbDiscOutcome outcome =
+        LookUpInMusicBrainz(disc, ChooseReleaseWithNotifier, &RemoteQueryCancelFlag());
+    if (outcome.chosen >= 0)
+        return 1;
+    if (outcome.lookup.status == MbStatus::kFound) {
+        AppendCddbStatusText(Tr("MusicBrainz", "没有选择发行版本") + "\r\n");
+        SetRemoteQueryFailure(Tr("MusicBrainz", "没有选择发行版本"));
         return 0;
-    };
+    }
+    // The message names the cause with the service's or the connection's own words.
+    AppendCddbStatusText(outcome.lookup.message + "\r\n");
+    SetRemoteQueryFailure(FailureSummary(outcome.lookup.status));
+    return 0;
+}
+
+}  // namespace
+
+int RunMusicBrainzLookup(DiscInfo& disc) {
     int found = 0;
-    auto counted = [&] { return found = work(); };
+    auto counted = [&] { return found = LookUpWithStatus(disc); };
+    const ScopedRemoteSource source(RemoteSource::kMusicBrainz);
     if (LookupHooks().runRemoteQuery)
         LookupHooks().runRemoteQuery(counted);
     else

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "DiscLookup.h"
@@ -14,7 +15,9 @@
 
 namespace {
 
-constexpr const char* kErrorCaption = QT_TRANSLATE_NOOP("CRemoteQueryDlg", "CDDB 查询失败\r\n");
+constexpr const char* kCddbErrorCaption = QT_TRANSLATE_NOOP("CRemoteQueryDlg", "CDDB 查询失败\r\n");
+constexpr const char* kMusicBrainzErrorCaption =
+    QT_TRANSLATE_NOOP("CRemoteQueryDlg", "MusicBrainz 查询失败\r\n");
 
 // The exchange's lines end in CR LF; the text box wants plain line feeds.
 QString DisplayText(const std::string& text) {
@@ -25,10 +28,25 @@ QString DisplayText(const std::string& text) {
 
 }  // namespace
 
-CRemoteQueryDlg::CRemoteQueryDlg(std::function<int()> work, QWidget* parent)
-    : QDialog(parent), work_(std::move(work)) {
+CRemoteQueryDlg::CRemoteQueryDlg(std::function<int()> work, QWidget* parent, RemoteSource source)
+    : QDialog(parent), work_(std::move(work)), source_(source) {
     setObjectName(QStringLiteral("remoteQueryDialog"));
-    setWindowTitle(tr("连接到远程 CDDB 服务器"));
+    setWindowTitle(source_ == RemoteSource::kMusicBrainz ? tr("连接到 MusicBrainz")
+                                                         : tr("连接到远程 CDDB 服务器"));
+
+    failure_ = new QLabel(this);
+    failure_->setObjectName(QStringLiteral("failureText"));
+    failure_->setWordWrap(true);
+    failure_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    failure_->hide();
+    details_ = new QToolButton(this);
+    details_->setObjectName(QStringLiteral("details"));
+    details_->setText(tr("详细信息"));
+    details_->setCheckable(true);
+    details_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    details_->setAutoRaise(true);
+    details_->hide();
+    connect(details_, &QToolButton::toggled, this, &CRemoteQueryDlg::ShowDetails);
 
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("statusText"));
@@ -38,8 +56,12 @@ CRemoteQueryDlg::CRemoteQueryDlg(std::function<int()> work, QWidget* parent)
     caption_->hide();
     ok_ = new QPushButton(tr("确定"), this);
     ok_->setObjectName(QStringLiteral("ok"));
-    ok_->setDefault(true);
+    ok_->hide();
     connect(ok_, &QPushButton::clicked, this, &CRemoteQueryDlg::accept);
+    cancel_ = new QPushButton(tr("取消"), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    cancel_->setDefault(true);
+    connect(cancel_, &QPushButton::clicked, this, &CRemoteQueryDlg::reject);
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("statusTimer"));
@@ -48,9 +70,12 @@ CRemoteQueryDlg::CRemoteQueryDlg(std::function<int()> work, QWidget* parent)
     connect(timer_, &QTimer::timeout, this, &CRemoteQueryDlg::OnTimer);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(details_);
     buttons->addStretch(1);
     buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(failure_);
     layout->addWidget(text_, 1);
     layout->addWidget(caption_);
     layout->addLayout(buttons);
@@ -61,7 +86,8 @@ CRemoteQueryDlg::CRemoteQueryDlg(const std::function<int(DiscInfo&)>& work, Disc
                                  QWidget* parent)
     : CRemoteQueryDlg([work, &disc] { return work ? work(disc) : 0; }, parent) {}
 
-// The task joins its worker; done() has let the dialog close only after the work ended.
+// The task cancels and joins a worker that still runs (the dialog destroyed unshown or with its
+// parent); done() has let the dialog close only after the work ended.
 CRemoteQueryDlg::~CRemoteQueryDlg() = default;
 
 bool CRemoteQueryDlg::WorkRunning() const {
@@ -76,6 +102,14 @@ QString CRemoteQueryDlg::StatusCaption() const {
     return caption_->text();
 }
 
+QString CRemoteQueryDlg::FailureText() const {
+    return failure_->text();
+}
+
+QString CRemoteQueryDlg::FailureCaption() const {
+    return tr(source_ == RemoteSource::kMusicBrainz ? kMusicBrainzErrorCaption : kCddbErrorCaption);
+}
+
 void CRemoteQueryDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The caller may show a wait cursor around the look-up; the dialog is read and closed with
@@ -87,7 +121,6 @@ void CRemoteQueryDlg::showEvent(QShowEvent* event) {
     if (started_)
         return;
     started_ = true;
-    ok_->setEnabled(false);
     task_.Start(work_);
     timer_->start();
 }
@@ -105,6 +138,26 @@ void CRemoteQueryDlg::ShowText(const std::string& text) {
     text_->verticalScrollBar()->setValue(text_->verticalScrollBar()->maximum());
 }
 
+void CRemoteQueryDlg::ShowDetails(bool shown) {
+    details_->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
+    text_->setVisible(shown);
+}
+
+void CRemoteQueryDlg::ShowFailure(const std::string& failure) {
+    const QString caption = FailureCaption();
+    caption_->setText(caption);
+    setWindowTitle(caption.trimmed());
+    failure_->setText(failure.empty() ? tr("查询没有得到结果。") : QString::fromStdString(failure));
+    failure_->show();
+    details_->show();
+    details_->setChecked(false);
+    ShowDetails(false);
+    cancel_->hide();
+    ok_->show();
+    ok_->setDefault(true);
+    ok_->setFocus();
+}
+
 void CRemoteQueryDlg::OnTimer() {
     const RemoteQueryTask::Tick tick = task_.Poll();
     if (!tick.finished) {
@@ -114,22 +167,34 @@ void CRemoteQueryDlg::OnTimer() {
         return;
     }
     timer_->stop();
-    ok_->setEnabled(true);
+    task_.Wait();
+    ShowText(tick.text);
+    if (cancelling_) {
+        QDialog::done(QDialog::Rejected);
+        return;
+    }
     if (tick.result != 0) {
         accept();
         return;
     }
-    const QString error = tr(kErrorCaption);
-    if (caption_->text() != error)
-        caption_->setText(error);
-    ShowText(tick.text);
+    ShowFailure(tick.failure);
 }
 
 void CRemoteQueryDlg::done(int result) {
-    // OK, Escape and the close button all end here; none may end the dialog under the work.
-    if (WorkRunning())
+    // Cancel, OK, Escape and the close button all end here; while the work runs they ask it to
+    // end, and the dialog closes when the worker has (OnTimer).
+    if (WorkRunning()) {
+        if (!cancelling_) {
+            cancelling_ = true;
+            task_.Cancel();
+            cancel_->setEnabled(false);
+            caption_->setText(tr("正在取消..."));
+            timer_->setInterval(kCancelPeriodMs);
+        }
         return;
+    }
     timer_->stop();
+    task_.Wait();
     task_.ForgetShownText();
     QDialog::done(result);
 }

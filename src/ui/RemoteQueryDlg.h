@@ -1,13 +1,17 @@
-// The dialog that runs one remote CDDB exchange on a worker thread and shows its progress: a
-// 200 ms timer copies the exchange's status caption and text into the dialog while it runs. A
-// successful exchange closes the dialog by itself; after a failure the dialog stays open with the
-// messages until the person closes it. While the work runs the dialog cannot be closed (OK is
-// disabled and Escape and the window's close button are refused), so the work never outlives it.
+// The dialog that runs one remote lookup (CDDB or MusicBrainz) on a worker thread and shows its
+// progress: a 200 ms timer copies the exchange's status caption and text into the dialog while
+// it runs. A successful exchange closes the dialog by itself; after a failure the dialog stays
+// open with the cause in plain words and the exchange's lines behind "详细信息".
+//
+// While the work runs, Cancel, Escape and the window's close button ask it to end (the
+// exchange's waits watch RemoteQueryCancelFlag) and the dialog closes once the worker has ended,
+// so the work never outlives the dialog.
 #pragma once
 
 #include <QDialog>
 #include <functional>
 
+#include "CddbStatus.h"
 #include "RemoteQueryTask.h"
 
 class DiscInfo;
@@ -15,25 +19,34 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class QToolButton;
 
 class CRemoteQueryDlg : public QDialog {
     Q_OBJECT
 public:
     // `work` answers non-zero for success; it runs on the worker thread once the dialog shows.
-    explicit CRemoteQueryDlg(std::function<int()> work, QWidget* parent = nullptr);
+    // The captions name `source`.
+    explicit CRemoteQueryDlg(std::function<int()> work, QWidget* parent = nullptr,
+                             RemoteSource source = CurrentRemoteSource());
     // The work run on `disc`.
     CRemoteQueryDlg(const std::function<int(DiscInfo&)>& work, DiscInfo& disc,
                     QWidget* parent = nullptr);
     ~CRemoteQueryDlg() override;
 
     static constexpr int kTimerPeriodMs = 200;
+    // While a cancelled work winds down, the dialog looks more often.
+    static constexpr int kCancelPeriodMs = 20;
 
     bool WorkRunning() const;
+    bool Cancelling() const { return cancelling_; }
     // The work's answer; 0 until it has ended.
     int Result() const { return task_.Result(); }
     QString StatusText() const;
     QString StatusCaption() const;
+    // The failure in plain words; "" until the work failed.
+    QString FailureText() const;
     QPushButton* OkButton() const { return ok_; }
+    QPushButton* CancelButton() const { return cancel_; }
 
     void done(int result) override;
 
@@ -44,15 +57,23 @@ protected:
 private:
     void OnTimer();
     void ShowText(const std::string& text);
+    void ShowFailure(const std::string& failure);
+    void ShowDetails(bool shown);
+    QString FailureCaption() const;
 
     std::function<int()> work_;
+    RemoteSource source_;
     RemoteQueryTask task_;
     bool started_ = false;
+    bool cancelling_ = false;
     bool arrowCursor_ = false;
     QTimer* timer_;
+    QLabel* failure_;
+    QToolButton* details_;
     QPlainTextEdit* text_;  // 1014
     QLabel* caption_;       // 1032, hidden
     QPushButton* ok_;       // 1
+    QPushButton* cancel_;
 };
 
 // Makes the remote look-ups of the disc model (the view's command and the automatic look-up

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "Cddb.h"
 #include "CddbLookup.h"
@@ -18,6 +19,7 @@
 #include "LoopbackHttpProxy.h"
 #include "Profile.h"
 #include "SettingStore.h"
+#include "Translate.h"
 
 using namespace cddbtest;
 using Transport = LoopbackCddbServer::Transport;
@@ -312,6 +314,62 @@ TEST_F(RemoteTest, ASilentServerTimesOutOnceAfterTheConfiguredTime) {
     EXPECT_TRUE(Untouched());
 }
 
+// The failure in plain words names the server and what to check, whatever step failed.
+TEST_F(RemoteTest, FailuresNameTheServerAndWhatToCheck) {
+    struct Case {
+        const char* name;
+        const char* queryReply;  // "" for an unreachable proxy
+        const char* failure;     // with %1 for "host:port"
+    };
+    const Case cases[] = {
+        {"no match", "202 No match", "服务器 %1 的数据库中没有这张光盘。"},
+        {"refusal", "433 No connections allowed",
+         "服务器 %1 拒绝了查询。请稍后再试，或选择另一个服务器。"},
+        {"nonsense", "hello?",
+         "服务器 %1 的回答无法理解。请检查服务器地址、端口和协议，或选择另一个服务器。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackCddbServer& s = Cddbp();
+        s.On("cddb query", LinesReply({c.queryReply}));
+        EXPECT_EQ(Query(), 0);
+        EXPECT_EQ(RemoteQueryFailure(),
+                  FillArgs(c.failure, {"127.0.0.1:" + std::to_string(s.Port())}));
+        CddbServers().Clear();
+    }
+
+    uint16_t port = 0;
+    { UniqueFd unused = ListenOnLoopback(&port); }
+    CddbServers().Add(kInvalidHost, "", "/~cddb/cddb.cgi", 80, 1, 0);
+    UseProxy(port);
+    EXPECT_EQ(Query(), 0);
+    EXPECT_EQ(RemoteQueryFailure(), "无法连接到代理服务器 127.0.0.1:" + std::to_string(port) +
+                                        "。请检查 CDDB 设置页上的代理地址和端口，以及网络连接。");
+}
+
+// A person who cancels does not wait for the time-out: the wait for the server's next line ends
+// and nothing is shown as a time-out.
+TEST_F(RemoteTest, ACancelledQueryEndsWithoutWaitingForTheTimeOut) {
+    Settings().timeOut = 300;
+    LoopbackCddbServer& s = Cddbp();
+    Reply silence;
+    silence.delivery = Reply::Delivery::kSilent;
+    s.On("cddb query", silence);
+    RemoteQueryCancelFlag() = false;
+    std::thread canceller([&] {
+        while (!AnyStartsWith(s.Commands(), "cddb query"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        RemoteQueryCancelFlag() = true;
+    });
+    EXPECT_EQ(Query(), 0);
+    canceller.join();
+    RemoteQueryCancelFlag() = false;
+    EXPECT_EQ(RemoteQueryFailure(), "查询已取消。");
+    EXPECT_TRUE(Has(CddbStatusText(), "已取消\r\n"));
+    EXPECT_TRUE(home.Messages().empty());
+    EXPECT_TRUE(Untouched());
+}
+
 TEST_F(RemoteTest, TheTimeOutCountsIdleWaitingForOneLine) {
     Settings().timeOut = 1;
     // A reply that trickles in within the time-out is read...
@@ -445,8 +503,11 @@ TEST_F(RemoteTest, ConnectionFailureAndInvalidAddressesStopEarly) {
     { UniqueFd unused = ListenOnLoopback(&port); }  // a port nobody listens on any more
     CddbServers().Add("127.0.0.1", "", "-", port, 0, 0);
     EXPECT_EQ(Query(), 0);
-    EXPECT_EQ(CddbStatusText(), "正在连接...\r\n无法连接到服务器 127.0.0.1:" +
-                                    std::to_string(port) + "：连接被拒绝\r\n");
+    const std::string server = "127.0.0.1:" + std::to_string(port);
+    EXPECT_EQ(CddbStatusText(), "正在连接...\r\n无法连接到服务器 " + server +
+                                    "：连接被拒绝\r\nconnect: Connection refused (errno 111)\r\n");
+    EXPECT_EQ(RemoteQueryFailure(),
+              "服务器 " + server + " 拒绝了连接。请检查服务器地址和端口，或选择另一个服务器。");
     CddbServers().Clear();
 
     for (const char* email : {"nobody.example.org", "@example.org"}) {

@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "Cddb.h"
 #include "CddbLookup.h"
@@ -21,6 +23,7 @@
 #include "DiscLookup.h"
 #include "InexactMatchDlg.h"
 #include "LoopbackCddbServer.h"
+#include "MusicBrainzLookupUi.h"
 #include "QtNotifier.h"
 #include "RemoteQueryDlg.h"
 #include "SettingStore.h"
@@ -133,10 +136,13 @@ TEST_F(RemoteQueryDlgTest, FailureKeepsTheDialogOpenWithTheExchangesLines) {
         const char* name;
         bool closedPort;
         const char* expectedLine;
+        std::string failure;
     };
     const Case cases[] = {
-        {"no match", false, "没有找到匹配"},
-        {"refused connection", true, "无法连接到服务器 127.0.0.1:1：连接被拒绝"},
+        {"no match", false, "没有找到匹配",
+         "服务器 127.0.0.1:" + std::to_string(server->Port()) + " 的数据库中没有这张光盘。"},
+        {"refused connection", true, "无法连接到服务器 127.0.0.1:1：连接被拒绝",
+         "服务器 127.0.0.1:1 拒绝了连接。请检查服务器地址和端口，或选择另一个服务器。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +161,14 @@ TEST_F(RemoteQueryDlgTest, FailureKeepsTheDialogOpenWithTheExchangesLines) {
             << dialog.StatusText().toStdString();
         EXPECT_FALSE(dialog.StatusText().contains(QLatin1Char('\r')));
         EXPECT_TRUE(dialog.OkButton()->isEnabled());
+        EXPECT_EQ(dialog.FailureText(), QString::fromStdString(c.failure));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("CDDB 查询失败"));
+        // The exchange's lines are the details, folded away until asked for.
+        auto* details = Child<QToolButton>(&dialog, "details");
+        auto* text = Child<QPlainTextEdit>(&dialog, "statusText");
+        EXPECT_FALSE(text->isVisible());
+        details->click();
+        EXPECT_TRUE(text->isVisible());
         // The messages stay while the person reads them.
         QTest::qWait(450);
         EXPECT_TRUE(dialog.isVisible());
@@ -164,26 +178,54 @@ TEST_F(RemoteQueryDlgTest, FailureKeepsTheDialogOpenWithTheExchangesLines) {
     }
 }
 
-TEST_F(RemoteQueryDlgTest, NeitherOkNorEscapeEndsTheDialogWhileTheWorkRuns) {
-    std::atomic<bool> release{false};
-    CRemoteQueryDlg dialog([&] {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return 0;
-    });
-    dialog.show();
-    ASSERT_TRUE(dialog.WorkRunning());
-    EXPECT_FALSE(dialog.OkButton()->isEnabled());
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    dialog.reject();
-    dialog.accept();
-    dialog.close();
-    EXPECT_TRUE(dialog.isVisible());
+// Cancel, Escape and the close box ask the work to end; the dialog goes once the worker has.
+TEST_F(RemoteQueryDlgTest, CancelEscapeAndTheCloseBoxEndTheWorkThenTheDialog) {
+    const std::pair<const char*, std::function<void(CRemoteQueryDlg&)>> ways[] = {
+        {"cancel", [](CRemoteQueryDlg& d) { d.CancelButton()->click(); }},
+        {"escape", [](CRemoteQueryDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close box", [](CRemoteQueryDlg& d) { d.close(); }},
+    };
+    for (const auto& [name, end] : ways) {
+        SCOPED_TRACE(name);
+        std::atomic<bool> release{false};
+        CRemoteQueryDlg dialog([&] {
+            while (!RemoteQueryCancelFlag() || !release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return 0;
+        });
+        dialog.show();
+        ASSERT_TRUE(dialog.WorkRunning());
+        EXPECT_TRUE(dialog.CancelButton()->isVisible());
+        EXPECT_FALSE(dialog.OkButton()->isVisible());
+        end(dialog);
+        EXPECT_TRUE(dialog.Cancelling());
+        EXPECT_TRUE(RemoteQueryCancelFlag());
+        // Until the work has ended, the dialog stays.
+        QTest::qWait(100);
+        EXPECT_TRUE(dialog.isVisible());
+        release = true;
+        ASSERT_TRUE(WaitFor([&] { return !dialog.isVisible(); }));
+        EXPECT_FALSE(dialog.WorkRunning());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+}
 
-    release = true;
-    ASSERT_TRUE(WaitFor([&] { return dialog.OkButton()->isEnabled(); }));
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_FALSE(dialog.isVisible());
+// A server that accepts the connection and then says nothing: Cancel closes the connection and
+// the dialog within the second the person may wait.
+TEST_F(RemoteQueryDlgTest, CancelAgainstASilentServerClosesWithinOneSecond) {
+    Settings().timeOut = 60;
+    Reply silence;
+    silence.delivery = Reply::Delivery::kSilent;
+    server->On("cddb query", silence);
+    CRemoteQueryDlg dialog(Work());
+    dialog.show();
+    ASSERT_TRUE(WaitFor([&] { return AnyStartsWith(server->Commands(), "cddb query"); }));
+    ASSERT_TRUE(dialog.WorkRunning());
+    dialog.CancelButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible() && !dialog.WorkRunning(), 1000);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.Result(), 0);
+    EXPECT_EQ(disc.artist, "unknow artist");
 }
 
 TEST_F(RemoteQueryDlgTest, ShowsTheStatusWhileTheWorkRuns) {
@@ -262,6 +304,29 @@ TEST_F(RemoteQueryDlgTest, TheDiscModelsLookUpRunsThroughTheDialog) {
     LookupHooks().runRemoteQuery([this] { return disc.RemoteLookup(); });
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(disc.artist, "Eagles");
+}
+
+// The MusicBrainz lookup runs in the same dialog, whose captions name MusicBrainz.
+TEST_F(RemoteQueryDlgTest, AFailedMusicBrainzLookupIsNamedSo) {
+    ScopedLookupHooks hooks;
+    InstallRemoteQueryDialog();
+    Settings().musicBrainzServer = "http://127.0.0.1:1";
+    QString openTitle, failedTitle, failure;
+    WhenOpens(QStringLiteral("remoteQueryDialog"), [&](QWidget* window) {
+        auto* dialog = static_cast<CRemoteQueryDlg*>(window);
+        openTitle = dialog->windowTitle();
+        WaitFor([&] { return !dialog->FailureText().isEmpty(); });
+        failedTitle = dialog->windowTitle();
+        failure = dialog->FailureText();
+        dialog->OkButton()->click();
+    });
+    EXPECT_EQ(RunMusicBrainzLookup(disc), 0);
+    EXPECT_EQ(openTitle, QStringLiteral("连接到 MusicBrainz"));
+    EXPECT_EQ(failedTitle, QStringLiteral("MusicBrainz 查询失败"));
+    EXPECT_TRUE(
+        failure.startsWith(QStringLiteral("无法从 MusicBrainz 获取专辑信息。请检查网络连接")))
+        << failure.toStdString();
+    EXPECT_EQ(CurrentRemoteSource(), RemoteSource::kCddb);
 }
 
 class InexactMatchDlgTest : public ::testing::Test {
