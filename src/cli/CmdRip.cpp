@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "BuildName.h"
 #include "CdRipLibrary.h"
 #include "CdioRipLibrary.h"
 #include "CliCommon.h"
@@ -245,8 +246,16 @@ bool ApplyOptions(const RipOptions& o) {
     }
     if (!o.outputDir.empty())
         s.outputDir = o.outputDir;
-    if (o.nameFormatGiven)
+    if (o.nameFormatGiven) {
+        if (const std::string problem = NameFormatProblem(o.nameFormat); !problem.empty()) {
+            std::fputs(FillArgs(Tr("CmdRip", "quillow-cli：--name-format：%1\n"),
+                                {EscapeForTerminal(problem)})
+                           .c_str(),
+                       stderr);
+            return false;
+        }
         s.fileFormat = o.nameFormat;
+    }
     return true;
 }
 

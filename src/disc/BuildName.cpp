@@ -1,12 +1,20 @@
 #include "BuildName.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "TextEncoding.h"
 #include "TrackRecord.h"
+#include "Translate.h"
 
 namespace {
+
+// Every token BuildName replaces, in both spellings.
+constexpr std::string_view kKnownTokens[] = {
+    "<Artist>", "<artist>", "<Album>",    "<album>",    "<Year>",  "<year>",
+    "<Title>",  "<title>",  "<Tracknum>", "<tracknum>", "<Genre>", "<genre>",
+};
 
 void ReplaceAll(std::string& text, std::string_view token, std::string_view value) {
     size_t pos = 0;
@@ -121,6 +129,38 @@ void BuildName(const TrackRecord& record, std::string& name, std::string& dir) {
         dir = result.substr(0, slash + 1);
         name = result.substr(slash + 1);
     }
+}
+
+std::vector<std::string> UnknownNameTokens(std::string_view format) {
+    std::vector<std::string> unknown;
+    size_t open = 0;
+    while ((open = format.find('<', open)) != std::string_view::npos) {
+        const size_t end = format.find_first_of("<>/\\", open + 1);
+        if (end == std::string_view::npos)
+            break;
+        if (format[end] != '>') {
+            open = end;  // a '<' without its '>': text, not a token
+            continue;
+        }
+        const std::string token(format.substr(open, end - open + 1));
+        const bool known = std::find(std::begin(kKnownTokens), std::end(kKnownTokens), token) !=
+                           std::end(kKnownTokens);
+        if (!known && std::find(unknown.begin(), unknown.end(), token) == unknown.end())
+            unknown.push_back(token);
+        open = end + 1;
+    }
+    return unknown;
+}
+
+std::string NameFormatProblem(std::string_view format) {
+    const std::vector<std::string> unknown = UnknownNameTokens(format);
+    if (unknown.empty())
+        return "";
+    std::string tokens;
+    for (const std::string& token : unknown)
+        tokens += (tokens.empty() ? "" : " ") + token;
+    return FillArgs(Tr("BuildName", "名称格式中有未知的标记：%1。可用的标记是 %2。"),
+                    {tokens, "<artist> <album> <year> <title> <tracknum> <genre>"});
 }
 
 std::string FitFileName(std::string_view name, std::string_view ext) {

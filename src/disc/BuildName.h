@@ -3,8 +3,9 @@
 //
 // Tokens, each in two spellings and replaced case-sensitively in this order: <Artist>/<artist>,
 // <Album>/<album>, <Year>/<year>, <Title>/<title>, <Tracknum>/<tracknum> ("%02d"),
-// <Genre>/<genre>; other text stays, also a token in another case such as <ARTIST>. The template
-// takes both '\' and '/' as directory separators. In the directory part, <artist> is the
+// <Genre>/<genre>; other text stays. Any other "<...>" (such as <bogus> or <ARTIST>) is an
+// unknown token: the places where a person enters a template refuse it (NameFormatProblem). The
+// template takes both '\' and '/' as directory separators. In the directory part, <artist> is the
 // release's album artist when the record has one (a compilation stays in one folder).
 //
 // Disc data never leads out of the output directory or to a name a file system cannot hold:
@@ -17,6 +18,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct TrackRecord;
 
@@ -34,3 +36,11 @@ std::string ReplaceForFileNames(std::string text);
 
 // `name` shortened at a character boundary so that name + "." + ext fits in kMaxNameBytes.
 std::string FitFileName(std::string_view name, std::string_view ext);
+
+// The "<...>" tokens of `format` that BuildName does not replace, in order of appearance, each
+// once. A token holds no '<', '>' or directory separator.
+std::vector<std::string> UnknownNameTokens(std::string_view format);
+
+// Why `format` cannot be taken as a naming template, naming its unknown tokens and the known
+// ones; "" when it can.
+std::string NameFormatProblem(std::string_view format);

@@ -1,15 +1,22 @@
 #include "MyPropertyPage.h"
 
 #include "IntegerField.h"
+#include "UserNotifier.h"
 
-bool CMyPropertyPage::NumbersValid() const {
+bool CMyPropertyPage::Valid() const {
     for (const QLineEdit* edit : NumberFields()) {
         if (!IntegerFieldValue(edit))
             return false;
     }
-    return true;
+    return Problem().isEmpty();
 }
 
 bool CMyPropertyPage::Validate() {
-    return CheckIntegerFields(NumberFields());
+    if (!CheckIntegerFields(NumberFields()))
+        return false;
+    const QString problem = Problem();
+    if (problem.isEmpty())
+        return true;
+    Notifier().ShowMessage(problem.toStdString(), "", MessageIcon::Warning);
+    return false;
 }

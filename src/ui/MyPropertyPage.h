@@ -15,10 +15,12 @@ public:
 
     // The page's number fields.
     virtual std::vector<QLineEdit*> NumberFields() const { return {}; }
-    // True when every number field holds a number; tells nobody.
-    bool NumbersValid() const;
+    // What else the page cannot take (a template with an unknown token); "" when nothing.
+    virtual QString Problem() const { return {}; }
+    // True when every number field holds a number and there is no problem; tells nobody.
+    bool Valid() const;
     // False (after telling the person and focusing the field) while a number field holds no
-    // number; the page is then neither left nor accepted.
+    // number or the page has a problem; the page is then neither left nor accepted.
     bool Validate();
     virtual void OnOK() = 0;
     virtual void OnCancel() {}

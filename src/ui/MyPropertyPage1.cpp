@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "AudioSettingsDlg.h"
+#include "BuildName.h"
 #include "ElidedLabel.h"
 #include "Encoder.h"
 #include "EncoderRegistry.h"
@@ -76,7 +77,14 @@ QString CMyPropertyPage1::ExampleText() const {
 }
 
 void CMyPropertyPage1::UpdateExample() {
-    example_->setText(QString::fromStdString(NameFormatExample(format_->text().toStdString())));
+    const QString problem = Problem();
+    example_->setText(problem.isEmpty()
+                          ? QString::fromStdString(NameFormatExample(format_->text().toStdString()))
+                          : problem);
+}
+
+QString CMyPropertyPage1::Problem() const {
+    return QString::fromStdString(NameFormatProblem(format_->text().toStdString()));
 }
 
 void CMyPropertyPage1::ApplyPreset(int command) {

@@ -21,6 +21,8 @@ public:
 
     void OnOK() override;
     void OnCancel() override;
+    // A naming template with an unknown token.
+    QString Problem() const override;
 
     QString ExampleText() const;
     // What a preset command (32774 to 32777) does.

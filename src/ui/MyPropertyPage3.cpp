@@ -13,6 +13,7 @@
 
 #include "CddbServerList.h"
 #include "FolderBrowser.h"
+#include "IniFile.h"
 #include "IntegerField.h"
 #include "ServerEditDlg.h"
 #include "SettingStore.h"
@@ -49,7 +50,8 @@ QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-CMyPropertyPage3::CMyPropertyPage3(QWidget* parent) : CMyPropertyPage(parent) {
+CMyPropertyPage3::CMyPropertyPage3(QWidget* parent)
+    : CMyPropertyPage(parent), serversBefore_(CddbServers()) {
     setObjectName(QStringLiteral("cddbPage"));
     const SettingStore& settings = Settings();
 
@@ -164,6 +166,7 @@ void CMyPropertyPage3::AddServer() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     CddbServers().AddServer(dialog.Address, dialog.Location, dialog.Path, dialog.Port);
+    serversChanged_ = true;
     FillServerList(servers_->currentIndex());
 }
 
@@ -177,10 +180,12 @@ void CMyPropertyPage3::EditServer() {
     dialog.Path = server.Path;
     dialog.Location = server.Location;
     dialog.Port = server.Port;
+    dialog.Protocol = server.Protocol;
     if (dialog.exec() != QDialog::Accepted)
         return;
     CddbServers().EditServer(static_cast<size_t>(index), dialog.Address, dialog.Location,
                              dialog.Path, dialog.Port);
+    serversChanged_ = true;
     FillServerList(CddbServers().ActiveSite);
 }
 
@@ -192,6 +197,7 @@ void CMyPropertyPage3::DeleteServer() {
                              tr("警告").toStdString()))
         return;
     CddbServers().DeleteServer(static_cast<size_t>(index));
+    serversChanged_ = true;
     FillServerList(CddbServers().ActiveSite);
 }
 
@@ -200,7 +206,18 @@ void CMyPropertyPage3::RestoreDefaults() {
                              tr("警告").toStdString()))
         return;
     CddbServers().RestoreDefaults();
+    serversChanged_ = true;
     FillServerList(CddbServers().ActiveSite);
+}
+
+void CMyPropertyPage3::OnCancel() {
+    if (!serversChanged_)
+        return;
+    CddbServers() = serversBefore_;
+    // Deleting saved the shortened list; the file gets the old one back too.
+    IniFile& ini = Settings().Ini();
+    IniBatch batch(ini);
+    CddbServers().Save(ini);
 }
 
 void CMyPropertyPage3::OnOK() {

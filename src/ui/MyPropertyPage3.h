@@ -2,10 +2,12 @@
 // restore buttons, the e-mail address, time-out, proxy and its authentication, the automatic
 // remote look-up and the local CDDB path.
 //
-// The four server list buttons change the process-wide server list at once; Cancel on the sheet
-// does not undo them. Everything else is written into the settings only by OnOK.
+// The four server list buttons change the process-wide server list at once (deleting also saves
+// it); Cancel on the sheet puts back, and saves again, the list as it was when the page was
+// built. Everything else is written into the settings only by OnOK.
 #pragma once
 
+#include "CddbServerList.h"
 #include "MyPropertyPage.h"
 
 class QCheckBox;
@@ -20,6 +22,7 @@ public:
 
     std::vector<QLineEdit*> NumberFields() const override { return {timeOut_, proxyPort_}; }
     void OnOK() override;
+    void OnCancel() override;
 
     // One row of the server list: address, " [port] - " and " (location)".
     static QString ServerRowText(int index);
@@ -32,6 +35,9 @@ public:
 private:
     void FillServerList(int select);
     void UpdateEnabledStates();
+
+    CCddbServerList serversBefore_;  // the list as the page found it, for Cancel
+    bool serversChanged_ = false;
 
     QComboBox* servers_;         // 1034
     QPushButton* add_;           // 1013

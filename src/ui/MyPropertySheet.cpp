@@ -55,7 +55,7 @@ void CMyPropertySheet::accept() {
     if (!pages_[static_cast<size_t>(shownTab_)]->Validate())
         return;
     for (size_t i = 0; i < pages_.size(); ++i) {
-        if (pages_[i]->NumbersValid())
+        if (pages_[i]->Valid())
             continue;
         tabs_->setCurrentIndex(static_cast<int>(i));
         pages_[i]->Validate();

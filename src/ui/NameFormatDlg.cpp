@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BuildName.h"
 #include "NamePresets.h"
 
 CNameFormatDlg::CNameFormatDlg(const std::string& format, QWidget* parent)
@@ -23,6 +24,10 @@ CNameFormatDlg::CNameFormatDlg(const std::string& format, QWidget* parent)
     example_->setObjectName(QStringLiteral("example"));
     example_->setTextFormat(Qt::PlainText);
     example_->setWordWrap(true);
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("problem"));
+    problem_->setTextFormat(Qt::PlainText);
+    problem_->setWordWrap(true);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(tr("输出名称格式"), this), 0, 0, 1, 2);
@@ -30,14 +35,17 @@ CNameFormatDlg::CNameFormatDlg(const std::string& format, QWidget* parent)
     grid->addWidget(presets_, 1, 1);
     grid->addWidget(new QLabel(tr("例如"), this), 2, 0, 1, 2);
     grid->addWidget(example_, 3, 0, 1, 2);
+    grid->addWidget(problem_, 4, 0, 1, 2);
     grid->setColumnStretch(0, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    ok_->setText(tr("确定"));
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CNameFormatDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CNameFormatDlg::reject);
     connect(presets_, &QPushButton::clicked, this, &CNameFormatDlg::ShowPresets);
+    connect(edit_, &QLineEdit::textChanged, this, &CNameFormatDlg::UpdateExample);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -51,9 +59,17 @@ QString CNameFormatDlg::ExampleText() const {
     return example_->text();
 }
 
+QString CNameFormatDlg::ProblemText() const {
+    return problem_->text();
+}
+
 void CNameFormatDlg::UpdateExample() {
-    example_->setText(
-        QString::fromStdString("outdir/" + NameFormatExample(edit_->text().toStdString())));
+    const std::string format = edit_->text().toStdString();
+    example_->setText(QString::fromStdString("outdir/" + NameFormatExample(format)));
+    const QString problem = QString::fromStdString(NameFormatProblem(format));
+    problem_->setText(problem);
+    problem_->setVisible(!problem.isEmpty());
+    ok_->setEnabled(problem.isEmpty());
 }
 
 void CNameFormatDlg::ApplyPreset(int command) {
@@ -61,17 +77,17 @@ void CNameFormatDlg::ApplyPreset(int command) {
     if (format.empty())
         return;
     edit_->setText(QString::fromStdString(format));
-    UpdateExample();
 }
 
 void CNameFormatDlg::ShowPresets() {
     if (auto format = ChoosePreset(presets_, PresetList::kNameFormatDialog)) {
         edit_->setText(QString::fromStdString(*format));
-        UpdateExample();
     }
 }
 
 void CNameFormatDlg::accept() {
+    if (!NameFormatProblem(edit_->text().toStdString()).empty())
+        return;
     format_ = edit_->text().toStdString();
     QDialog::accept();
 }

@@ -107,8 +107,8 @@ TEST_F(PropertySheetTest, PageOneExampleFollowsTheTemplate) {
               QStringLiteral("Eagles/hell freezes over/1-Hotel california.mp3"));
     auto* format = Field<QLineEdit>("fileFormat");
     format->clear();
-    QTest::keyClicks(format, QStringLiteral("<ARTIST>-<title>"));
-    EXPECT_EQ(Sheet().Page1()->ExampleText(), QStringLiteral("<ARTIST>-Hotel california.mp3"));
+    QTest::keyClicks(format, QStringLiteral("<Artist>-<title>"));
+    EXPECT_EQ(Sheet().Page1()->ExampleText(), QStringLiteral("Eagles-Hotel california.mp3"));
 }
 
 TEST_F(PropertySheetTest, PresetsMenuSetsTheTemplate) {
@@ -320,9 +320,35 @@ TEST_F(PropertySheetTest, ServerRowsAndAddingServers) {
         EXPECT_EQ(added.Protocol, c.protocol) << c.port;
         EXPECT_EQ(servers->count(), static_cast<int>(CddbServers().Count()));
     }
-    // The list changes at once; Cancel does not undo it.
-    Sheet().reject();
+    // The list changes at once; OK keeps it.
+    Sheet().accept();
     EXPECT_EQ(CddbServers().Count(), 4u);
+}
+
+// Whatever the buttons did to the server list (deleting saved it at once), Cancel puts back the
+// list the sheet was opened with, in memory and in the file.
+TEST_F(PropertySheetTest, CancelPutsTheServerListBack) {
+    const std::vector<CddbServer> before = CddbServers().Servers();
+    const uint16_t activeBefore = CddbServers().ActiveSite;
+    home.Notifier().answerYes = true;
+    AnswerServerDialog(QStringLiteral("new.example"), QStringLiteral("8880"));
+    Field<QPushButton>("addServer")->click();
+    Choose(Field<QComboBox>("servers"), 0);
+    Field<QPushButton>("deleteServer")->click();
+    ASSERT_EQ(Settings().Ini().ReadInt("CDDB Servers", "Sites Number", -1), 2);
+    ASSERT_NE(CddbServers().At(0).Port, before[0].Port);
+
+    Sheet().reject();
+    ASSERT_EQ(CddbServers().Count(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(CddbServers().At(i).Address, before[i].Address);
+        EXPECT_EQ(CddbServers().At(i).Port, before[i].Port);
+    }
+    EXPECT_EQ(CddbServers().ActiveSite, activeBefore);
+    CCddbServerList saved;
+    saved.Load(Settings().Ini());
+    ASSERT_EQ(saved.Count(), before.size());
+    EXPECT_EQ(saved.At(0).Port, before[0].Port);
 }
 
 TEST_F(PropertySheetTest, EditingAServerMakesItActiveAndKeepsItsProtocol) {
@@ -365,21 +391,59 @@ TEST_F(PropertySheetTest, DeleteAsksAndIsRefusedForTheLastServer) {
     EXPECT_EQ(Field<QComboBox>("servers")->count(), 2);
 }
 
-TEST_F(PropertySheetTest, ServerEditDialogRefusesAPortThatIsNoNumber) {
+// The required fields: OK is disabled and a line names the field while one is missing or wrong.
+TEST_F(PropertySheetTest, ServerEditDialogRequiresItsFields) {
+    const struct {
+        const char* name;
+        int protocol;  // -1 a new server
+        const char* address;
+        const char* path;
+        const char* port;
+        const char* problem;  // part of the message; "" when OK is enabled
+    } cases[] = {
+        {"complete CDDBP", -1, "host", "", "8880", ""},
+        {"complete HTTP", -1, "host", "/~cddb/cddb.cgi", "80", ""},
+        {"no server", -1, "", "-", "8880", "“服务器”"},
+        {"blank server", -1, "  ", "-", "8880", "“服务器”"},
+        {"HTTP without path", -1, "host", " ", "80", "“CGI 路径”"},
+        {"edited CDDBP server on port 80", 0, "host", "", "80", ""},
+        {"edited HTTP server without path", 1, "host", "", "8880", "“CGI 路径”"},
+        {"port 0", -1, "host", "-", "0", "“端口”必须是 1 到 65535"},
+        {"port 65536", -1, "host", "-", "65536", "“端口”必须是 1 到 65535"},
+        {"no port", -1, "host", "-", "", "“端口”"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CServerEditDlg dialog;
+        dialog.Protocol = c.protocol;
+        dialog.show();
+        Child<QLineEdit>(&dialog, "address")->setText(QString::fromUtf8(c.address));
+        Child<QLineEdit>(&dialog, "path")->setText(QString::fromUtf8(c.path));
+        Child<QLineEdit>(&dialog, "port")->setText(QString::fromUtf8(c.port));
+        const bool valid = *c.problem == 0;
+        EXPECT_EQ(dialog.OkButton()->isEnabled(), valid);
+        EXPECT_TRUE(dialog.Problem().contains(QString::fromUtf8(c.problem))) << dialog.Problem().toStdString();
+        EXPECT_EQ(Child<QLabel>(&dialog, "problem")->isVisible(), !valid);
+        dialog.accept();
+        EXPECT_EQ(dialog.isVisible(), !valid);
+    }
+}
+
+TEST_F(PropertySheetTest, ServerEditDialogTakesTrimmedFields) {
     CServerEditDlg dialog;
     dialog.Address = "host";
     dialog.Port = 888;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("CDDB 服务器设置"));
     EXPECT_EQ(Child<QLineEdit>(&dialog, "address")->text(), QStringLiteral("host"));
-    Child<QLineEdit>(&dialog, "port")->clear();
-    dialog.accept();
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(Asked().back(), "请输入一个整数。");
-    Child<QLineEdit>(&dialog, "port")->setText(QStringLiteral("8880"));
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    Child<QLineEdit>(&dialog, "address")->setText(QStringLiteral(" other.example "));
+    Child<QLineEdit>(&dialog, "path")->clear();
     dialog.accept();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.Port, 8880);
+    EXPECT_EQ(dialog.Address, "other.example");
+    EXPECT_EQ(dialog.Path, "-");
+    EXPECT_EQ(dialog.Port, 888);
 }
 
 TEST_F(PropertySheetTest, NameFormatDialogExampleAndPresets) {
@@ -389,9 +453,10 @@ TEST_F(PropertySheetTest, NameFormatDialogExampleAndPresets) {
     EXPECT_EQ(dialog.ExampleText(),
               QStringLiteral("outdir/Eagles/hell freezes over/1-Hotel california.mp3"));
     auto* edit = Child<QLineEdit>(&dialog, "nameFormat");
+    // The example follows the typing.
     QTest::keyClicks(edit, QStringLiteral("x"));
     EXPECT_EQ(dialog.ExampleText(),
-              QStringLiteral("outdir/Eagles/hell freezes over/1-Hotel california.mp3"));
+              QStringLiteral("outdir/Eagles/hell freezes over/1-Hotel californiax.mp3"));
 
     PickPreset(32774);
     Child<QPushButton>(&dialog, "presets")->click();
@@ -402,6 +467,40 @@ TEST_F(PropertySheetTest, NameFormatDialogExampleAndPresets) {
     EXPECT_EQ(edit->text(), QStringLiteral("<Artist>-<Album>/<Title>"));
     dialog.accept();
     EXPECT_EQ(dialog.Format(), "<Artist>-<Album>/<Title>");
+}
+
+TEST_F(PropertySheetTest, NameFormatDialogRefusesUnknownTokens) {
+    CNameFormatDlg dialog("<Artist>/<Title>");
+    dialog.show();
+    auto* edit = Child<QLineEdit>(&dialog, "nameFormat");
+    auto* problem = Child<QLabel>(&dialog, "problem");
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    EXPECT_FALSE(problem->isVisible());
+
+    QTest::keyClicks(edit, QStringLiteral("<bogus>"));
+    EXPECT_FALSE(dialog.OkButton()->isEnabled());
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(dialog.ProblemText().contains(QStringLiteral("<bogus>"))) << dialog.ProblemText().toStdString();
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.Format(), "<Artist>/<Title>");
+
+    edit->setText(QStringLiteral("<Artist>/<tracknum> <Title>"));
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    dialog.accept();
+    EXPECT_EQ(dialog.Format(), "<Artist>/<tracknum> <Title>");
+}
+
+// The settings page's template is checked the same way before the sheet takes it.
+TEST_F(PropertySheetTest, SettingsPageRefusesUnknownTokens) {
+    const std::string before = Settings().fileFormat;
+    auto* format = Field<QLineEdit>("fileFormat");
+    format->setText(QStringLiteral("<Artist>/<Tilte>"));
+    EXPECT_TRUE(Sheet().Page1()->Problem().contains(QStringLiteral("<Tilte>")));
+    Sheet().accept();
+    EXPECT_TRUE(Sheet().isVisible());
+    EXPECT_NE(Asked().back().find("<Tilte>"), std::string::npos);
+    EXPECT_EQ(Settings().fileFormat, before);
 }
 
 TEST(FolderBrowser, StatusTextIsCutAfter35Characters) {

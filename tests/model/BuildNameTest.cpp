@@ -87,6 +87,31 @@ TEST(BuildNameTest, ExpandsTemplates) {
     }
 }
 
+TEST(BuildNameTest, UnknownTokensAreFoundAndNamed) {
+    const struct {
+        const char* format;
+        std::vector<std::string> unknown;
+    } cases[] = {
+        {"<Artist>/<album>/<tracknum> <Title> (<year>, <genre>)", {}},
+        {"<artist>/<bogus>-<title><bogus>", {"<bogus>"}},
+        {"<ARTIST>/<Track>", {"<ARTIST>", "<Track>"}},
+        {"<>x", {"<>"}},
+        // A lone bracket is text: it holds a separator or another bracket before its '>'.
+        {"a < b/<title>", {}},
+        {"<<title>", {}},
+        {"<artist\\title>", {}},
+        {"x>y <", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(UnknownNameTokens(c.format), c.unknown);
+        EXPECT_EQ(NameFormatProblem(c.format).empty(), c.unknown.empty());
+    }
+    const std::string problem = NameFormatProblem("<Artist>/<bogus> <x>");
+    EXPECT_NE(problem.find("<bogus> <x>"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("<tracknum>"), std::string::npos) << problem;
+}
+
 TEST(BuildNameTest, LongComponentsAreShortenedAtCharacterBoundaries) {
     std::string wide;
     for (int i = 0; i < 100; ++i)

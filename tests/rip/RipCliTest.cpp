@@ -473,6 +473,19 @@ TEST_F(RipCliTest, FullDiskFailsTheTrackAndSaysWhy) {
     EXPECT_TRUE(HiddenFiles(out).empty());
 }
 
+// A naming template with a token the program does not know is refused before anything is read.
+TEST_F(RipCliTest, UnknownTokenInTheNameFormatIsAUsageError) {
+    Write({240}, testdisc::DataTrack::kNone);
+    const std::string out = home.File("out");
+    const CliResult r =
+        RunCli({"rip", "-d", Cue(), "-e", "wav", "-o", out, "--name-format", "<artist>/<bogus>"},
+               home.Path(), "zh_CN.UTF-8");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("--name-format"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("<bogus>"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
 // Asking for a track the disc does not have is a mistake in the command: nothing is ripped.
 TEST_F(RipCliTest, TrackTheDiscLacksIsAUsageError) {
     Write({240, 240, 240, 240}, testdisc::DataTrack::kNone);
