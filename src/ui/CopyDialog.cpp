@@ -16,6 +16,7 @@
 
 #include "DebugLog.h"
 #include "ElidedLabel.h"
+#include "RipSummaryDlg.h"
 #include "Translate.h"
 #include "UserNotifier.h"
 
@@ -277,10 +278,12 @@ void CCopyDialog::Finish() {
     finishing_ = true;
     waitTimer_->stop();
     timer_->stop();
-    Render(job_->Cancel());
+    const RipDisplay last = job_->Cancel();
+    Render(last);
     QApplication::beep();
     QApplication::beep();
-    const std::string summary = RipSummaryText(*job_);
+    auto* summary = new CRipSummaryDlg(SummarizeJob(*job_, last.elapsedSeconds), mainWindow_);
+    summary->setAttribute(Qt::WA_DeleteOnClose);
     emit jobEnded();
     // Closes without a close event (which would ask to stop once more) and deletes the window.
     done(QDialog::Rejected);
@@ -289,8 +292,7 @@ void CCopyDialog::Finish() {
         mainWindow_->activateWindow();
         mainWindow_->raise();
     }
-    if (!summary.empty())
-        ShowMessage(summary, MessageIcon::Warning);
+    summary->show();
 }
 
 void CCopyDialog::closeEvent(QCloseEvent* event) {

@@ -22,9 +22,9 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 
-// The text the window shows at the end of a job that had damaged tracks or AccurateRip results:
-// one line per damaged or failed track (the damaged sectors, or the reason of the failure) and
-// the status log's path; how many tracks are accurate, with each track's result; the rip log's
+// The details the summary window shows at the end of a job with damaged tracks or AccurateRip
+// results: one line per damaged or failed track (the damaged sectors, or the reason of the failure)
+// and the status log's path; how many tracks are accurate, with each track's result; the rip log's
 // path. "" when no track was damaged and the database was not asked.
 std::string RipSummaryText(const CRipJob& job);
 

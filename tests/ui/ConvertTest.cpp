@@ -2,8 +2,11 @@
 // progress dialog draws the job's display, Stop never freezes the window, and the worker's
 // message boxes are answered while the dialog waits for it.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <csignal>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include "MyQuillowApp.h"
 #include "MyQuillowView.h"
 #include "QtNotifier.h"
+#include "RipSummaryDlg.h"
 #include "SettingStore.h"
 #include "TrackChecksums.h"
 #include "WindowFixture.h"
@@ -52,6 +56,23 @@ protected:
         Settings().accurateRipServer = base;
     }
     bool Exists(int row) { return fs::exists(View().Records().GetOutputPath(row)); }
+    // The summary window of the rip that ended last.
+    static CRipSummaryDlg* Summary() {
+        CRipSummaryDlg* last = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* summary = qobject_cast<CRipSummaryDlg*>(window);
+                summary && summary->isVisible())
+                last = summary;
+        }
+        return last;
+    }
+    static std::string SummaryDetails() {
+        CRipSummaryDlg* summary = Summary();
+        return summary ? summary->findChild<QPlainTextEdit*>(QStringLiteral("details"))
+                             ->toPlainText()
+                             .toStdString()
+                       : std::string();
+    }
 };
 
 TEST_F(ConvertTest, RipsCheckedAudioTracksAndRestoresTheWindow) {
@@ -79,6 +100,14 @@ TEST_F(ConvertTest, RipsCheckedAudioTracksAndRestoresTheWindow) {
     EXPECT_TRUE(Exists(2));
     EXPECT_FALSE(Exists(3));
     EXPECT_TRUE(MessageTexts().empty());
+    // The end is shown: the two tracks ripped, the folder they are in.
+    CRipSummaryDlg* summary = Summary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->TracksText(), QStringLiteral("完成 2 首，有损坏 0 首，失败 0 首"));
+    EXPECT_EQ(summary->AccurateRipText(), QStringLiteral("没有查询 AccurateRip"));
+    EXPECT_TRUE(summary->OpenFolderButton()->isEnabled());
+    EXPECT_EQ(summary->findChild<QLabel*>(QStringLiteral("folder"))->text().toStdString(),
+              fs::path(View().Records().GetOutputPath(0)).parent_path().string());
 }
 
 TEST_F(ConvertTest, DialogDrawsProgressAndStopReturnsAtOnce) {
@@ -202,8 +231,8 @@ TEST_F(ConvertTest, EarlierFilesAreAskedAboutOnce) {
     EXPECT_TRUE(MessageTexts().empty());
 }
 
-// A track with sectors the drive could not read: the job still writes it, and the window ends
-// with a summary that names the track, its damaged sectors and the status log.
+// A track with sectors the drive could not read: the job still writes it, and the summary window
+// counts it and names the track, its damaged sectors and the status log.
 TEST_F(ConvertTest, DamageEndsWithASummary) {
     testdisc::Layout layout = SmallDisc();
     StartOnDisc(layout);
@@ -213,8 +242,9 @@ TEST_F(ConvertTest, DamageEndsWithASummary) {
     ASSERT_TRUE(WaitFor([&] { return JobOver(); }));
     EXPECT_TRUE(Exists(0));
     EXPECT_TRUE(Exists(1));
-    ASSERT_EQ(MessageTexts().size(), 1u);
-    const std::string summary = MessageTexts()[0];
+    ASSERT_NE(Summary(), nullptr);
+    EXPECT_EQ(Summary()->TracksText(), QStringLiteral("完成 2 首，有损坏 1 首，失败 0 首"));
+    const std::string summary = SummaryDetails();
     EXPECT_NE(summary.find("音轨 2"), std::string::npos) << summary;
     EXPECT_NE(summary.find(std::to_string(layout.TrackStart(2) + 60)), std::string::npos)
         << summary;
@@ -234,8 +264,12 @@ TEST_F(ConvertTest, SummarySaysHowManyTracksAreAccurate) {
     Run(cmd::kFormatWav);
     Run(cmd::kConvert);
     ASSERT_TRUE(WaitFor([&] { return JobOver(); }));
-    ASSERT_EQ(MessageTexts().size(), 1u);
-    const std::string summary = MessageTexts()[0];
+    ASSERT_NE(Summary(), nullptr);
+    EXPECT_EQ(Summary()->AccurateRipText(),
+              QStringLiteral("1 首准确，0 首不在数据库中，2 首不符，0 首无法查询\n"
+                             "准确音轨的可信度：4"));
+    EXPECT_TRUE(Summary()->ViewLogButton()->isEnabled());
+    const std::string summary = SummaryDetails();
     EXPECT_NE(summary.find("AccurateRip: 3 首音轨中 1 首准确"), std::string::npos) << summary;
     EXPECT_NE(summary.find("音轨 1"), std::string::npos) << summary;
     EXPECT_NE(summary.find("抓取日志: "), std::string::npos) << summary;

@@ -1,0 +1,74 @@
+// The window that says a rip in the window has ended: how many tracks are ok, damaged or failed,
+// what AccurateRip said of them, how long the rip took and how fast it was (times real time),
+// and where the files and the log are, with "打开文件夹" and "查看日志" opening them through the
+// desktop.
+#pragma once
+
+#include <QDialog>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AccurateRipMatch.h"
+#include "CopyDlg.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// What one track of a job came to.
+struct RipTrackResult {
+    TrackOutcome outcome = TrackOutcome::kSkipped;
+    std::optional<ArVerdict> accurateRip;
+    int seconds = 0;   // the track's length
+    std::string path;  // the file written; "" when none
+};
+
+struct RipSummary {
+    int ok = 0;
+    int damaged = 0;
+    int failed = 0;
+    int notRipped = 0;  // stopped before them, or their files existed
+    int accurate = 0;
+    int minConfidence = 0;  // the lowest confidence among the accurate tracks
+    int maxConfidence = 0;
+    int notInDatabase = 0;
+    int mismatch = 0;
+    int lookupFailed = 0;
+    unsigned elapsedSeconds = 0;
+    int audioSeconds = 0;  // of the tracks read (ok or damaged)
+    std::string folder;    // the folder holding the files written; "" when none
+    std::string logPath;   // the rip log, else the status log; "" when none
+    std::string details;   // the damaged and failed tracks' reasons and each verdict
+
+    bool AccurateRipAsked() const { return accurate + notInDatabase + mismatch + lookupFailed > 0; }
+    // Audio seconds per second taken; 0 when nothing was read or no time passed.
+    double Speed() const;
+};
+
+// The counts and the folder from the tracks' results.
+RipSummary SummarizeTracks(const std::vector<RipTrackResult>& tracks, unsigned elapsedSeconds);
+// The whole summary of an ended job.
+RipSummary SummarizeJob(const CRipJob& job, unsigned elapsedSeconds);
+
+class CRipSummaryDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CRipSummaryDlg(RipSummary summary, QWidget* parent = nullptr);
+
+    // The lines as shown (tests read them).
+    QString TracksText() const;
+    QString AccurateRipText() const;
+    QString TimeText() const;
+    QPushButton* OpenFolderButton() const { return openFolder_; }
+    QPushButton* ViewLogButton() const { return viewLog_; }
+
+private:
+    RipSummary summary_;
+    QLabel* tracks_;
+    QLabel* accurateRip_;
+    QLabel* time_;
+    QPlainTextEdit* details_;
+    QPushButton* openFolder_;
+    QPushButton* viewLog_;
+};
