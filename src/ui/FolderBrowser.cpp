@@ -5,20 +5,23 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "SettingStore.h"
+
 namespace {
 
 constexpr int kStatusCharacters = 35;
 
 }  // namespace
 
-CFolderBrowser::CFolderBrowser(QWidget* parent, const QString& initialPath) : QFileDialog(parent) {
+CFolderBrowser::CFolderBrowser(QWidget* parent, const QString& initialPath, const QString& title)
+    : QFileDialog(parent) {
     setObjectName(QStringLiteral("folderBrowser"));
     // Qt's own dialog: a platform dialog would have no room for the status line.
     setOption(QFileDialog::DontUseNativeDialog, true);
     setOption(QFileDialog::ShowDirsOnly, true);
     setFileMode(QFileDialog::Directory);
     setAcceptMode(QFileDialog::AcceptOpen);
-    setWindowTitle(QStringLiteral("Current Selection"));
+    setWindowTitle(title.isEmpty() ? tr("选择输出文件夹") : title);
     setLabelText(QFileDialog::LookIn, tr("查找范围:"));
     setLabelText(QFileDialog::FileName, tr("文件夹:"));
     setLabelText(QFileDialog::FileType, tr("类型:"));
@@ -33,13 +36,14 @@ CFolderBrowser::CFolderBrowser(QWidget* parent, const QString& initialPath) : QF
     else if (layout())
         layout()->addWidget(status_);
 
-    if (initialPath.isEmpty()) {
-        setDirectory(QDir::homePath());
-    } else {
-        setDirectory(QFileInfo(initialPath).absolutePath());
-        selectFile(initialPath);
-    }
-    ShowStatus(initialPath);
+    QString start = initialPath;
+    if (!QFileInfo(start).isDir())
+        start = QString::fromStdString(Settings().outputDir);
+    if (!QFileInfo(start).isDir())
+        start = QDir::homePath();
+    start = QDir::cleanPath(QFileInfo(start).absoluteFilePath());
+    setDirectory(start);
+    ShowStatus(start);
     connect(this, &QFileDialog::currentChanged, this, &CFolderBrowser::ShowStatus);
 }
 
@@ -65,8 +69,8 @@ QString CFolderBrowser::ChosenFolder() const {
     return files.isEmpty() ? QString() : files.front();
 }
 
-std::string BrowseForFolder(QWidget* parent, const std::string& initialPath) {
-    CFolderBrowser browser(parent, QString::fromStdString(initialPath));
+std::string BrowseForFolder(QWidget* parent, const std::string& initialPath, const QString& title) {
+    CFolderBrowser browser(parent, QString::fromStdString(initialPath), title);
     if (browser.exec() != QDialog::Accepted)
         return {};
     return browser.ChosenFolder().toStdString();

@@ -1,6 +1,6 @@
 // The folder browser of the settings sheet's two browse buttons and of the track list's change
-// of directory: a directory chooser titled "Current Selection" with a status line that shows the
-// folder selected at the moment (at most 35 characters, longer paths cut and followed by "...").
+// of directory: a directory chooser with a status line that shows the folder selected at the
+// moment (at most 35 characters, longer paths cut and followed by "...").
 #pragma once
 
 #include <QFileDialog>
@@ -11,9 +11,11 @@ class QLabel;
 class CFolderBrowser : public QFileDialog {
     Q_OBJECT
 public:
-    // `initialPath` is selected and shown in the status line first; empty starts in the home
-    // directory with an empty status line.
-    explicit CFolderBrowser(QWidget* parent = nullptr, const QString& initialPath = {});
+    // Opens in `initialPath` (shown in the status line first) when it is a folder, else in the
+    // output folder of the settings, else in the home directory. `title` "" is
+    // "选择输出文件夹".
+    explicit CFolderBrowser(QWidget* parent = nullptr, const QString& initialPath = {},
+                            const QString& title = {});
 
     // The chosen folder after OK.
     QString ChosenFolder() const;
@@ -29,4 +31,5 @@ private:
 };
 
 // Runs the browser; the chosen folder, "" when cancelled.
-std::string BrowseForFolder(QWidget* parent, const std::string& initialPath = {});
+std::string BrowseForFolder(QWidget* parent, const std::string& initialPath = {},
+                            const QString& title = {});

@@ -94,7 +94,7 @@ void CMyPropertyPage1::ApplyPreset(int command) {
 }
 
 void CMyPropertyPage1::Browse() {
-    const std::string folder = BrowseForFolder(this);
+    const std::string folder = BrowseForFolder(this, outputDir_->text().toStdString());
     if (!folder.empty())
         outputDir_->setText(QString::fromStdString(folder));
 }

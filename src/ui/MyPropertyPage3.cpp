@@ -130,7 +130,8 @@ CMyPropertyPage3::CMyPropertyPage3(QWidget* parent)
     connect(delete_, &QPushButton::clicked, this, &CMyPropertyPage3::DeleteServer);
     connect(defaults_, &QPushButton::clicked, this, &CMyPropertyPage3::RestoreDefaults);
     connect(browse_, &QPushButton::clicked, this, [this] {
-        const std::string folder = BrowseForFolder(this);
+        const std::string folder =
+            BrowseForFolder(this, cddbPath_->text().toStdString(), tr("选择本地 CDDB 文件夹"));
         if (!folder.empty())
             cddbPath_->setText(QString::fromStdString(folder));
     });

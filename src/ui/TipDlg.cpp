@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <ctime>
 
@@ -121,6 +122,20 @@ CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent) {
     if (!tipFile_)
         nextButton_->setEnabled(false);
     ShowTip();
+}
+
+void CTipDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentreOnParent();
+    // At start-up the main window may still be moving into place when the tip appears.
+    QTimer::singleShot(0, this, &CTipDlg::CentreOnParent);
+}
+
+void CTipDlg::CentreOnParent() {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    move(owner->frameGeometry().center() - QRect(QPoint(), frameSize()).center());
 }
 
 CTipDlg::~CTipDlg() {

@@ -37,7 +37,13 @@ public:
     // Button "关闭(&C)": closes and stores the start-up choice.
     void accept() override;
 
+protected:
+    // Centred on the main window, also once the window system has placed that window.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void CentreOnParent();
+
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };

@@ -19,7 +19,7 @@ CWmaEncoderPage::CWmaEncoderPage(QWidget* parent) : CEncoderPageWidget(parent) {
     bitRate_ = new QComboBox(this);
     bitRate_->setObjectName(QStringLiteral("bitRate"));
     for (int rate : kRates)
-        bitRate_->addItem(tr("%1 KB/秒").arg(rate));
+        bitRate_->addItem(QStringLiteral("%1 kbps").arg(rate));
     drm_ = new QCheckBox(tr("数字版权管理 (DRM)"), this);
     drm_->setObjectName(QStringLiteral("drm"));
     onTheFly_ = new QCheckBox(tr("即时 MP3 编码 (边抓取边压缩)"), this);

@@ -70,7 +70,7 @@ TEST_F(AudioSettingsTest, OkMakesTheChosenEncoderTheType) {
     Settings().encoderType = kEncoderMp3;
     CAudioSettingsDlg dialog;
     Choose(dialog.EncoderList(), kEncoderWma);
-    Choose(Child<QComboBox>(dialog.Page(1), "bitRate"), 8);  // "128 KB/秒"
+    Choose(Child<QComboBox>(dialog.Page(1), "bitRate"), 8);  // "128 kbps"
     Child<QCheckBox>(dialog.Page(1), "drm")->setChecked(true);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

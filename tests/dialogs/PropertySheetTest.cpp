@@ -422,7 +422,8 @@ TEST_F(PropertySheetTest, ServerEditDialogRequiresItsFields) {
         Child<QLineEdit>(&dialog, "port")->setText(QString::fromUtf8(c.port));
         const bool valid = *c.problem == 0;
         EXPECT_EQ(dialog.OkButton()->isEnabled(), valid);
-        EXPECT_TRUE(dialog.Problem().contains(QString::fromUtf8(c.problem))) << dialog.Problem().toStdString();
+        EXPECT_TRUE(dialog.Problem().contains(QString::fromUtf8(c.problem)))
+            << dialog.Problem().toStdString();
         EXPECT_EQ(Child<QLabel>(&dialog, "problem")->isVisible(), !valid);
         dialog.accept();
         EXPECT_EQ(dialog.isVisible(), !valid);
@@ -480,7 +481,8 @@ TEST_F(PropertySheetTest, NameFormatDialogRefusesUnknownTokens) {
     QTest::keyClicks(edit, QStringLiteral("<bogus>"));
     EXPECT_FALSE(dialog.OkButton()->isEnabled());
     EXPECT_TRUE(problem->isVisible());
-    EXPECT_TRUE(dialog.ProblemText().contains(QStringLiteral("<bogus>"))) << dialog.ProblemText().toStdString();
+    EXPECT_TRUE(dialog.ProblemText().contains(QStringLiteral("<bogus>")))
+        << dialog.ProblemText().toStdString();
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.Format(), "<Artist>/<Title>");
@@ -503,6 +505,19 @@ TEST_F(PropertySheetTest, SettingsPageRefusesUnknownTokens) {
     EXPECT_EQ(Settings().fileFormat, before);
 }
 
+// Without a folder of its own, the browser opens in the output folder of the settings.
+TEST(FolderBrowser, OpensInTheOutputFolderByDefault) {
+    DialogHome home;
+    const QString output = QString::fromStdString(home.Path()) + QStringLiteral("/音乐");
+    QDir().mkpath(output);
+    Settings().outputDir = output.toStdString();
+    for (const QString& initial : {QString(), output + QStringLiteral("/missing")}) {
+        CFolderBrowser browser(nullptr, initial, QStringLiteral("标题"));
+        EXPECT_EQ(browser.windowTitle(), QStringLiteral("标题"));
+        EXPECT_EQ(browser.directory().absolutePath(), output);
+    }
+}
+
 TEST(FolderBrowser, StatusTextIsCutAfter35Characters) {
     const QString exact(35, QLatin1Char('a'));
     EXPECT_EQ(CFolderBrowser::StatusTextFor(exact), exact);
@@ -518,7 +533,8 @@ TEST(FolderBrowser, OpensOnThePathAndAnswersTheChosenFolder) {
     const QString base = QString::fromStdString(home.Path());
     QDir(base).mkpath(QStringLiteral("chosen"));
     CFolderBrowser browser(nullptr, base);
-    EXPECT_EQ(browser.windowTitle(), QStringLiteral("Current Selection"));
+    EXPECT_EQ(browser.windowTitle(), QStringLiteral("选择输出文件夹"));
+    EXPECT_EQ(browser.directory().absolutePath(), base);
     EXPECT_EQ(browser.StatusText(), CFolderBrowser::StatusTextFor(base));
     browser.show();
     browser.selectFile(base + QStringLiteral("/chosen"));

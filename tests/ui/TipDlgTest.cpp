@@ -1,6 +1,7 @@
 // The tip of the day: one tip per showing in file order, comment and indented lines skipped,
 // wrapping at the end, restarting when the file changes, the start-up switch, and a missing or
 // tip-less file.
+#include <QCoreApplication>
 #include <QPushButton>
 #include <chrono>
 #include <filesystem>
@@ -97,6 +98,19 @@ TEST_F(TipDlgTest, StartUpSwitchIsStoredByClose) {
         tip.accept();
     }
     EXPECT_TRUE(CTipDlg::ShowAtStartUp());
+}
+
+// The tip opens over the middle of the main window, wherever that window is.
+TEST_F(TipDlgTest, OpensCentredOnTheMainWindow) {
+    WriteTips(kTips);
+    QWidget window;
+    window.setGeometry(150, 120, 900, 640);
+    window.show();
+    CTipDlg tip(&window);
+    tip.show();
+    QCoreApplication::processEvents();
+    const QPoint offset = tip.frameGeometry().center() - window.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
 }  // namespace
