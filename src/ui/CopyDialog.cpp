@@ -202,6 +202,7 @@ bool CCopyDialog::StartJob() {
         Finish();
         return false;
     }
+    ripClock_.start();
     timer_->start();
     return true;
 }
@@ -278,12 +279,17 @@ void CCopyDialog::Finish() {
     finishing_ = true;
     waitTimer_->stop();
     timer_->stop();
-    const RipDisplay last = job_->Cancel();
-    Render(last);
+    Render(job_->Cancel());
     QApplication::beep();
     QApplication::beep();
-    auto* summary = new CRipSummaryDlg(SummarizeJob(*job_, last.elapsedSeconds), mainWindow_);
-    summary->setAttribute(Qt::WA_DeleteOnClose);
+    // A job that never started has nothing to sum up.
+    CRipSummaryDlg* summary = nullptr;
+    if (ripClock_.isValid()) {
+        summary = new CRipSummaryDlg(
+            SummarizeJob(*job_, static_cast<unsigned>((ripClock_.elapsed() + 500) / 1000)),
+            mainWindow_);
+        summary->setAttribute(Qt::WA_DeleteOnClose);
+    }
     emit jobEnded();
     // Closes without a close event (which would ask to stop once more) and deletes the window.
     done(QDialog::Rejected);
@@ -292,7 +298,8 @@ void CCopyDialog::Finish() {
         mainWindow_->activateWindow();
         mainWindow_->raise();
     }
-    summary->show();
+    if (summary)
+        summary->show();
 }
 
 void CCopyDialog::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <memory>
 #include <string>
 
@@ -93,4 +94,5 @@ private:
     QTimer* waitTimer_ = nullptr;
     bool stopping_ = false;
     bool finishing_ = false;
+    QElapsedTimer ripClock_;  // from the start of the job, for the summary
 };

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "CopyDialog.h"
+#include "ElidedLabel.h"
 
 namespace fs = std::filesystem;
 
@@ -166,10 +167,10 @@ CRipSummaryDlg::CRipSummaryDlg(RipSummary summary, QWidget* parent)
                                        .arg(QString::number(s.Speed(), 'f', 1))
                                  : Duration(s.elapsedSeconds));
 
-    auto* folder = new QLabel(QString::fromStdString(s.folder), this);
+    // A long path is shortened in its middle, the whole one in the tooltip.
+    auto* folder = new CElidedLabel(this);
     folder->setObjectName(QStringLiteral("folder"));
-    folder->setWordWrap(true);
-    folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    folder->setText(QString::fromStdString(s.folder));
 
     auto* form = new QFormLayout;
     form->addRow(tr("音轨："), tracks_);

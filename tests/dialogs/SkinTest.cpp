@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DarkDesktop.h"
 #include "DialogTestUtil.h"
 #include "Skin.h"
 
@@ -55,26 +56,12 @@ double TextContrast(const QImage& image, const QRect& row) {
     return best;
 }
 
-QPalette DarkDesktop() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
-    dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
-    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-    dark.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
-    dark.setColor(QPalette::Highlight, QColor(0xe0, 0xe0, 0xe0));
-    dark.setColor(QPalette::HighlightedText, QColor(0xff, 0xff, 0xff));
-    return dark;
-}
-
 // The desktop palette given, then the skin; both undone at the end.
 class SkinTest : public ::testing::TestWithParam<bool> {
 protected:
     SkinTest() : palette_(QApplication::palette()), sheet_(qApp->styleSheet()) {
         if (GetParam())
-            QApplication::setPalette(DarkDesktop());
+            QApplication::setPalette(DarkDesktopPalette());
     }
     ~SkinTest() override {
         qApp->setStyleSheet(sheet_);
@@ -102,19 +89,24 @@ private:
     QString sheet_;
 };
 
+// Both kinds: a list to type into draws its entries as list items, the other as menu items.
 TEST_P(SkinTest, DropDownListsShowTheHighlightedEntryReadably) {
     ASSERT_TRUE(LoadSkin(*qApp));
-    QComboBox genres;
-    genres.setEditable(true);
-    genres.addItems({QStringLiteral("Blues"), QStringLiteral("Classic Rock"),
-                     QStringLiteral("Country"), QStringLiteral("民谣"), QStringLiteral("Jazz")});
-    genres.show();
-    genres.showPopup();
-    QAbstractItemView* view = genres.view();
-    ASSERT_TRUE(WaitFor([&] { return view->isVisible(); }));
-    view->setCurrentIndex(view->model()->index(2, 0));
-    ExpectReadableRows(view, 2);
-    genres.hidePopup();
+    for (bool editable : {true, false}) {
+        SCOPED_TRACE(editable ? "editable" : "fixed");
+        QComboBox genres;
+        genres.setEditable(editable);
+        genres.addItems({QStringLiteral("Blues"), QStringLiteral("Classic Rock"),
+                         QStringLiteral("Country"), QStringLiteral("民谣"),
+                         QStringLiteral("Jazz")});
+        genres.show();
+        genres.showPopup();
+        QAbstractItemView* view = genres.view();
+        ASSERT_TRUE(WaitFor([&] { return view->isVisible(); }));
+        view->setCurrentIndex(view->model()->index(2, 0));
+        ExpectReadableRows(view, 2);
+        genres.hidePopup();
+    }
 }
 
 TEST_P(SkinTest, ListViewsShowTheSelectedRowReadably) {

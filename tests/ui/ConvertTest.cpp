@@ -15,6 +15,7 @@
 #include "CommandIds.h"
 #include "CopyDialog.h"
 #include "DbarBytes.h"
+#include "ElidedLabel.h"
 #include "IniFile.h"
 #include "LoopbackHttpServer.h"
 #include "MainFrame.h"
@@ -106,7 +107,7 @@ TEST_F(ConvertTest, RipsCheckedAudioTracksAndRestoresTheWindow) {
     EXPECT_EQ(summary->TracksText(), QStringLiteral("完成 2 首，有损坏 0 首，失败 0 首"));
     EXPECT_EQ(summary->AccurateRipText(), QStringLiteral("没有查询 AccurateRip"));
     EXPECT_TRUE(summary->OpenFolderButton()->isEnabled());
-    EXPECT_EQ(summary->findChild<QLabel*>(QStringLiteral("folder"))->text().toStdString(),
+    EXPECT_EQ(summary->findChild<CElidedLabel*>(QStringLiteral("folder"))->text().toStdString(),
               fs::path(View().Records().GetOutputPath(0)).parent_path().string());
 }
 

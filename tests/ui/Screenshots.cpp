@@ -1,31 +1,48 @@
 // Takes screenshots of the real windows for a look by eye: the main window on the demo disc (or a
-// generated disc), an open menu, the context menu, the tip of the day, the about box and a rip in
-// progress. Run it on a display, e.g. `tests/ui/screenshots.sh BUILD_DIR OUT_DIR`; it writes PNG
-// files into OUT_DIR and touches nothing outside a temporary home directory.
+// generated disc) wide and narrow, an open menu, the context menu, the settings sheet and its
+// open genre list, the tip of the day, the about box, the remote query running (cancellable) and
+// failed, a rip in progress and the summary at its end. Run it on a display, e.g.
+// `tests/ui/screenshots.sh BUILD_DIR OUT_DIR`, which also runs it at scale 2 and with a dark
+// desktop palette (QUILLOW_SHOTS_DARK=1); it writes PNG files into OUT_DIR and touches nothing
+// outside a temporary home directory.
 #include <stdlib.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QThread>
 #include <QTreeWidget>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "AboutDlg.h"
+#include "CddbLookup.h"
+#include "CddbServerList.h"
+#include "CddbStatus.h"
 #include "CdioRipLibrary.h"
 #include "CommandIds.h"
 #include "CopyDialog.h"
+#include "DarkDesktop.h"
 #include "FaultyCdRipLibrary.h"
 #include "MainFrame.h"
+#include "MyPropertySheet.h"
 #include "MyQuillowApp.h"
+#include "MyQuillowDoc.h"
 #include "MyQuillowView.h"
 #include "Paths.h"
+#include "RemoteQueryDlg.h"
+#include "RipSummaryDlg.h"
+#include "SettingStore.h"
 #include "TestDisc.h"
 #include "TipDlg.h"
 
@@ -51,10 +68,81 @@ QPixmap Screen() {
     return QGuiApplication::primaryScreen()->grabWindow(0);
 }
 
+// The part of the screen that `widgets` cover.
+QPixmap ScreenOf(std::initializer_list<const QWidget*> widgets) {
+    QRect area;
+    for (const QWidget* widget : widgets)
+        area |= widget->frameGeometry();
+    return Screen().copy(area);
+}
+
+// The settings sheet, then its CD page with the genre list open on a highlighted entry.
+int SettingsShots(QWidget& frame, const QString& out) {
+    int failures = 0;
+    CMyPropertySheet sheet(&frame);
+    sheet.show();
+    Settle();
+    failures += !Save(sheet.grab(), out, "settings.png");
+    sheet.Tabs()->setCurrentIndex(1);
+    Settle();
+    if (auto* genre = sheet.findChild<QComboBox*>(QStringLiteral("genre"))) {
+        genre->setCurrentIndex(17);
+        genre->showPopup();
+        Settle();
+        QAbstractItemView* list = genre->view();
+        list->setCurrentIndex(list->model()->index(19, 0));
+        Settle();
+        failures += !Save(ScreenOf({&sheet, list->window()}), out, "genre-list.png");
+        genre->hidePopup();
+    } else {
+        std::printf("FAILED no genre list\n");
+        ++failures;
+    }
+    sheet.reject();
+    return failures;
+}
+
+// The remote query while it waits for a silent server (Cancel ends it), and after a refused
+// connection.
+int RemoteQueryShots(QWidget& frame, DiscInfo& disc, const QString& out) {
+    int failures = 0;
+    {
+        CRemoteQueryDlg waiting(
+            [] {
+                SetCddbStatusCaption("打开连接");
+                AppendCddbStatusText("正在连接...\r\n");
+                while (!RemoteQueryCancelFlag())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return 0;
+            },
+            &frame);
+        waiting.show();
+        Settle(500);
+        failures += !Save(waiting.grab(), out, "remote-query.png");
+        waiting.CancelButton()->click();
+        Settle(500);
+        if (waiting.isVisible()) {
+            std::printf("FAILED the remote query did not close after Cancel\n");
+            ++failures;
+        }
+    }
+    CddbServers().Clear();
+    CddbServers().Add("127.0.0.1", "closed", "-", 1, 0, 0);
+    Settings().emailAddress = "me@example.org";
+    CRemoteQueryDlg failed([&disc] { return QueryRemoteCddb(disc); }, &frame);
+    failed.show();
+    Settle(900);
+    failures += !Save(failed.grab(), out, "remote-query-failed.png");
+    failed.OkButton()->click();
+    return failures;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication qt(argc, argv);
+    if (qEnvironmentVariableIsSet("QUILLOW_SHOTS_DARK"))
+        QApplication::setPalette(DarkDesktopPalette());
     if (argc < 2) {
         std::fprintf(stderr, "usage: ui_screenshots OUT_DIR\n");
         return 2;
@@ -88,8 +176,16 @@ int main(int argc, char* argv[]) {
         CMyQuillowApp app(options);
         if (!app.InitInstance(arguments))
             return 1;
+        // Nothing here asks a server outside this machine.
+        Settings().accurateRipLookup = 0;
         CMainFrame& frame = *app.MainFrame();
         frame.move(0, 0);
+        frame.resize(1280, 720);
+        Settle(600);
+        failures += !Save(frame.grab(), out, "main-wide.png");
+        frame.resize(640, 520);
+        Settle(600);
+        failures += !Save(frame.grab(), out, "main-narrow.png");
         frame.resize(920, 560);
         Settle(600);
         failures += !Save(frame.grab(), out, "main.png");
@@ -109,6 +205,9 @@ int main(int argc, char* argv[]) {
         failures += !Save(Screen().copy(0, 0, 920, 560), out, "context-menu.png");
         frame.ContextMenu()->hide();
         Settle();
+
+        failures += SettingsShots(frame, out);
+        failures += RemoteQueryShots(frame, app.Document()->Disc(), out);
 
         {
             CTipDlg tip(&frame);
@@ -144,6 +243,20 @@ int main(int argc, char* argv[]) {
             dialog->StopButton()->click();
             while (app.View()->Job() && clock.elapsed() < 40000)
                 Settle(50);
+            Settle();
+            CRipSummaryDlg* summary = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<CRipSummaryDlg*>(window);
+                    found && found->isVisible())
+                    summary = found;
+            }
+            if (summary) {
+                failures += !Save(summary->grab(), out, "rip-summary.png");
+                summary->close();
+            } else {
+                std::printf("FAILED no summary after the rip\n");
+                ++failures;
+            }
         } else {
             std::printf("FAILED no rip started\n");
             ++failures;
