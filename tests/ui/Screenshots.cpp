@@ -68,12 +68,19 @@ QPixmap Screen() {
     return QGuiApplication::primaryScreen()->grabWindow(0);
 }
 
+// The part of the screen at `area` (in the windows' coordinates, whatever the scale).
+QPixmap ScreenArea(const QRect& area) {
+    const QPixmap screen = Screen();
+    const qreal ratio = screen.devicePixelRatio();
+    return screen.copy(QRect(area.topLeft() * ratio, area.size() * ratio));
+}
+
 // The part of the screen that `widgets` cover.
 QPixmap ScreenOf(std::initializer_list<const QWidget*> widgets) {
     QRect area;
     for (const QWidget* widget : widgets)
         area |= widget->frameGeometry();
-    return Screen().copy(area);
+    return ScreenArea(area);
 }
 
 // The settings sheet, then its CD page with the genre list open on a highlighted entry.
@@ -195,14 +202,14 @@ int main(int argc, char* argv[]) {
         Settle();
         edit->setActiveAction(edit->actions().at(1));
         Settle();
-        failures += !Save(Screen().copy(0, 0, 920, 560), out, "menu.png");
+        failures += !Save(ScreenArea(QRect(0, 0, 920, 560)), out, "menu.png");
         edit->hide();
         Settle();
 
         app.View()->topLevelItem(1)->setSelected(true);
         frame.ContextMenu()->popup(frame.mapToGlobal(QPoint(220, 190)));
         Settle();
-        failures += !Save(Screen().copy(0, 0, 920, 560), out, "context-menu.png");
+        failures += !Save(ScreenArea(QRect(0, 0, 920, 560)), out, "context-menu.png");
         frame.ContextMenu()->hide();
         Settle();
 
@@ -239,7 +246,7 @@ int main(int argc, char* argv[]) {
             while (dialog->StepPercent() < 40 && clock.elapsed() < 20000)
                 Settle(50);
             failures += !Save(dialog->grab(), out, "rip-dialog.png");
-            failures += !Save(Screen().copy(0, 0, 920, 560), out, "rip.png");
+            failures += !Save(ScreenArea(QRect(0, 0, 920, 560)), out, "rip.png");
             dialog->StopButton()->click();
             while (app.View()->Job() && clock.elapsed() < 40000)
                 Settle(50);
