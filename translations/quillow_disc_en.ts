@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>BuildName</name>
+    <message>
+        <source>名称格式中有未知的标记：%1。可用的标记是 %2。</source>
+        <translation>The name format has an unknown token: %1. The tokens are %2.</translation>
+    </message>
+</context>
+<context>
     <name>CdAudioDevice</name>
     <message>
         <source>CD 音频设备没有打开。</source>

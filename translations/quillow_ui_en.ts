@@ -165,6 +165,10 @@
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>选择输出文件夹</source>
+        <translation>Choose the output folder</translation>
+    </message>
 </context>
 <context>
     <name>CInexactMatchDlg</name>
@@ -471,6 +475,10 @@
         <source>还原默认的 CDDB 服务器吗？</source>
         <translation>Restore the default CDDB servers?</translation>
     </message>
+    <message>
+        <source>选择本地 CDDB 文件夹</source>
+        <translation>Choose the local CDDB folder</translation>
+    </message>
 </context>
 <context>
     <name>CMyPropertySheet</name>
@@ -540,7 +548,7 @@
         <source>这台驱动器的读取偏移从未设定。AccurateRip 的驱动器列表中，%1 的读取偏移为 %2 个采样。
 
 使用这个读取偏移并保存到设置中吗？</source>
-        <translation>The read offset of this drive was never set. In AccurateRip&apos;s drive list, %1 has a read offset of %2 samples.
+        <translation>The read offset of this drive was never set. In AccurateRip's drive list, %1 has a read offset of %2 samples.
 
 Use this read offset and save it in the settings?</translation>
     </message>
@@ -695,9 +703,9 @@ Use this read offset and save it in the settings?</translation>
 <context>
     <name>CRemoteQueryDlg</name>
     <message>
-        <source>CDDB 查询失败<byte value="xd"/>
+        <source>CDDB 查询失败<byte value="xd" />
 </source>
-        <translation>The CDDB lookup failed<byte value="xd"/>
+        <translation>The CDDB lookup failed<byte value="xd" />
 </translation>
     </message>
     <message>
@@ -707,6 +715,86 @@ Use this read offset and save it in the settings?</translation>
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>MusicBrainz 查询失败<byte value="xd" />
+</source>
+        <translation>MusicBrainz lookup failed</translation>
+    </message>
+    <message>
+        <source>连接到 MusicBrainz</source>
+        <translation>Connecting to MusicBrainz</translation>
+    </message>
+    <message>
+        <source>详细信息</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>查询没有得到结果。</source>
+        <translation>The query gave no result.</translation>
+    </message>
+    <message>
+        <source>正在取消...</source>
+        <translation>Cancelling...</translation>
+    </message>
+</context>
+<context>
+    <name>CRipSummaryDlg</name>
+    <message>
+        <source>抓取完成</source>
+        <translation>Rip finished</translation>
+    </message>
+    <message>
+        <source>完成 %1 首，有损坏 %2 首，失败 %3 首，未抓取 %4 首</source>
+        <translation>%1 done, %2 damaged, %3 failed, %4 not ripped</translation>
+    </message>
+    <message>
+        <source>完成 %1 首，有损坏 %2 首，失败 %3 首</source>
+        <translation>%1 done, %2 damaged, %3 failed</translation>
+    </message>
+    <message>
+        <source>没有查询 AccurateRip</source>
+        <translation>AccurateRip was not asked</translation>
+    </message>
+    <message>
+        <source>%1 首准确，%2 首不在数据库中，%3 首不符，%4 首无法查询</source>
+        <translation>%1 accurate, %2 not in the database, %3 mismatched, %4 could not be looked up</translation>
+    </message>
+    <message>
+        <source>准确音轨的可信度：%1</source>
+        <translation>Confidence of the accurate tracks: %1</translation>
+    </message>
+    <message>
+        <source>%1，%2 倍实时速度</source>
+        <translation>%1, %2× real time</translation>
+    </message>
+    <message>
+        <source>音轨：</source>
+        <translation>Tracks:</translation>
+    </message>
+    <message>
+        <source>用时：</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>文件夹：</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>打开文件夹</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>查看日志</source>
+        <translation>View log</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -744,6 +832,18 @@ The HTTP protocol uses port 80.</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请填写“服务器”。</source>
+        <translation>Please fill in "Server".</translation>
+    </message>
+    <message>
+        <source>HTTP 服务器需要填写“CGI 路径”（例如 /~cddb/cddb.cgi）。</source>
+        <translation>An HTTP server needs a "CGI path" (for example /~cddb/cddb.cgi).</translation>
+    </message>
+    <message>
+        <source>“端口”必须是 %1 到 %2 之间的数字。</source>
+        <translation>"Port" must be a number from %1 to %2.</translation>
     </message>
 </context>
 <context>
@@ -790,10 +890,6 @@ The HTTP protocol uses port 80.</translation>
 </context>
 <context>
     <name>CWmaEncoderPage</name>
-    <message>
-        <source>%1 KB/秒</source>
-        <translation>%1 KB/s</translation>
-    </message>
     <message>
         <source>数字版权管理 (DRM)</source>
         <translation>Digital rights management (DRM)</translation>
@@ -902,7 +998,7 @@ Convert to Ogg</translation>
     <message>
         <source>将音轨的目标文件导出为 M3U 和 PLS 播放列表
 播放列表</source>
-        <translation>Export the tracks&apos; target files as M3U and PLS playlists
+        <translation>Export the tracks' target files as M3U and PLS playlists
 Playlist</translation>
     </message>
     <message>
@@ -962,7 +1058,7 @@ Open Disc Image</translation>
     <message>
         <source>弹出或关闭光驱托盘
 弹出/关闭 CD</source>
-        <translation>Eject or close the drive&apos;s tray
+        <translation>Eject or close the drive's tray
 Eject/Close CD</translation>
     </message>
     <message>
@@ -992,7 +1088,7 @@ Tip of the Day</translation>
     <message>
         <source>显示程序信息和版本号
 关于</source>
-        <translation>Show the program&apos;s information and version
+        <translation>Show the program's information and version
 About</translation>
     </message>
     <message>
@@ -1339,6 +1435,18 @@ What should happen to them?</translation>
     <message>
         <source>没有选择发行版本</source>
         <translation>No release was chosen</translation>
+    </message>
+    <message>
+        <source>%1。请检查网络连接、CDDB 设置页上的代理设置和 MusicBrainz 服务器地址。</source>
+        <translation>%1. Check the network connection, the proxy settings on the CDDB settings page and the MusicBrainz server address.</translation>
+    </message>
+    <message>
+        <source>%1。请检查网络连接和代理设置，或稍后再试。</source>
+        <translation>%1. Check the network connection and the proxy settings, or try again later.</translation>
+    </message>
+    <message>
+        <source>%1。请检查 MusicBrainz 服务器地址设置，或稍后再试。</source>
+        <translation>%1. Check the MusicBrainz server address setting, or try again later.</translation>
     </message>
 </context>
 <context>
