@@ -4,8 +4,10 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "CopyDialog.h"
 #include "DialogProvider.h"
 #include "DiscLookup.h"
+#include "DiscReadTask.h"
 #include "Encoder.h"
 #include "EncoderRegistry.h"
 #include "EncoderUi.h"
@@ -35,8 +38,6 @@
 namespace {
 
 constexpr int kTimerMilliseconds = 500;
-// IsUnitReady is asked once, up to this many more times while it says no, then once more.
-constexpr int kUnitReadyRetries = 50;
 
 constexpr const char* kNoDiscForConvert =
     QT_TRANSLATE_NOOP("CMyQuillowView", "没有找到 CD，请插入您的 CD！");
@@ -69,6 +70,35 @@ public:
 private:
     CMyQuillowView* view_;
 };
+
+// The commands this view handles besides the output formats.
+bool IsViewCommand(int id) {
+    static const int kCommands[] = {cmd::kConvert,
+                                    cmd::kExportPlaylist,
+                                    cmd::kCddbLookup,
+                                    cmd::kMusicBrainzLookup,
+                                    cmd::kAudioSettings,
+                                    cmd::kSelectAll,
+                                    cmd::kCheckSelected,
+                                    cmd::kInvertChecks,
+                                    cmd::kCheckAll,
+                                    cmd::kUncheckAll,
+                                    cmd::kEditTitle,
+                                    cmd::kRefresh,
+                                    cmd::kChangeDirectory,
+                                    cmd::kEditNameFormat,
+                                    cmd::kEject,
+                                    cmd::kOpenDiscImage,
+                                    cmd::kPlay,
+                                    cmd::kStop,
+                                    cmd::kPause,
+                                    cmd::kHelpContents,
+                                    cmd::kHomePage,
+                                    cmd::kCheckNewVersion,
+                                    cmd::kMailSupport,
+                                    cmd::kFaq};
+    return std::find(std::begin(kCommands), std::end(kCommands), id) != std::end(kCommands);
+}
 
 QString FormatText() {
     return QString::fromStdString(Settings().fileExt + "  format");
@@ -115,9 +145,15 @@ CMyQuillowView::CMyQuillowView(CMyQuillowDoc& doc, CMainFrame& frame, DialogProv
     connect(frame_.BottomBar(), &CBottomBar::driveChosen, this, &CMyQuillowView::OnDriveChosen);
     connect(frame_.BottomBar(), &CBottomBar::positionChosen, this, &CMyQuillowView::OnPlayPosition);
     connect(this, &QTreeWidget::itemChanged, this, [this] { emit commandStateChanged(); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { emit commandStateChanged(); });
+
+    reader_ = new DiscReadTask(doc_, this);
+    connect(reader_, &DiscReadTask::finished, this, &CMyQuillowView::OnDiscRead);
 }
 
 CMyQuillowView::~CMyQuillowView() {
+    delete reader_;  // waits for a running read, which uses the library the player closes
+    reader_ = nullptr;
     ClosePlayer(player_, play_, doc_.Library());
     timer_->stop();
 }
@@ -131,6 +167,12 @@ void CMyQuillowView::OnInitialUpdate() {
     timer_->start();
     SetState(DiscState::kNoDisc);
     ReadDiscAndFill();
+}
+
+void CMyQuillowView::OpenPlayerOnce() {
+    if (playerOpened_)
+        return;
+    playerOpened_ = true;
     if (OpenPlayer(player_)) {
         // The device reports on its own thread; the code is handled on the UI thread.
         player_.SetNotifyTarget([this](uint32_t code) {
@@ -160,23 +202,51 @@ bool CMyQuillowView::UnitReady() {
 }
 
 void CMyQuillowView::ReadDiscAndFill() {
+    WaitForRead();
     EndPlayback();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     DeleteAllRows();
-    CdRipLibrary& cd = doc_.Library();
-    int ready = cd.IsUnitReady();
-    for (int retry = 0; ready != 1 && retry < kUnitReadyRetries; ++retry)
-        ready = cd.IsUnitReady();
+    placeholder_ = tr("正在读取光盘...");
+    viewport()->update();
+    reader_->Start();
+    emit commandStateChanged();
+}
+
+bool CMyQuillowView::Reading() const {
+    return reader_ && reader_->Running();
+}
+
+void CMyQuillowView::WaitForRead() {
+    if (reader_)
+        reader_->Wait();
+}
+
+void CMyQuillowView::OnDiscRead() {
+    DiscReadTask::Result read = reader_->Take();
+    placeholder_.clear();
+    viewport()->update();
     bool refused = false;
-    if (cd.IsUnitReady() == 1 && doc_.LibraryStarted()) {
+    if (read.ready && read.disc) {
         SetState(DiscState::kReady);
-        refused = doc_.ReadDisc() == DiscInfo::kTocRefused;
+        doc_.Disc() = std::move(*read.disc);
+        refused = read.status == DiscInfo::kTocRefused;
+        if (read.onlineFrom >= 0)
+            doc_.Disc().LookUpOnline(read.plan, read.onlineFrom);
         FillList();  // an impossible TOC leaves no tracks: the list stays empty
     }
-    QApplication::restoreOverrideCursor();
+    OpenPlayerOnce();
     if (refused)
         ShowMessage(DiscProblemText(doc_.Disc().tocProblem, RunLanguage()), MessageIcon::Warning);
     emit commandStateChanged();
+    emit discRead();
+}
+
+void CMyQuillowView::paintEvent(QPaintEvent* event) {
+    QTreeWidget::paintEvent(event);
+    if (placeholder_.isEmpty() || topLevelItemCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect(), Qt::AlignCenter, placeholder_);
 }
 
 void CMyQuillowView::DeleteAllRows() {
@@ -381,6 +451,7 @@ void CMyQuillowView::OnSettingsApplied() {
 // ---------------------------------------------------------------- drive and tray
 
 void CMyQuillowView::EjectCD() {
+    WaitForRead();
     CdRipLibrary& cd = doc_.Library();
     if (!ejected_) {
         EndPlayback();
@@ -399,13 +470,15 @@ void CMyQuillowView::EjectCD() {
 }
 
 void CMyQuillowView::OnDriveChosen(int index) {
+    WaitForRead();
     if (index != -1)
         doc_.Library().SetActiveDrive(index);
-    ReadDiscAndFill();
     FillDriveBar();
+    ReadDiscAndFill();
 }
 
 bool CMyQuillowView::OpenDiscImage(const std::string& path) {
+    WaitForRead();
     CdRipLibrary& cd = doc_.Library();
     const int index = cd.AddImage(path);
     if (index < 0) {
@@ -414,8 +487,8 @@ bool CMyQuillowView::OpenDiscImage(const std::string& path) {
     }
     cd.SetActiveDrive(index);
     ejected_ = false;
-    ReadDiscAndFill();
     FillDriveBar();
+    ReadDiscAndFill();
     return true;
 }
 
@@ -621,6 +694,8 @@ void CMyQuillowView::OpenLinkLine(int line) {
 }
 
 bool CMyQuillowView::OnCommand(int id) {
+    // Run from the code while a read goes on (the buttons are disabled): the read ends first.
+    WaitForRead();
     if (const EncoderUi* format = FindEncoderUiByCommand(id)) {
         SetOutputFormat(format->encoderId);
         return true;
@@ -706,6 +781,41 @@ bool CMyQuillowView::OnCommand(int id) {
     }
 }
 
+bool CMyQuillowView::CommandEnabled(int id) const {
+    const bool reading = Reading();
+    const bool rows = !reading && topLevelItemCount() > 0;
+    const bool selection = rows && !SelectedRows().empty();
+    switch (id) {
+        case cmd::kPlay:
+            return !reading && play_.state == DiscState::kReady;
+        case cmd::kStop:
+        case cmd::kPause:
+            return play_.state == DiscState::kPlaying;
+        case cmd::kConvert:
+        case cmd::kExportPlaylist:
+        case cmd::kCddbLookup:
+        case cmd::kMusicBrainzLookup:
+        case cmd::kSelectAll:
+        case cmd::kInvertChecks:
+        case cmd::kCheckAll:
+        case cmd::kUncheckAll:
+        case cmd::kEditTitle:
+            return rows;
+        case cmd::kCheckSelected:
+        case cmd::kChangeDirectory:
+        case cmd::kEditNameFormat:
+            return selection;
+        // These use the library or write the settings the read uses.
+        case cmd::kRefresh:
+        case cmd::kEject:
+        case cmd::kOpenDiscImage:
+        case cmd::kAudioSettings:
+            return !reading;
+        default:
+            return true;
+    }
+}
+
 bool CMyQuillowView::OnUpdateCommand(int id, CommandState& state) {
     const SettingStore& settings = Settings();
     if (const EncoderUi* format = FindEncoderUiByCommand(id)) {
@@ -719,40 +829,21 @@ bool CMyQuillowView::OnUpdateCommand(int id, CommandState& state) {
             state.checked = settings.antiCrackle == 1;
             return true;
         }
-        case cmd::kPlay:
-            state.enabled = play_.state == DiscState::kReady;
-            return true;
-        case cmd::kStop:
-            state.enabled = play_.state == DiscState::kPlaying;
-            return true;
         case cmd::kPause:
-            state.enabled = play_.state == DiscState::kPlaying;
+            state.enabled = CommandEnabled(id);
             state.checked = state.enabled && PauseChecked(player_);
             return true;
-        case cmd::kConvert:
-        case cmd::kExportPlaylist:
-        case cmd::kCddbLookup:
-        case cmd::kMusicBrainzLookup:
-        case cmd::kAudioSettings:
-        case cmd::kSelectAll:
-        case cmd::kCheckSelected:
-        case cmd::kInvertChecks:
-        case cmd::kCheckAll:
-        case cmd::kUncheckAll:
-        case cmd::kEditTitle:
-        case cmd::kRefresh:
-        case cmd::kChangeDirectory:
-        case cmd::kEditNameFormat:
-        case cmd::kEject:
-        case cmd::kOpenDiscImage:
-        case cmd::kHelpContents:
-        case cmd::kHomePage:
-        case cmd::kCheckNewVersion:
-        case cmd::kMailSupport:
-        case cmd::kFaq:
+        case cmd::kSettings:
+            // The frame runs the settings sheet; while a read goes on, the sheet waits.
+            if (!Reading())
+                return false;
+            state.enabled = false;
             return true;
         default:
-            return false;
+            if (!IsViewCommand(id))
+                return false;
+            state.enabled = CommandEnabled(id);
+            return true;
     }
 }
 

@@ -25,6 +25,7 @@ class CRipJob;
 class CMainFrame;
 class CMyQuillowDoc;
 class DialogProvider;
+class DiscReadTask;
 class QTimer;
 
 class CMyQuillowView : public QTreeWidget, public CommandTarget {
@@ -39,11 +40,18 @@ public:
     ~CMyQuillowView() override;
 
     // Once, when the window is first shown: closes the tray, fills the drive list, starts the
-    // 500 ms timer, reads the disc and opens the CD player.
+    // 500 ms timer and the read of the disc; the CD player opens when the read has ended.
     void OnInitialUpdate();
-    // Asks the drive until it is ready (at most 52 times), then reads the disc and fills the list;
-    // with no ready disc the list stays empty.
+    // Starts reading the disc off the UI thread (DiscReadTask): the list is emptied and says
+    // "正在读取光盘..." until the read ends, then fills (OnDiscRead). A read still running is
+    // waited for first.
     void ReadDiscAndFill();
+    // True while a read of the disc runs; the commands that need the disc are disabled.
+    bool Reading() const;
+    // Blocks until a running read has ended and its rows are filled.
+    void WaitForRead();
+    // The text the empty list shows ("" none).
+    QString PlaceholderText() const { return placeholder_; }
     // One row per track of the document's disc, all checked; copies the disc's artist, album,
     // genre and year into the settings; then BuildRecords.
     void FillList();
@@ -92,13 +100,20 @@ public:
 signals:
     // Emitted after the state or the rows changed, so the frame refreshes its commands.
     void commandStateChanged();
+    // A read of the disc has ended and the list is filled.
+    void discRead();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void SetState(int state);
     void DeleteAllRows();
+    void OnDiscRead();
+    void OpenPlayerOnce();
+    // Whether view command `id` can run now.
+    bool CommandEnabled(int id) const;
     bool UnitReady();
     std::vector<std::string> RowTitles() const;
     void ShowRecord(int row);
@@ -142,4 +157,7 @@ private:
     std::vector<int> jobRows_;           // the row of each track of the running job
     std::set<std::string> offsetAsked_;  // drives whose read offset was offered
     QTimer* timer_ = nullptr;
+    DiscReadTask* reader_ = nullptr;  // owned by this view
+    QString placeholder_;
+    bool playerOpened_ = false;
 };

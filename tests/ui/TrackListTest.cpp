@@ -322,6 +322,7 @@ TEST_F(TrackListTest, OpenedImageJoinsDriveListAndDriveChoiceReadsTheOther) {
     EXPECT_NE(drives->currentIndex(), firstIndex);
 
     emit drives->activated(firstIndex);
+    ASSERT_TRUE(WaitForDisc());
     EXPECT_EQ(View().topLevelItemCount(), 3);
     EXPECT_EQ(Frame().BottomBar()->DriveList()->currentIndex(), firstIndex);
 
