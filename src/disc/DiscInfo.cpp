@@ -250,6 +250,7 @@ void DiscInfo::SetDefaults() {
     revision = 1;
     submittedVia = "(CDDB) 1.0";
     titleSource = TitleSource::Defaults;
+    titlesEdited = false;
 }
 
 TitleLookupPlan TitleLookupPlan::Current() {

@@ -107,6 +107,9 @@ public:
 
     // Which source supplied the titles at the last LookUpTitles.
     TitleSource titleSource = TitleSource::Defaults;
+    // True once the person changed a track title or the album's texts since the titles were
+    // looked up (SetDefaults clears it): a lookup then asks before it replaces them.
+    bool titlesEdited = false;
 
     // Why the last TOC read was refused (CheckToc); no problem after a good read.
     DiscProblem tocProblem;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <future>
 
+#include "AlbumHeader.h"
 #include "BottomBar.h"
 #include "CdRipLibrary.h"
 #include "CommandIds.h"
@@ -227,10 +228,11 @@ void CMyQuillowView::OnDiscRead() {
     bool refused = false;
     if (read.ready && read.disc) {
         SetState(DiscState::kReady);
-        doc_.Disc() = std::move(*read.disc);
         refused = read.status == DiscInfo::kTocRefused;
         if (read.onlineFrom >= 0)
-            doc_.Disc().LookUpOnline(read.plan, read.onlineFrom);
+            read.disc->LookUpOnline(read.plan, read.onlineFrom);
+        if (!KeepEditedTitles(*read.disc))
+            doc_.Disc() = std::move(*read.disc);
         FillList();  // an impossible TOC leaves no tracks: the list stays empty
     }
     OpenPlayerOnce();
@@ -238,6 +240,21 @@ void CMyQuillowView::OnDiscRead() {
         ShowMessage(DiscProblemText(doc_.Disc().tocProblem, RunLanguage()), MessageIcon::Warning);
     emit commandStateChanged();
     emit discRead();
+}
+
+bool CMyQuillowView::KeepEditedTitles(const DiscInfo& read) {
+    const DiscInfo& current = doc_.Disc();
+    if (!current.titlesEdited || read.discId == 0 || read.discId != current.discId ||
+        read.trackCount != current.trackCount)
+        return false;
+    // The same disc read again: nothing found leaves the edits, titles found replace them only
+    // when the person agrees.
+    return read.titleSource == TitleSource::Defaults || !ConfirmReplaceEdits();
+}
+
+bool CMyQuillowView::ConfirmReplaceEdits() {
+    return Notifier().AskYesNo(
+        tr("您修改过这张光盘的标题。用查询到的标题替换它们吗？").toStdString(), "");
 }
 
 void CMyQuillowView::paintEvent(QPaintEvent* event) {
@@ -283,6 +300,7 @@ void CMyQuillowView::FillList() {
     BuildRecords();
     if (topLevelItemCount() > 0)
         setCurrentItem(topLevelItem(0), kColumnTitle, QItemSelectionModel::NoUpdate);
+    emit discChanged();
 }
 
 std::vector<std::string> CMyQuillowView::RowTitles() const {
@@ -383,8 +401,34 @@ void CMyQuillowView::OnEndLabelEdit(int row, const QString& text) {
         const QSignalBlocker block(this);
         item->setText(kColumnTitle, text);
     }
+    DiscInfo& disc = doc_.Disc();
+    if (row < kMaxTocEntries && disc.entries[row].title != text.toStdString()) {
+        disc.entries[row].title = text.toStdString();
+        disc.titlesEdited = true;
+    }
     records_.ComposeForTitle(row, text.toStdString());
     ShowRecord(row);
+}
+
+void CMyQuillowView::SetAlbumFields(const AlbumFields& fields) {
+    DiscInfo& disc = doc_.Disc();
+    SettingStore& settings = Settings();
+    disc.artist = settings.artist = fields.artist;
+    disc.title = settings.album = fields.album;
+    if (!fields.year.empty() && fields.year != disc.year) {
+        disc.year = fields.year;
+        disc.yearGiven = settings.yearGiven = true;
+        settings.year = std::atoi(fields.year.c_str());
+    }
+    if (!fields.genreText.empty() && fields.genreText != DiscGenreText(disc)) {
+        if (fields.genreIndex >= 0)
+            disc.genreIndex = settings.genre = static_cast<uint8_t>(fields.genreIndex);
+        disc.genreText = settings.genreText = fields.genreText;
+        disc.genreGiven = settings.genreGiven = true;
+    }
+    disc.titlesEdited = true;
+    BuildRecords();
+    emit discChanged();
 }
 
 void CMyQuillowView::ChangeDirectory() {
@@ -445,7 +489,22 @@ void CMyQuillowView::RunAudioSettings() {
 }
 
 void CMyQuillowView::OnSettingsApplied() {
+    const SettingStore& settings = Settings();
+    DiscInfo& disc = doc_.Disc();
+    const std::string year = std::to_string(settings.year);
+    if (HasDisc() && (disc.artist != settings.artist || disc.title != settings.album ||
+                      disc.genreIndex != settings.genre || disc.year != year)) {
+        disc.artist = settings.artist;
+        disc.title = settings.album;
+        disc.year = year;
+        disc.yearGiven = settings.yearGiven;
+        disc.genreIndex = static_cast<uint8_t>(settings.genre);
+        disc.genreText = settings.genreText;
+        disc.genreGiven = settings.genreGiven;
+        disc.titlesEdited = true;
+    }
     BuildRecords();
+    emit discChanged();
 }
 
 // ---------------------------------------------------------------- drive and tray
@@ -506,14 +565,16 @@ void CMyQuillowView::RemoteLookup() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DiscInfo& disc = doc_.Disc();
-    auto work = [&disc] { return disc.RemoteLookup(); };
-    if (LookupHooks().runRemoteQuery)
-        LookupHooks().runRemoteQuery(work);
-    else
-        work();
+    LookUpInto([](DiscInfo& disc) {
+        int found = 0;
+        auto work = [&disc, &found] { return found = disc.RemoteLookup(); };
+        if (LookupHooks().runRemoteQuery)
+            LookupHooks().runRemoteQuery(work);
+        else
+            work();
+        return found;
+    });
     QApplication::restoreOverrideCursor();
-    FillList();
 }
 
 void CMyQuillowView::MusicBrainzLookup() {
@@ -521,7 +582,21 @@ void CMyQuillowView::MusicBrainzLookup() {
         Notifier().ShowMessage(kNoDiscForCddb, "", MessageIcon::Warning);
         return;
     }
-    doc_.Disc().MusicBrainzLookup();
+    LookUpInto([](DiscInfo& disc) { return disc.MusicBrainzLookup(); });
+}
+
+void CMyQuillowView::LookUpInto(const std::function<int(DiscInfo&)>& lookup) {
+    // A failed or partial answer must not touch what the person typed: the lookup writes into a
+    // copy, which replaces the model only when it found the disc.
+    DiscInfo found = doc_.Disc();
+    if (lookup(found) != 1)
+        return;
+    if (doc_.Disc().titlesEdited &&
+        !Notifier().AskYesNo(tr("您修改过这张光盘的标题。用查询到的标题替换它们吗？").toStdString(),
+                             ""))
+        return;
+    found.titlesEdited = false;
+    doc_.Disc() = std::move(found);
     FillList();
 }
 

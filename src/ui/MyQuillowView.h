@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "PlayControl.h"
 #include "TrackRecordList.h"
 
+struct AlbumFields;
 class CCopyDialog;
 class CRipJob;
 class CMainFrame;
@@ -66,13 +68,19 @@ public:
     void StartConversion();
     // A drive was chosen in the bottom bar (-1: none).
     void OnDriveChosen(int index);
-    // The end of a title edit on `row`: an empty text keeps the old title.
+    // The end of a title edit on `row`: an empty text keeps the old title. The title goes into
+    // the disc model, where every later fill of the list finds it.
     void OnEndLabelEdit(int row, const QString& text);
+    // The album header was edited: its texts go into the disc model, the settings (the "CD 信息"
+    // page) and the records.
+    void SetAlbumFields(const AlbumFields& fields);
+    // True when the list shows a disc.
+    bool HasDisc() const { return topLevelItemCount() > 0; }
     // A position was chosen on the slider (percent of the playing track).
     void OnPlayPosition(int percent);
     // The 500 ms timer: the playing track's position in pane 1 and on the slider.
     void OnTimer();
-    // The settings sheet was closed with OK.
+    // The settings sheet was closed with OK: the "CD 信息" page's texts go into the disc model.
     void OnSettingsApplied();
     // The rip job has ended: back to the state before it.
     void OnJobEnded();
@@ -102,6 +110,8 @@ signals:
     void commandStateChanged();
     // A read of the disc has ended and the list is filled.
     void discRead();
+    // The disc model's album texts, source or cover may have changed (the header follows).
+    void discChanged();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -111,6 +121,10 @@ private:
     void SetState(int state);
     void DeleteAllRows();
     void OnDiscRead();
+    // True when `read` is the disc of the list read again and the person's edits stay.
+    bool KeepEditedTitles(const DiscInfo& read);
+    // Asks whether titles found may replace the ones the person edited.
+    bool ConfirmReplaceEdits();
     void OpenPlayerOnce();
     // Whether view command `id` can run now.
     bool CommandEnabled(int id) const;
@@ -134,6 +148,9 @@ private:
     void RunAudioSettings();
     void RemoteLookup();
     void MusicBrainzLookup();
+    // Runs `lookup` on a copy of the disc model; a successful one replaces the model's titles,
+    // after asking when the person edited them. A failed one changes nothing.
+    void LookUpInto(const std::function<int(DiscInfo&)>& lookup);
     void ExportPlaylist();
     void OpenDiscImageCommand();
     void OpenLinkLine(int line);

@@ -121,8 +121,9 @@ TEST_F(TrackListTest, TitleEditKeepsOldTitleWhenEmptyAndCleansFileName) {
         Settings().OutputDirectory() + "unknow artist/unknow title/A B.mp3";
     EXPECT_EQ(View().Records().GetOutputPath(1), expected);
     EXPECT_EQ(Cell(1, Col::kColumnTarget).toStdString(), expected);
-    // The disc keeps its own titles.
-    EXPECT_EQ(app->Document()->Disc().GetTrackTitle(1), "音轨 02");
+    // The edit is the disc model's title now, so that a later fill of the list keeps it.
+    EXPECT_EQ(app->Document()->Disc().GetTrackTitle(1), "A/B");
+    EXPECT_TRUE(app->Document()->Disc().titlesEdited);
 }
 
 TEST_F(TrackListTest, ChangeDirectoryAndNameFormatApplyToSelectedRowsOnly) {
