@@ -33,6 +33,7 @@
 #include "ReadOffsetProposal.h"
 #include "SettingStore.h"
 #include "SystemError.h"
+#include "TrackColumns.h"
 #include "TrackTagger.h"
 #include "UserNotifier.h"
 
@@ -101,10 +102,6 @@ bool IsViewCommand(int id) {
     return std::find(std::begin(kCommands), std::end(kCommands), id) != std::end(kCommands);
 }
 
-QString FormatText() {
-    return QString::fromStdString(Settings().fileExt + "  format");
-}
-
 }  // namespace
 
 // The player plays the drive chosen in the drive list unless told otherwise.
@@ -132,12 +129,17 @@ CMyQuillowView::CMyQuillowView(CMyQuillowDoc& doc, CMainFrame& frame, DialogProv
     setAlternatingRowColors(true);
 
     setHeaderLabels({tr("标题"), tr("播放时间"), tr("输出格式"), tr("目标文件")});
+    // The title gets the room; the others keep the widths the person gave them.
     header()->setSectionsMovable(true);
-    header()->setStretchLastSection(true);
-    const int widths[] = {150, 100, 100, 300};
-    for (int column = 0; column < 4; ++column)
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(kColumnTitle, QHeaderView::Stretch);
+    const int widths[] = {0, 60, 110, 260};
+    for (int column = kColumnLength; column <= kColumnTarget; ++column)
         setColumnWidth(column, widths[column]);
     headerItem()->setTextAlignment(kColumnLength, Qt::AlignCenter);
+    RestoreColumns(*header());
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { editItem(item, kColumnTitle); });
 
     timer_ = new QTimer(this);
     timer_->setInterval(kTimerMilliseconds);
@@ -153,6 +155,7 @@ CMyQuillowView::CMyQuillowView(CMyQuillowDoc& doc, CMainFrame& frame, DialogProv
 }
 
 CMyQuillowView::~CMyQuillowView() {
+    SaveColumns(*header());
     delete reader_;  // waits for a running read, which uses the library the player closes
     reader_ = nullptr;
     ClosePlayer(player_, play_, doc_.Library());
@@ -284,7 +287,8 @@ void CMyQuillowView::FillList() {
             item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
             item->setText(kColumnTitle, QString::fromStdString(disc.entries[i].title));
             item->setIcon(kColumnTitle, TrackIcon(disc.IsAudioTrack(t)));
-            item->setText(kColumnLength, QString::fromStdString(disc.LengthText(t)));
+            item->setText(kColumnLength, LengthCellText(disc, t));
+            item->setToolTip(kColumnLength, LengthToolTip(disc, t));
             item->setTextAlignment(kColumnLength, Qt::AlignCenter);
             item->setCheckState(kColumnTitle, Qt::Checked);
         }
@@ -312,6 +316,7 @@ std::vector<std::string> CMyQuillowView::RowTitles() const {
 
 void CMyQuillowView::BuildRecords() {
     const SettingStore& settings = Settings();
+    formatText_ = OutputFormatText(settings.encoderType, settings.fileExt);
     RecordSettings from;
     from.artist = settings.artist;
     from.album = settings.album;
@@ -333,9 +338,10 @@ void CMyQuillowView::ShowRecord(int row) {
     if (!item)
         return;
     const QSignalBlocker block(this);
-    item->setText(kColumnFormat, FormatText());
-    item->setText(kColumnTarget, QString::fromStdString(records_.GetOutputPath(row)));
-    item->setToolTip(kColumnTarget, item->text(kColumnTarget));
+    item->setText(kColumnFormat, formatText_);
+    const std::string path = records_.GetOutputPath(row);
+    item->setText(kColumnTarget, RelativeTarget(path, Settings().OutputDirectory()));
+    item->setToolTip(kColumnTarget, QString::fromStdString(path));
 }
 
 void CMyQuillowView::SetState(int state) {
@@ -468,6 +474,7 @@ void CMyQuillowView::SetOutputFormat(int type) {
     settings.encoderType = format->encoderId;
     settings.fileExt = format->extension;
     settings.antiCrackle = format->antiCrackle ? 1 : 0;
+    formatText_ = OutputFormatText(settings.encoderType, settings.fileExt);
     for (int i = 0; i < doc_.Disc().trackCount && i < records_.Count(); ++i) {
         records_.ComposeForFormat(i, settings.fileExt);
         ShowRecord(i);

@@ -176,5 +176,6 @@ private:
     QTimer* timer_ = nullptr;
     DiscReadTask* reader_ = nullptr;  // owned by this view
     QString placeholder_;
+    QString formatText_;  // the format column of every row
     bool playerOpened_ = false;
 };
