@@ -842,6 +842,7 @@ bool CMyQuillowView::OnCommand(int id) {
             return true;
         case cmd::kPause:
             PauseOrResume(player_, play_);
+            OnTimer();  // "已暂停" or the position again at once
             return true;
         case cmd::kHelpContents:
             OpenHelpContents();
