@@ -270,8 +270,11 @@ void CMyQuillowView::paintEvent(QPaintEvent* event) {
 }
 
 void CMyQuillowView::DeleteAllRows() {
-    const QSignalBlocker block(this);
-    clear();
+    {
+        const QSignalBlocker block(this);
+        clear();
+    }
+    emit discChanged();  // the header and the cover empty with the list
 }
 
 void CMyQuillowView::FillList() {
