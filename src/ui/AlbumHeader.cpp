@@ -25,21 +25,14 @@ QString TitleSourceText(int source) {
     return CAlbumHeader::tr("无");
 }
 
-namespace {
-
-QLineEdit* Field(const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-}  // namespace
-
 CAlbumHeader::CAlbumHeader(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("albumHeader"));
-    artist_ = Field("headerArtist", this);
-    album_ = Field("headerAlbum", this);
-    year_ = Field("headerYear", this);
+    artist_ = new QLineEdit(this);
+    artist_->setObjectName(QStringLiteral("headerArtist"));
+    album_ = new QLineEdit(this);
+    album_->setObjectName(QStringLiteral("headerAlbum"));
+    year_ = new QLineEdit(this);
+    year_->setObjectName(QStringLiteral("headerYear"));
     year_->setValidator(new QIntValidator(0, 9999, year_));
     year_->setMaxLength(4);
     year_->setMaximumWidth(year_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);

@@ -601,9 +601,7 @@ void CMyQuillowView::LookUpInto(const std::function<int(DiscInfo&)>& lookup) {
     DiscInfo found = doc_.Disc();
     if (lookup(found) != 1)
         return;
-    if (doc_.Disc().titlesEdited &&
-        !Notifier().AskYesNo(tr("您修改过这张光盘的标题。用查询到的标题替换它们吗？").toStdString(),
-                             ""))
+    if (doc_.Disc().titlesEdited && !ConfirmReplaceEdits())
         return;
     found.titlesEdited = false;
     doc_.Disc() = std::move(found);
@@ -920,7 +918,8 @@ bool CMyQuillowView::OnUpdateCommand(int id, CommandState& state) {
             state.checked = state.enabled && PauseChecked(player_);
             return true;
         case cmd::kSettings:
-            // The frame runs the settings sheet; while a read goes on, the sheet waits.
+            // The frame runs the settings sheet; it waits while a read, which reads the
+            // settings, goes on.
             if (!Reading())
                 return false;
             state.enabled = false;
