@@ -250,14 +250,71 @@ void DiscInfo::SetDefaults() {
     revision = 1;
     submittedVia = "(CDDB) 1.0";
     titleSource = TitleSource::Defaults;
+    titlesEdited = false;
 }
 
+TitleLookupPlan TitleLookupPlan::Current() {
+    TitleLookupPlan plan;
+    plan.order = TitleSourceOrder(Settings().sourceOrder);
+    plan.autoConnect = Settings().autoConnect == 1;
+    plan.readLocal = LookupHooks().readLocal;
+    return plan;
+}
+
+namespace {
+
+bool Names(const TitleLookupPlan& plan, TitleSource source) {
+    return std::find(plan.order.begin(), plan.order.end(), source) != plan.order.end();
+}
+
+bool IsServer(TitleSource source) {
+    return source == TitleSource::MusicBrainz || source == TitleSource::Remote;
+}
+
+}  // namespace
+
 void DiscInfo::LookUpTitles() {
+    const TitleLookupPlan plan = TitleLookupPlan::Current();
+    const int from = LookUpOffline(plan);
+    if (from >= 0)
+        LookUpOnline(plan, from);
+}
+
+int DiscInfo::LookUpOffline(const TitleLookupPlan& plan) {
     discId = ComputeDiscId();
     SetDefaults();
-    const std::vector<TitleSource> order = TitleSourceOrder(Settings().sourceOrder);
-    if (!FindInDatabases() &&
-        std::find(order.begin(), order.end(), TitleSource::CdPlayer) != order.end())
+    for (size_t i = 0; i < plan.order.size(); ++i) {
+        const TitleSource source = plan.order[i];
+        if (plan.autoConnect && IsServer(source))
+            return static_cast<int>(i);
+        if (source == TitleSource::Local && plan.readLocal && plan.readLocal(*this)) {
+            titleSource = TitleSource::Local;
+            return -1;
+        }
+    }
+    if (Names(plan, TitleSource::CdPlayer))
+        ReadCdPlayerIni();
+    return -1;
+}
+
+void DiscInfo::LookUpOnline(const TitleLookupPlan& plan, int from) {
+    BusyScope busy;
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < plan.order.size(); ++i) {
+        const TitleSource source = plan.order[i];
+        if (source == TitleSource::Local && plan.readLocal && plan.readLocal(*this)) {
+            titleSource = TitleSource::Local;
+            return;
+        }
+        if (!plan.autoConnect)
+            continue;
+        if (source == TitleSource::MusicBrainz && MusicBrainzLookup() == 1)
+            return;
+        if (source == TitleSource::Remote) {
+            RunRemote([this] { return RemoteLookup(); });
+            return;
+        }
+    }
+    if (Names(plan, TitleSource::CdPlayer))
         ReadCdPlayerIni();
 }
 

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,19 @@ const char* TitleSourceName(TitleSource source);
 // Cdplayer.ini is read after the databases wherever it stands. An empty or unreadable setting
 // gives every source in the default order.
 std::vector<TitleSource> TitleSourceOrder(const std::string& setting);
+
+class DiscInfo;
+
+// What a title lookup asks, taken on the UI thread from the settings and the hooks, so that the
+// offline part can run on a worker that never reads the live settings or hooks.
+struct TitleLookupPlan {
+    std::vector<TitleSource> order;
+    bool autoConnect = false;
+    std::function<bool(DiscInfo&)> readLocal;
+
+    // From Settings() and LookupHooks(); UI thread.
+    static TitleLookupPlan Current();
+};
 
 class DiscInfo {
 public:
@@ -93,6 +107,9 @@ public:
 
     // Which source supplied the titles at the last LookUpTitles.
     TitleSource titleSource = TitleSource::Defaults;
+    // True once the person changed a track title or the album's texts since the titles were
+    // looked up (SetDefaults clears it): a lookup then asks before it replaces them.
+    bool titlesEdited = false;
 
     // Why the last TOC read was refused (CheckToc); no problem after a good read.
     DiscProblem tocProblem;
@@ -128,8 +145,17 @@ public:
     // "unknow artist" / "unknow title", genre 17, the current year, "音轨 %02d" per track
     // ("DataTrack %02d" for data tracks), revision 1.
     void SetDefaults();
-    // After every ReadToc: disc id, defaults, then the databases, then Cdplayer.ini.
+    // After every ReadToc: disc id, defaults, then the databases, then Cdplayer.ini. The same as
+    // LookUpOffline followed, when it says so, by LookUpOnline.
     void LookUpTitles();
+    // The part of LookUpTitles that asks no server and shows nothing: disc id, defaults, the
+    // local store while the order names no server before it, and Cdplayer.ini when no server is
+    // to be asked. Any thread. Returns the position in plan.order where LookUpOnline goes on,
+    // or -1 when the lookup is complete.
+    int LookUpOffline(const TitleLookupPlan& plan);
+    // The rest of the lookup from plan.order[from], with the wait cursor: the servers (their hooks
+    // show dialogs), then Cdplayer.ini when none ran successfully. UI thread.
+    void LookUpOnline(const TitleLookupPlan& plan, int from);
     // The sources of the "SourceOrder" setting before Cdplayer.ini, in its order: the local CDDB
     // store; with autoConnect, MusicBrainz (stops when it filled the titles) and the remote CDDB
     // query. False when none ran successfully (with autoConnect on the answer is true once the

@@ -1,6 +1,6 @@
 // The document: owns the disc information of the disc in the drive for as long as the program
 // runs, and reads a disc when the view asks. The window framework's document wraps it.
-// UI thread only.
+// UI thread only, except ReadOffline.
 #pragma once
 
 #include "DiscInfo.h"
@@ -21,6 +21,10 @@ public:
     // library's ReadToc status, or -1 when nothing was read. A refused TOC (the disc's
     // tocProblem says why) gives DiscInfo::kTocRefused, no tracks, no disc id and no look-up.
     int ReadDisc();
+    // What ReadDisc does up to the servers, into `disc` instead of the document's disc: the TOC
+    // and DiscInfo::LookUpOffline. `onlineFrom` receives where DiscInfo::LookUpOnline must go on
+    // (-1: nowhere). Any thread, while no other thread uses the library.
+    int ReadOffline(DiscInfo& disc, const TitleLookupPlan& plan, int& onlineFrom);
 
     DiscInfo& Disc() { return disc_; }
     const DiscInfo& Disc() const { return disc_; }

@@ -68,8 +68,9 @@ void ShowPlayPosition(CCdPlayer& player, PlayView& view,
 
     const std::string title = rowText ? CutUtf8(rowText(track - 1), kMaxPaneTitleBytes) : "";
     char text[kMaxPaneTitleBytes + 64];
-    std::snprintf(text, sizeof text, Tr("PlayControl", kPlayingPaneFormat).c_str(), title.c_str(),
-                  minutes, seconds, lengthMinutes, lengthSeconds);
+    const char* format = player.GetMode() == kModePlay ? kPlayingPaneFormat : kPausedPaneFormat;
+    std::snprintf(text, sizeof text, Tr("PlayControl", format).c_str(), title.c_str(), minutes,
+                  seconds, lengthMinutes, lengthSeconds);
     view.paneText = text;
 }
 

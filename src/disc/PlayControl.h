@@ -35,6 +35,9 @@ constexpr const char* kIdlePaneText = "     ";
 // Pane 1 while a track plays: title, position and length (through Tr).
 constexpr const char* kPlayingPaneFormat =
     QT_TRANSLATE_NOOP("PlayControl", " 正在播放 %s  %.2d:%.2d/%.2d:%.2d");
+// Pane 1 while a track is paused.
+constexpr const char* kPausedPaneFormat =
+    QT_TRANSLATE_NOOP("PlayControl", " 已暂停 %s  %.2d:%.2d/%.2d:%.2d");
 // At most this many bytes of a row's title are shown.
 constexpr size_t kMaxPaneTitleBytes = 255;
 

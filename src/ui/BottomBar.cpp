@@ -10,9 +10,11 @@
 
 namespace {
 
-constexpr int kDriveListChars = 35;
+constexpr int kDriveListChars = 20;
 constexpr int kDriveListLines = 8;
+// The slider is as wide as it can be up to this, and gives up width before anything else goes.
 constexpr int kSliderWidth = 320;
+constexpr int kSliderMinimumWidth = 60;
 constexpr int kSliderHeight = 20;
 
 void AddButton(QToolBar* bar, QAction* action) {
@@ -50,7 +52,10 @@ CBottomBar::CBottomBar(const Buttons& buttons, QWidget* parent) : QToolBar(tr("�
     slider_->setProperty("controlId", cmd::kPositionSlider);
     slider_->setRange(0, 100);
     slider_->setTickPosition(QSlider::NoTicks);
-    slider_->setFixedSize(kSliderWidth, kSliderHeight);
+    slider_->setFixedHeight(kSliderHeight);
+    slider_->setMinimumWidth(kSliderMinimumWidth);
+    slider_->setMaximumWidth(kSliderWidth);
+    slider_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     slider_->setToolTip(tr("播放位置"));
     addWidget(slider_);
 

@@ -1,5 +1,6 @@
 // The main window's bottom bar: the eject button, the drive list, the disc-image button, the
-// player buttons and the position slider.
+// player buttons and the position slider. In a narrow window the slider shrinks first and stays
+// visible; what still does not fit goes behind the bar's overflow button.
 //
 // Choosing a drive in the list emits driveChosen (the view reads the new drive); releasing the
 // slider's thumb emits positionChosen with the slider's value, a percentage of the playing track.

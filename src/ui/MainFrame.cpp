@@ -18,10 +18,14 @@
 #include "DialogProvider.h"
 #include "EncoderUi.h"
 #include "Icons.h"
+#include "Profile.h"
 
 namespace {
 
 constexpr int kClockMilliseconds = 1000;
+constexpr QSize kMinimumSize(480, 360);
+constexpr const char* kWindowSection = "Window";
+constexpr const char* kGeometryKey = "Geometry";
 
 enum Pane { kMessagePane = 0, kPlaybackPane = 1, kDatePane = 2, kTimePane = 3 };
 
@@ -53,10 +57,16 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     BuildStatusBar();
     BuildContextMenu();
     EnsureTipMenuItem();
+    setMinimumSize(kMinimumSize);
     resize(800, 520);
+    const std::string geometry = Profile().ReadString(kWindowSection, kGeometryKey, "");
+    if (!geometry.empty())
+        restoreGeometry(QByteArray::fromHex(QByteArray::fromStdString(geometry)));
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    Profile().WriteString(kWindowSection, kGeometryKey, saveGeometry().toHex().toStdString());
+}
 
 // ---------------------------------------------------------------- actions and command routing
 
@@ -98,10 +108,10 @@ void CMainFrame::BuildActions() {
         {cmd::kSettings, QT_TRANSLATE_NOOP("CommandText", "常规设置...\tCtrl+T"),
          QKeySequence(Qt::CTRL | Qt::Key_T), false},
         {cmd::kExit, QT_TRANSLATE_NOOP("CommandText", "退出(&X)"), {}, false},
-        {cmd::kSelectAll, QT_TRANSLATE_NOOP("CommandText", "全部选择\tCtrl+A"),
+        {cmd::kSelectAll, QT_TRANSLATE_NOOP("CommandText", "选中所有行\tCtrl+A"),
          QKeySequence(Qt::CTRL | Qt::Key_A), false},
-        {cmd::kCheckSelected, QT_TRANSLATE_NOOP("CommandText", "选取选定(&S)"), {}, false},
-        {cmd::kInvertChecks, QT_TRANSLATE_NOOP("CommandText", "反向选取(&I)"), {}, false},
+        {cmd::kCheckSelected, QT_TRANSLATE_NOOP("CommandText", "勾选选中的行(&S)"), {}, false},
+        {cmd::kInvertChecks, QT_TRANSLATE_NOOP("CommandText", "反转勾选(&I)"), {}, false},
         {cmd::kEditTitle, QT_TRANSLATE_NOOP("CommandText", "编辑标题\tF2"),
          QKeySequence(Qt::Key_F2), false},
         {cmd::kRefresh, QT_TRANSLATE_NOOP("CommandText", "刷新\tF5"), QKeySequence(Qt::Key_F5),
@@ -260,10 +270,10 @@ void CMainFrame::BuildContextMenu() {
     add(cmd::kPlay);
     contextMenu_->addSeparator();
     add(cmd::kSelectAll);
-    contextMenu_->addAction(MakeAction(cmd::kCheckSelected, tr("选取选定"), false));
-    contextMenu_->addAction(MakeAction(cmd::kInvertChecks, tr("反向选取"), false));
-    contextMenu_->addAction(MakeAction(cmd::kCheckAll, tr("全部选取")));
-    contextMenu_->addAction(MakeAction(cmd::kUncheckAll, tr("全部不选")));
+    contextMenu_->addAction(MakeAction(cmd::kCheckSelected, tr("勾选选中的行"), false));
+    contextMenu_->addAction(MakeAction(cmd::kInvertChecks, tr("反转勾选"), false));
+    contextMenu_->addAction(MakeAction(cmd::kCheckAll, tr("全部勾选")));
+    contextMenu_->addAction(MakeAction(cmd::kUncheckAll, tr("全部取消勾选")));
     contextMenu_->addSeparator();
     add(cmd::kEditTitle);
     add(cmd::kChangeDirectory);

@@ -9,6 +9,7 @@
 #include <clocale>
 
 #include "AboutDlg.h"
+#include "AlbumPane.h"
 #include "Catalogue.h"
 #include "CdRipLibrary.h"
 #include "CddbLookup.h"
@@ -103,7 +104,8 @@ bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
     frame_->SetApplicationTarget(this);
     frame_->SetDialogs(dialogs_.get());
     view_ = new CMyQuillowView(*doc_, *frame_, *dialogs_);
-    frame_->SetView(view_, view_);
+    albumPane_ = new CAlbumPane(*doc_, *view_);
+    frame_->SetView(albumPane_, view_);
     frame_->SetSettingsAppliedHandler([this] { view_->OnSettingsApplied(); });
     QObject::connect(view_, &CMyQuillowView::commandStateChanged, frame_.get(),
                      &CMainFrame::UpdateCommandUi);

@@ -16,6 +16,7 @@
 
 #include "CommandTarget.h"
 
+class CAlbumPane;
 class CMainFrame;
 class QTranslator;
 class CMyQuillowDoc;
@@ -49,6 +50,7 @@ public:
 
     CMainFrame* MainFrame() const { return frame_.get(); }
     CMyQuillowView* View() const { return view_; }
+    CAlbumPane* AlbumPane() const { return albumPane_; }
     CMyQuillowDoc* Document() const { return doc_.get(); }
     bool SkinLoaded() const { return skinLoaded_; }
     bool LibraryStarted() const { return libraryStarted_; }
@@ -88,7 +90,8 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<StopSignals> stopSignals_;
     QSocketNotifier* stopNotifier_ = nullptr;  // owned by this object
-    CMyQuillowView* view_ = nullptr;           // owned by the frame
+    CMyQuillowView* view_ = nullptr;           // owned by the album pane
+    CAlbumPane* albumPane_ = nullptr;          // owned by the frame
     bool skinLoaded_ = false;
     bool libraryStarted_ = false;
     bool quitRequested_ = false;

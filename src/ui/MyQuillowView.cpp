@@ -4,19 +4,23 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <future>
 
+#include "AlbumHeader.h"
 #include "BottomBar.h"
 #include "CdRipLibrary.h"
 #include "CommandIds.h"
 #include "CopyDialog.h"
 #include "DialogProvider.h"
 #include "DiscLookup.h"
+#include "DiscReadTask.h"
 #include "Encoder.h"
 #include "EncoderRegistry.h"
 #include "EncoderUi.h"
@@ -29,14 +33,13 @@
 #include "ReadOffsetProposal.h"
 #include "SettingStore.h"
 #include "SystemError.h"
+#include "TrackColumns.h"
 #include "TrackTagger.h"
 #include "UserNotifier.h"
 
 namespace {
 
 constexpr int kTimerMilliseconds = 500;
-// IsUnitReady is asked once, up to this many more times while it says no, then once more.
-constexpr int kUnitReadyRetries = 50;
 
 constexpr const char* kNoDiscForConvert =
     QT_TRANSLATE_NOOP("CMyQuillowView", "没有找到 CD，请插入您的 CD！");
@@ -70,8 +73,33 @@ private:
     CMyQuillowView* view_;
 };
 
-QString FormatText() {
-    return QString::fromStdString(Settings().fileExt + "  format");
+// The commands this view handles besides the output formats.
+bool IsViewCommand(int id) {
+    static const int kCommands[] = {cmd::kConvert,
+                                    cmd::kExportPlaylist,
+                                    cmd::kCddbLookup,
+                                    cmd::kMusicBrainzLookup,
+                                    cmd::kAudioSettings,
+                                    cmd::kSelectAll,
+                                    cmd::kCheckSelected,
+                                    cmd::kInvertChecks,
+                                    cmd::kCheckAll,
+                                    cmd::kUncheckAll,
+                                    cmd::kEditTitle,
+                                    cmd::kRefresh,
+                                    cmd::kChangeDirectory,
+                                    cmd::kEditNameFormat,
+                                    cmd::kEject,
+                                    cmd::kOpenDiscImage,
+                                    cmd::kPlay,
+                                    cmd::kStop,
+                                    cmd::kPause,
+                                    cmd::kHelpContents,
+                                    cmd::kHomePage,
+                                    cmd::kCheckNewVersion,
+                                    cmd::kMailSupport,
+                                    cmd::kFaq};
+    return std::find(std::begin(kCommands), std::end(kCommands), id) != std::end(kCommands);
 }
 
 }  // namespace
@@ -101,12 +129,17 @@ CMyQuillowView::CMyQuillowView(CMyQuillowDoc& doc, CMainFrame& frame, DialogProv
     setAlternatingRowColors(true);
 
     setHeaderLabels({tr("标题"), tr("播放时间"), tr("输出格式"), tr("目标文件")});
+    // The title gets the room; the others keep the widths the person gave them.
     header()->setSectionsMovable(true);
-    header()->setStretchLastSection(true);
-    const int widths[] = {150, 100, 100, 300};
-    for (int column = 0; column < 4; ++column)
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(kColumnTitle, QHeaderView::Stretch);
+    const int widths[] = {0, 60, 110, 260};
+    for (int column = kColumnLength; column <= kColumnTarget; ++column)
         setColumnWidth(column, widths[column]);
     headerItem()->setTextAlignment(kColumnLength, Qt::AlignCenter);
+    RestoreColumns(*header());
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { editItem(item, kColumnTitle); });
 
     timer_ = new QTimer(this);
     timer_->setInterval(kTimerMilliseconds);
@@ -115,9 +148,16 @@ CMyQuillowView::CMyQuillowView(CMyQuillowDoc& doc, CMainFrame& frame, DialogProv
     connect(frame_.BottomBar(), &CBottomBar::driveChosen, this, &CMyQuillowView::OnDriveChosen);
     connect(frame_.BottomBar(), &CBottomBar::positionChosen, this, &CMyQuillowView::OnPlayPosition);
     connect(this, &QTreeWidget::itemChanged, this, [this] { emit commandStateChanged(); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { emit commandStateChanged(); });
+
+    reader_ = new DiscReadTask(doc_, this);
+    connect(reader_, &DiscReadTask::finished, this, &CMyQuillowView::OnDiscRead);
 }
 
 CMyQuillowView::~CMyQuillowView() {
+    SaveColumns(*header());
+    delete reader_;  // waits for a running read, which uses the library the player closes
+    reader_ = nullptr;
     ClosePlayer(player_, play_, doc_.Library());
     timer_->stop();
 }
@@ -131,6 +171,12 @@ void CMyQuillowView::OnInitialUpdate() {
     timer_->start();
     SetState(DiscState::kNoDisc);
     ReadDiscAndFill();
+}
+
+void CMyQuillowView::OpenPlayerOnce() {
+    if (playerOpened_)
+        return;
+    playerOpened_ = true;
     if (OpenPlayer(player_)) {
         // The device reports on its own thread; the code is handled on the UI thread.
         player_.SetNotifyTarget([this](uint32_t code) {
@@ -160,28 +206,75 @@ bool CMyQuillowView::UnitReady() {
 }
 
 void CMyQuillowView::ReadDiscAndFill() {
+    WaitForRead();
     EndPlayback();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     DeleteAllRows();
-    CdRipLibrary& cd = doc_.Library();
-    int ready = cd.IsUnitReady();
-    for (int retry = 0; ready != 1 && retry < kUnitReadyRetries; ++retry)
-        ready = cd.IsUnitReady();
-    bool refused = false;
-    if (cd.IsUnitReady() == 1 && doc_.LibraryStarted()) {
-        SetState(DiscState::kReady);
-        refused = doc_.ReadDisc() == DiscInfo::kTocRefused;
-        FillList();  // an impossible TOC leaves no tracks: the list stays empty
-    }
-    QApplication::restoreOverrideCursor();
-    if (refused)
-        ShowMessage(DiscProblemText(doc_.Disc().tocProblem, RunLanguage()), MessageIcon::Warning);
+    placeholder_ = tr("正在读取光盘...");
+    viewport()->update();
+    reader_->Start();
     emit commandStateChanged();
 }
 
+bool CMyQuillowView::Reading() const {
+    return reader_ && reader_->Running();
+}
+
+void CMyQuillowView::WaitForRead() {
+    if (reader_)
+        reader_->Wait();
+}
+
+void CMyQuillowView::OnDiscRead() {
+    DiscReadTask::Result read = reader_->Take();
+    placeholder_.clear();
+    viewport()->update();
+    bool refused = false;
+    if (read.ready && read.disc) {
+        SetState(DiscState::kReady);
+        refused = read.status == DiscInfo::kTocRefused;
+        if (read.onlineFrom >= 0)
+            read.disc->LookUpOnline(read.plan, read.onlineFrom);
+        if (!KeepEditedTitles(*read.disc))
+            doc_.Disc() = std::move(*read.disc);
+        FillList();  // an impossible TOC leaves no tracks: the list stays empty
+    }
+    OpenPlayerOnce();
+    if (refused)
+        ShowMessage(DiscProblemText(doc_.Disc().tocProblem, RunLanguage()), MessageIcon::Warning);
+    emit commandStateChanged();
+    emit discRead();
+}
+
+bool CMyQuillowView::KeepEditedTitles(const DiscInfo& read) {
+    const DiscInfo& current = doc_.Disc();
+    if (!current.titlesEdited || read.discId == 0 || read.discId != current.discId ||
+        read.trackCount != current.trackCount)
+        return false;
+    // The same disc read again: nothing found leaves the edits, titles found replace them only
+    // when the person agrees.
+    return read.titleSource == TitleSource::Defaults || !ConfirmReplaceEdits();
+}
+
+bool CMyQuillowView::ConfirmReplaceEdits() {
+    return Notifier().AskYesNo(
+        tr("您修改过这张光盘的标题。用查询到的标题替换它们吗？").toStdString(), "");
+}
+
+void CMyQuillowView::paintEvent(QPaintEvent* event) {
+    QTreeWidget::paintEvent(event);
+    if (placeholder_.isEmpty() || topLevelItemCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect(), Qt::AlignCenter, placeholder_);
+}
+
 void CMyQuillowView::DeleteAllRows() {
-    const QSignalBlocker block(this);
-    clear();
+    {
+        const QSignalBlocker block(this);
+        clear();
+    }
+    emit discChanged();  // the header and the cover empty with the list
 }
 
 void CMyQuillowView::FillList() {
@@ -197,7 +290,8 @@ void CMyQuillowView::FillList() {
             item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
             item->setText(kColumnTitle, QString::fromStdString(disc.entries[i].title));
             item->setIcon(kColumnTitle, TrackIcon(disc.IsAudioTrack(t)));
-            item->setText(kColumnLength, QString::fromStdString(disc.LengthText(t)));
+            item->setText(kColumnLength, LengthCellText(disc, t));
+            item->setToolTip(kColumnLength, LengthToolTip(disc, t));
             item->setTextAlignment(kColumnLength, Qt::AlignCenter);
             item->setCheckState(kColumnTitle, Qt::Checked);
         }
@@ -213,6 +307,7 @@ void CMyQuillowView::FillList() {
     BuildRecords();
     if (topLevelItemCount() > 0)
         setCurrentItem(topLevelItem(0), kColumnTitle, QItemSelectionModel::NoUpdate);
+    emit discChanged();
 }
 
 std::vector<std::string> CMyQuillowView::RowTitles() const {
@@ -224,6 +319,7 @@ std::vector<std::string> CMyQuillowView::RowTitles() const {
 
 void CMyQuillowView::BuildRecords() {
     const SettingStore& settings = Settings();
+    formatText_ = OutputFormatText(settings.encoderType, settings.fileExt);
     RecordSettings from;
     from.artist = settings.artist;
     from.album = settings.album;
@@ -245,9 +341,10 @@ void CMyQuillowView::ShowRecord(int row) {
     if (!item)
         return;
     const QSignalBlocker block(this);
-    item->setText(kColumnFormat, FormatText());
-    item->setText(kColumnTarget, QString::fromStdString(records_.GetOutputPath(row)));
-    item->setToolTip(kColumnTarget, item->text(kColumnTarget));
+    item->setText(kColumnFormat, formatText_);
+    const std::string path = records_.GetOutputPath(row);
+    item->setText(kColumnTarget, RelativeTarget(path, Settings().OutputDirectory()));
+    item->setToolTip(kColumnTarget, QString::fromStdString(path));
 }
 
 void CMyQuillowView::SetState(int state) {
@@ -313,8 +410,34 @@ void CMyQuillowView::OnEndLabelEdit(int row, const QString& text) {
         const QSignalBlocker block(this);
         item->setText(kColumnTitle, text);
     }
+    DiscInfo& disc = doc_.Disc();
+    if (row < kMaxTocEntries && disc.entries[row].title != text.toStdString()) {
+        disc.entries[row].title = text.toStdString();
+        disc.titlesEdited = true;
+    }
     records_.ComposeForTitle(row, text.toStdString());
     ShowRecord(row);
+}
+
+void CMyQuillowView::SetAlbumFields(const AlbumFields& fields) {
+    DiscInfo& disc = doc_.Disc();
+    SettingStore& settings = Settings();
+    disc.artist = settings.artist = fields.artist;
+    disc.title = settings.album = fields.album;
+    if (!fields.year.empty() && fields.year != disc.year) {
+        disc.year = fields.year;
+        disc.yearGiven = settings.yearGiven = true;
+        settings.year = std::atoi(fields.year.c_str());
+    }
+    if (!fields.genreText.empty() && fields.genreText != DiscGenreText(disc)) {
+        if (fields.genreIndex >= 0)
+            disc.genreIndex = settings.genre = static_cast<uint8_t>(fields.genreIndex);
+        disc.genreText = settings.genreText = fields.genreText;
+        disc.genreGiven = settings.genreGiven = true;
+    }
+    disc.titlesEdited = true;
+    BuildRecords();
+    emit discChanged();
 }
 
 void CMyQuillowView::ChangeDirectory() {
@@ -354,6 +477,7 @@ void CMyQuillowView::SetOutputFormat(int type) {
     settings.encoderType = format->encoderId;
     settings.fileExt = format->extension;
     settings.antiCrackle = format->antiCrackle ? 1 : 0;
+    formatText_ = OutputFormatText(settings.encoderType, settings.fileExt);
     for (int i = 0; i < doc_.Disc().trackCount && i < records_.Count(); ++i) {
         records_.ComposeForFormat(i, settings.fileExt);
         ShowRecord(i);
@@ -375,12 +499,28 @@ void CMyQuillowView::RunAudioSettings() {
 }
 
 void CMyQuillowView::OnSettingsApplied() {
+    const SettingStore& settings = Settings();
+    DiscInfo& disc = doc_.Disc();
+    const std::string year = std::to_string(settings.year);
+    if (HasDisc() && (disc.artist != settings.artist || disc.title != settings.album ||
+                      disc.genreIndex != settings.genre || disc.year != year)) {
+        disc.artist = settings.artist;
+        disc.title = settings.album;
+        disc.year = year;
+        disc.yearGiven = settings.yearGiven;
+        disc.genreIndex = static_cast<uint8_t>(settings.genre);
+        disc.genreText = settings.genreText;
+        disc.genreGiven = settings.genreGiven;
+        disc.titlesEdited = true;
+    }
     BuildRecords();
+    emit discChanged();
 }
 
 // ---------------------------------------------------------------- drive and tray
 
 void CMyQuillowView::EjectCD() {
+    WaitForRead();
     CdRipLibrary& cd = doc_.Library();
     if (!ejected_) {
         EndPlayback();
@@ -399,13 +539,15 @@ void CMyQuillowView::EjectCD() {
 }
 
 void CMyQuillowView::OnDriveChosen(int index) {
+    WaitForRead();
     if (index != -1)
         doc_.Library().SetActiveDrive(index);
-    ReadDiscAndFill();
     FillDriveBar();
+    ReadDiscAndFill();
 }
 
 bool CMyQuillowView::OpenDiscImage(const std::string& path) {
+    WaitForRead();
     CdRipLibrary& cd = doc_.Library();
     const int index = cd.AddImage(path);
     if (index < 0) {
@@ -414,8 +556,8 @@ bool CMyQuillowView::OpenDiscImage(const std::string& path) {
     }
     cd.SetActiveDrive(index);
     ejected_ = false;
-    ReadDiscAndFill();
     FillDriveBar();
+    ReadDiscAndFill();
     return true;
 }
 
@@ -433,14 +575,16 @@ void CMyQuillowView::RemoteLookup() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DiscInfo& disc = doc_.Disc();
-    auto work = [&disc] { return disc.RemoteLookup(); };
-    if (LookupHooks().runRemoteQuery)
-        LookupHooks().runRemoteQuery(work);
-    else
-        work();
+    LookUpInto([](DiscInfo& disc) {
+        int found = 0;
+        auto work = [&disc, &found] { return found = disc.RemoteLookup(); };
+        if (LookupHooks().runRemoteQuery)
+            LookupHooks().runRemoteQuery(work);
+        else
+            work();
+        return found;
+    });
     QApplication::restoreOverrideCursor();
-    FillList();
 }
 
 void CMyQuillowView::MusicBrainzLookup() {
@@ -448,7 +592,19 @@ void CMyQuillowView::MusicBrainzLookup() {
         Notifier().ShowMessage(kNoDiscForCddb, "", MessageIcon::Warning);
         return;
     }
-    doc_.Disc().MusicBrainzLookup();
+    LookUpInto([](DiscInfo& disc) { return disc.MusicBrainzLookup(); });
+}
+
+void CMyQuillowView::LookUpInto(const std::function<int(DiscInfo&)>& lookup) {
+    // A failed or partial answer must not touch what the person typed: the lookup writes into a
+    // copy, which replaces the model only when it found the disc.
+    DiscInfo found = doc_.Disc();
+    if (lookup(found) != 1)
+        return;
+    if (doc_.Disc().titlesEdited && !ConfirmReplaceEdits())
+        return;
+    found.titlesEdited = false;
+    doc_.Disc() = std::move(found);
     FillList();
 }
 
@@ -621,6 +777,8 @@ void CMyQuillowView::OpenLinkLine(int line) {
 }
 
 bool CMyQuillowView::OnCommand(int id) {
+    // Run from the code while a read goes on (the buttons are disabled): the read ends first.
+    WaitForRead();
     if (const EncoderUi* format = FindEncoderUiByCommand(id)) {
         SetOutputFormat(format->encoderId);
         return true;
@@ -685,6 +843,7 @@ bool CMyQuillowView::OnCommand(int id) {
             return true;
         case cmd::kPause:
             PauseOrResume(player_, play_);
+            OnTimer();  // "已暂停" or the position again at once
             return true;
         case cmd::kHelpContents:
             OpenHelpContents();
@@ -706,6 +865,41 @@ bool CMyQuillowView::OnCommand(int id) {
     }
 }
 
+bool CMyQuillowView::CommandEnabled(int id) const {
+    const bool reading = Reading();
+    const bool rows = !reading && topLevelItemCount() > 0;
+    const bool selection = rows && !SelectedRows().empty();
+    switch (id) {
+        case cmd::kPlay:
+            return !reading && play_.state == DiscState::kReady;
+        case cmd::kStop:
+        case cmd::kPause:
+            return play_.state == DiscState::kPlaying;
+        case cmd::kConvert:
+        case cmd::kExportPlaylist:
+        case cmd::kCddbLookup:
+        case cmd::kMusicBrainzLookup:
+        case cmd::kSelectAll:
+        case cmd::kInvertChecks:
+        case cmd::kCheckAll:
+        case cmd::kUncheckAll:
+        case cmd::kEditTitle:
+            return rows;
+        case cmd::kCheckSelected:
+        case cmd::kChangeDirectory:
+        case cmd::kEditNameFormat:
+            return selection;
+        // These use the library or write the settings the read uses.
+        case cmd::kRefresh:
+        case cmd::kEject:
+        case cmd::kOpenDiscImage:
+        case cmd::kAudioSettings:
+            return !reading;
+        default:
+            return true;
+    }
+}
+
 bool CMyQuillowView::OnUpdateCommand(int id, CommandState& state) {
     const SettingStore& settings = Settings();
     if (const EncoderUi* format = FindEncoderUiByCommand(id)) {
@@ -719,40 +913,22 @@ bool CMyQuillowView::OnUpdateCommand(int id, CommandState& state) {
             state.checked = settings.antiCrackle == 1;
             return true;
         }
-        case cmd::kPlay:
-            state.enabled = play_.state == DiscState::kReady;
-            return true;
-        case cmd::kStop:
-            state.enabled = play_.state == DiscState::kPlaying;
-            return true;
         case cmd::kPause:
-            state.enabled = play_.state == DiscState::kPlaying;
+            state.enabled = CommandEnabled(id);
             state.checked = state.enabled && PauseChecked(player_);
             return true;
-        case cmd::kConvert:
-        case cmd::kExportPlaylist:
-        case cmd::kCddbLookup:
-        case cmd::kMusicBrainzLookup:
-        case cmd::kAudioSettings:
-        case cmd::kSelectAll:
-        case cmd::kCheckSelected:
-        case cmd::kInvertChecks:
-        case cmd::kCheckAll:
-        case cmd::kUncheckAll:
-        case cmd::kEditTitle:
-        case cmd::kRefresh:
-        case cmd::kChangeDirectory:
-        case cmd::kEditNameFormat:
-        case cmd::kEject:
-        case cmd::kOpenDiscImage:
-        case cmd::kHelpContents:
-        case cmd::kHomePage:
-        case cmd::kCheckNewVersion:
-        case cmd::kMailSupport:
-        case cmd::kFaq:
+        case cmd::kSettings:
+            // The frame runs the settings sheet; it waits while a read, which reads the
+            // settings, goes on.
+            if (!Reading())
+                return false;
+            state.enabled = false;
             return true;
         default:
-            return false;
+            if (!IsViewCommand(id))
+                return false;
+            state.enabled = CommandEnabled(id);
+            return true;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,11 +21,13 @@
 #include "PlayControl.h"
 #include "TrackRecordList.h"
 
+struct AlbumFields;
 class CCopyDialog;
 class CRipJob;
 class CMainFrame;
 class CMyQuillowDoc;
 class DialogProvider;
+class DiscReadTask;
 class QTimer;
 
 class CMyQuillowView : public QTreeWidget, public CommandTarget {
@@ -39,11 +42,18 @@ public:
     ~CMyQuillowView() override;
 
     // Once, when the window is first shown: closes the tray, fills the drive list, starts the
-    // 500 ms timer, reads the disc and opens the CD player.
+    // 500 ms timer and the read of the disc; the CD player opens when the read has ended.
     void OnInitialUpdate();
-    // Asks the drive until it is ready (at most 52 times), then reads the disc and fills the list;
-    // with no ready disc the list stays empty.
+    // Starts reading the disc off the UI thread (DiscReadTask): the list is emptied and says
+    // "正在读取光盘..." until the read ends, then fills (OnDiscRead). A read still running is
+    // waited for first.
     void ReadDiscAndFill();
+    // True while a read of the disc runs; the commands that need the disc are disabled.
+    bool Reading() const;
+    // Blocks until a running read has ended and its rows are filled.
+    void WaitForRead();
+    // The text the empty list shows ("" none).
+    QString PlaceholderText() const { return placeholder_; }
     // One row per track of the document's disc, all checked; copies the disc's artist, album,
     // genre and year into the settings; then BuildRecords.
     void FillList();
@@ -58,13 +68,19 @@ public:
     void StartConversion();
     // A drive was chosen in the bottom bar (-1: none).
     void OnDriveChosen(int index);
-    // The end of a title edit on `row`: an empty text keeps the old title.
+    // The end of a title edit on `row`: an empty text keeps the old title. The title goes into
+    // the disc model, where every later fill of the list finds it.
     void OnEndLabelEdit(int row, const QString& text);
+    // The album header was edited: its texts go into the disc model, the settings (the "CD 信息"
+    // page) and the records.
+    void SetAlbumFields(const AlbumFields& fields);
+    // True when the list shows a disc.
+    bool HasDisc() const { return topLevelItemCount() > 0; }
     // A position was chosen on the slider (percent of the playing track).
     void OnPlayPosition(int percent);
     // The 500 ms timer: the playing track's position in pane 1 and on the slider.
     void OnTimer();
-    // The settings sheet was closed with OK.
+    // The settings sheet was closed with OK: the "CD 信息" page's texts go into the disc model.
     void OnSettingsApplied();
     // The rip job has ended: back to the state before it.
     void OnJobEnded();
@@ -92,13 +108,26 @@ public:
 signals:
     // Emitted after the state or the rows changed, so the frame refreshes its commands.
     void commandStateChanged();
+    // A read of the disc has ended and the list is filled.
+    void discRead();
+    // The disc model's album texts, source or cover may have changed (the header follows).
+    void discChanged();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void SetState(int state);
     void DeleteAllRows();
+    void OnDiscRead();
+    // True when `read` is the disc of the list read again and the person's edits stay.
+    bool KeepEditedTitles(const DiscInfo& read);
+    // Asks whether titles found may replace the ones the person edited.
+    bool ConfirmReplaceEdits();
+    void OpenPlayerOnce();
+    // Whether view command `id` can run now.
+    bool CommandEnabled(int id) const;
     bool UnitReady();
     std::vector<std::string> RowTitles() const;
     void ShowRecord(int row);
@@ -119,6 +148,9 @@ private:
     void RunAudioSettings();
     void RemoteLookup();
     void MusicBrainzLookup();
+    // Runs `lookup` on a copy of the disc model; a successful one replaces the model's titles,
+    // after asking when the person edited them. A failed one changes nothing.
+    void LookUpInto(const std::function<int(DiscInfo&)>& lookup);
     void ExportPlaylist();
     void OpenDiscImageCommand();
     void OpenLinkLine(int line);
@@ -142,4 +174,8 @@ private:
     std::vector<int> jobRows_;           // the row of each track of the running job
     std::set<std::string> offsetAsked_;  // drives whose read offset was offered
     QTimer* timer_ = nullptr;
+    DiscReadTask* reader_ = nullptr;  // owned by this view
+    QString placeholder_;
+    QString formatText_;  // the format column of every row
+    bool playerOpened_ = false;
 };

@@ -44,7 +44,7 @@ TEST_F(MainFrameTest, MenusButtonsAndAcceleratorsCarryTheirTexts) {
                            "从 MusicBrainz 获取专辑信息...", "音频设置...", "常规设置...\tCtrl+T",
                            "-", "退出(&X)"}));
     EXPECT_EQ(Texts(TopMenu(Frame(), "编辑(&E)")->actions()),
-              QStringList({"全部选择\tCtrl+A", "选取选定(&S)", "反向选取(&I)", "-", "编辑标题\tF2",
+              QStringList({"选中所有行\tCtrl+A", "勾选选中的行(&S)", "反转勾选(&I)", "-", "编辑标题\tF2",
                            "刷新\tF5", "-", "更改目录(&R)...", "编辑名称格式(&N)..."}));
     EXPECT_EQ(
         Texts(TopMenu(Frame(), "播放(&P)")->actions()),
@@ -69,11 +69,11 @@ TEST_F(MainFrameTest, MenusButtonsAndAcceleratorsCarryTheirTexts) {
 
     EXPECT_EQ(Texts(Frame().ContextMenu()->actions()), QStringList({"播放(&P)",
                                                                     "-",
-                                                                    "全部选择\tCtrl+A",
-                                                                    "选取选定",
-                                                                    "反向选取",
-                                                                    "全部选取",
-                                                                    "全部不选",
+                                                                    "选中所有行\tCtrl+A",
+                                                                    "勾选选中的行",
+                                                                    "反转勾选",
+                                                                    "全部勾选",
+                                                                    "全部取消勾选",
                                                                     "-",
                                                                     "编辑标题\tF2",
                                                                     "更改目录(&R)...",

@@ -51,6 +51,10 @@ TEST_F(PlaybackViewTest, PlayPauseResumeAndStop) {
         },
         2000));
     EXPECT_EQ(View().State(), DiscState::kPlaying);
+    // A paused track says so, not "正在播放".
+    EXPECT_TRUE(
+        WaitFor([&] { return Pane().startsWith(QStringLiteral(" 已暂停 音轨 01  00:0")); }, 2000))
+        << Pane().toStdString();
     Run(cmd::kPause);
     EXPECT_TRUE(WaitFor(
         [&] {
@@ -58,6 +62,7 @@ TEST_F(PlaybackViewTest, PlayPauseResumeAndStop) {
             return !Frame().Action(cmd::kPause)->isChecked();
         },
         2000));
+    EXPECT_TRUE(WaitFor([&] { return Pane().startsWith(QStringLiteral(" 正在播放 ")); }, 2000));
 
     Run(cmd::kStop);
     EXPECT_EQ(View().State(), DiscState::kReady);

@@ -39,6 +39,9 @@ protected:
         for (int row : rows)
             View().topLevelItem(row)->setSelected(true);
     }
+    std::string TargetTip(int row) {
+        return View().topLevelItem(row)->toolTip(Col::kColumnTarget).toStdString();
+    }
     std::vector<bool> Checks() {
         std::vector<bool> checks;
         for (int i = 0; i < View().topLevelItemCount(); ++i)
@@ -51,13 +54,20 @@ TEST_F(TrackListTest, RowsShowTitleLengthFormatAndTargetOfEveryTrack) {
     StartOnDisc(SmallDisc());
     ASSERT_EQ(View().topLevelItemCount(), 3);
     EXPECT_EQ(View().State(), DiscState::kReady);
-    const char* lengths[] = {"0:02.00", "0:03.00", "0:02.00"};
+    const char* lengths[] = {"0:02", "0:03", "0:02"};
+    const char* frames[] = {"0:02.00（分:秒.帧），150 帧", "0:03.00（分:秒.帧），225 帧",
+                            "0:02.00（分:秒.帧），150 帧"};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(Cell(row, Col::kColumnTitle), QString::asprintf("音轨 %02d", row + 1));
         EXPECT_EQ(Cell(row, Col::kColumnLength), QString::fromLatin1(lengths[row]));
-        EXPECT_EQ(Cell(row, Col::kColumnFormat), QStringLiteral("mp3  format"));
-        EXPECT_EQ(Cell(row, Col::kColumnTarget).toStdString(), DefaultTarget(row + 1));
+        EXPECT_EQ(View().topLevelItem(row)->toolTip(Col::kColumnLength),
+                  QString::fromUtf8(frames[row]));
+        EXPECT_EQ(Cell(row, Col::kColumnFormat), QStringLiteral("MP3 128 kbps"));
+        // The target inside the output folder, the whole path in the tool tip.
+        EXPECT_EQ(Cell(row, Col::kColumnTarget),
+                  QString::asprintf("unknow artist/unknow title/音轨 %02d.mp3", row + 1));
+        EXPECT_EQ(TargetTip(row), DefaultTarget(row + 1));
         EXPECT_EQ(View().Records().GetOutputPath(row), DefaultTarget(row + 1));
         EXPECT_TRUE(View().IsChecked(row));
         EXPECT_TRUE(SameImage(View().topLevelItem(row)->icon(0), TrackIcon(true)));
@@ -120,9 +130,10 @@ TEST_F(TrackListTest, TitleEditKeepsOldTitleWhenEmptyAndCleansFileName) {
     const std::string expected =
         Settings().OutputDirectory() + "unknow artist/unknow title/A B.mp3";
     EXPECT_EQ(View().Records().GetOutputPath(1), expected);
-    EXPECT_EQ(Cell(1, Col::kColumnTarget).toStdString(), expected);
-    // The disc keeps its own titles.
-    EXPECT_EQ(app->Document()->Disc().GetTrackTitle(1), "音轨 02");
+    EXPECT_EQ(TargetTip(1), expected);
+    // The edit is the disc model's title now, so that a later fill of the list keeps it.
+    EXPECT_EQ(app->Document()->Disc().GetTrackTitle(1), "A/B");
+    EXPECT_TRUE(app->Document()->Disc().titlesEdited);
 }
 
 TEST_F(TrackListTest, ChangeDirectoryAndNameFormatApplyToSelectedRowsOnly) {
@@ -134,8 +145,10 @@ TEST_F(TrackListTest, ChangeDirectoryAndNameFormatApplyToSelectedRowsOnly) {
     EXPECT_EQ(View().Records().GetOutputPath(0),
               elsewhere + "/unknow artist/unknow title/音轨 01.mp3");
     EXPECT_EQ(View().Records().GetOutputPath(1), DefaultTarget(2));
+    // Outside the output folder the list shows the whole path.
     EXPECT_EQ(Cell(2, Col::kColumnTarget).toStdString(),
               elsewhere + "/unknow artist/unknow title/音轨 03.mp3");
+    EXPECT_EQ(TargetTip(2), elsewhere + "/unknow artist/unknow title/音轨 03.mp3");
 
     dialogs->nameFormat = "<tracknum> - <title>";
     Select({1});
@@ -177,7 +190,7 @@ TEST_F(TrackListTest, OutputFormatChoiceAndAntiCrackle) {
     EXPECT_EQ(Settings().encoderType, 2);
     EXPECT_EQ(Settings().fileExt, "wav");
     EXPECT_EQ(Settings().antiCrackle, 0);
-    EXPECT_EQ(Cell(0, Col::kColumnFormat), QStringLiteral("wav  format"));
+    EXPECT_EQ(Cell(0, Col::kColumnFormat), QStringLiteral("WAV"));
     EXPECT_EQ(View().Records().GetOutputPath(2), DefaultTarget(3, "wav"));
     EXPECT_FALSE(Frame().Action(cmd::kAntiCrackle)->isEnabled());
     EXPECT_FALSE(Frame().Action(cmd::kAntiCrackle)->isChecked());
@@ -190,7 +203,7 @@ TEST_F(TrackListTest, OutputFormatChoiceAndAntiCrackle) {
     EXPECT_EQ(View().Records().GetOutputPath(2), DefaultTarget(3, "mp3"));
 
     Run(cmd::kFormatOgg);
-    EXPECT_EQ(Cell(1, Col::kColumnFormat), QStringLiteral("ogg  format"));
+    EXPECT_EQ(Cell(1, Col::kColumnFormat), QStringLiteral("Ogg Vorbis"));
     EXPECT_EQ(View().Records().GetOutputPath(1), DefaultTarget(2, "ogg"));
     // Switching anti-crackle off says nothing.
     Run(cmd::kAntiCrackle);
@@ -208,7 +221,7 @@ TEST_F(TrackListTest, OutputFormatChoiceAndAntiCrackle) {
     EXPECT_EQ(View().Records().GetOutputPath(0), DefaultTarget(1, "flac"));
     Run(cmd::kFormatOpus);
     EXPECT_EQ(Settings().encoderType, 5);
-    EXPECT_EQ(Cell(2, Col::kColumnFormat), QStringLiteral("opus  format"));
+    EXPECT_EQ(Cell(2, Col::kColumnFormat), QStringLiteral("Opus 160 kbps"));
     EXPECT_EQ(View().Records().GetOutputPath(2), DefaultTarget(3, "opus"));
 }
 
@@ -322,6 +335,7 @@ TEST_F(TrackListTest, OpenedImageJoinsDriveListAndDriveChoiceReadsTheOther) {
     EXPECT_NE(drives->currentIndex(), firstIndex);
 
     emit drives->activated(firstIndex);
+    ASSERT_TRUE(WaitForDisc());
     EXPECT_EQ(View().topLevelItemCount(), 3);
     EXPECT_EQ(Frame().BottomBar()->DriveList()->currentIndex(), firstIndex);
 

@@ -143,6 +143,13 @@ void WindowTest::Start(const QStringList& arguments) {
     ASSERT_TRUE(app->InitInstance(arguments));
     // Tests speak to loopback servers only.
     Settings().accurateRipLookup = 0;
+    if (waitForDisc) {
+        ASSERT_TRUE(WaitForDisc());
+    }
+}
+
+bool WindowTest::WaitForDisc() {
+    return WaitFor([this] { return !View().Reading(); });
 }
 
 void WindowTest::StartOnDisc(const testdisc::Layout& layout) {
@@ -159,7 +166,9 @@ CMyQuillowView& WindowTest::View() {
 }
 
 bool WindowTest::Run(int id) {
-    return Frame().RunCommand(id);
+    const bool handled = Frame().RunCommand(id);
+    WaitForDisc();
+    return handled;
 }
 
 std::vector<std::string> WindowTest::MessageTexts() const {

@@ -80,14 +80,17 @@ protected:
     // Copies a file or folder of the program's resources into the home directory.
     void CopyResource(const std::string& relative);
 
-    // Starts the application with `arguments` (no tip at start-up, the test's notifier).
+    // Starts the application with `arguments` (no tip at start-up, the test's notifier) and,
+    // unless waitForDisc is cleared, waits until the disc is read and the list filled.
     void Start(const QStringList& arguments = {});
+    // Runs the event loop until no read of the disc is running.
+    bool WaitForDisc();
     // Starts on a new disc image of `layout` given on the command line.
     void StartOnDisc(const testdisc::Layout& layout);
 
     CMainFrame& Frame();
     CMyQuillowView& View();
-    // Runs command `id` as the menus and buttons do.
+    // Runs command `id` as the menus and buttons do, then waits for a read it started.
     bool Run(int id);
     std::vector<std::string> MessageTexts() const;
     QString Cell(int row, int column);
@@ -99,6 +102,7 @@ protected:
     std::unique_ptr<CMyQuillowApp> app;
     ScriptedDialogs* dialogs = nullptr;
     std::string discPath;
+    bool waitForDisc = true;
 
 private:
     UserNotifier* previousNotifier_ = nullptr;

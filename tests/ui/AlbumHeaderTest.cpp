@@ -1,0 +1,154 @@
+// The album header above the track list, and what lookups do to titles the person typed: a
+// failed lookup keeps every edit, a successful one asks before it replaces edited titles, and
+// the header, the "CD 信息" page and the records stay in step.
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "AlbumHeader.h"
+#include "AlbumPane.h"
+#include "CommandIds.h"
+#include "DiscLookup.h"
+#include "MyPropertyPage2.h"
+#include "MyQuillowApp.h"
+#include "MyQuillowDoc.h"
+#include "MyQuillowView.h"
+#include "SettingStore.h"
+#include "WindowFixture.h"
+
+namespace {
+
+using Col = CMyQuillowView::Column;
+
+class AlbumHeaderTest : public WindowTest {
+protected:
+    CAlbumHeader& Header() { return *app->AlbumPane()->Header(); }
+    // Types into a header field as a person does: the text, then leaving the field.
+    void Type(QLineEdit* field, const QString& text) {
+        field->setText(text);
+        field->setModified(true);
+        emit field->editingFinished();
+    }
+    // The person's edits: a track title in the list and the album's artist in the header.
+    void EditTitles() {
+        View().OnEndLabelEdit(1, QStringLiteral("我的标题"));
+        Type(Header().ArtistEdit(), QStringLiteral("我的艺人"));
+    }
+    void ExpectEditsKept() {
+        EXPECT_EQ(Cell(1, Col::kColumnTitle), QStringLiteral("我的标题"));
+        EXPECT_EQ(View().Records().GetTitle(1), "我的标题");
+        EXPECT_EQ(Header().ArtistEdit()->text(), QStringLiteral("我的艺人"));
+        EXPECT_EQ(Settings().artist, "我的艺人");
+        EXPECT_EQ(View().Records().Record(0).artist, "我的艺人");
+    }
+    // A lookup that finds the disc: new titles from "server".
+    static int Found(DiscInfo& disc) {
+        disc.artist = "Server Artist";
+        disc.title = "Server Album";
+        disc.entries[1].title = "Server Title";
+        disc.titleSource = TitleSource::Remote;
+        return 1;
+    }
+    void InstallLookups(const std::function<int(DiscInfo&)>& answer) {
+        LookupHooks().runRemoteQuery = nullptr;  // the work runs right here, without the dialog
+        LookupHooks().queryRemote = answer;
+        LookupHooks().queryMusicBrainz = answer;
+    }
+
+    ScopedLookupHooks restoreHooks;
+};
+
+TEST_F(AlbumHeaderTest, ShowsTheDiscsAlbumIdAndTitleSource) {
+    StartOnDisc(SmallDisc());
+    const DiscInfo& disc = app->Document()->Disc();
+    EXPECT_TRUE(Header().isEnabled());
+    EXPECT_EQ(Header().ArtistEdit()->text(), QStringLiteral("unknow artist"));
+    EXPECT_EQ(Header().AlbumEdit()->text(), QStringLiteral("unknow title"));
+    EXPECT_EQ(Header().YearEdit()->text(), QString::fromStdString(disc.year));
+    EXPECT_EQ(Header().DiscIdText(), QString::asprintf("%08x", disc.discId));
+    EXPECT_EQ(Header().SourceText(), QStringLiteral("无"));
+    EXPECT_TRUE(Header().GenreBox()->isEditable());
+    EXPECT_EQ(Header().GenreBox()->findText(QStringLiteral("Rock")), 17);
+}
+
+TEST_F(AlbumHeaderTest, FailedLookupKeepsTypedTitlesAndHeaderEdits) {
+    StartOnDisc(SmallDisc());
+    // A failing server that even scribbles on the disc it was given before giving up.
+    InstallLookups([](DiscInfo& disc) {
+        disc.artist = "half read";
+        disc.entries[1].title = "half read";
+        return 0;
+    });
+    EditTitles();
+    for (int command : {cmd::kCddbLookup, cmd::kMusicBrainzLookup}) {
+        SCOPED_TRACE(command);
+        Run(command);
+        ExpectEditsKept();
+    }
+    // Reading the same disc again, where the local lookup finds nothing, keeps them too.
+    Run(cmd::kRefresh);
+    ExpectEditsKept();
+}
+
+TEST_F(AlbumHeaderTest, SuccessfulLookupAsksBeforeReplacingEditedTitles) {
+    StartOnDisc(SmallDisc());
+    InstallLookups(Found);
+    EditTitles();
+    notifier.answerYes = false;
+    Run(cmd::kCddbLookup);
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(notifier.Messages()[0].icon, MessageIcon::Question);
+    ExpectEditsKept();
+
+    notifier.answerYes = true;
+    Run(cmd::kCddbLookup);
+    EXPECT_EQ(MessageTexts().size(), 2u);
+    EXPECT_EQ(Cell(1, Col::kColumnTitle), QStringLiteral("Server Title"));
+    EXPECT_EQ(Header().ArtistEdit()->text(), QStringLiteral("Server Artist"));
+    EXPECT_EQ(Header().SourceText(), QStringLiteral("CDDB"));
+    EXPECT_EQ(Settings().album, "Server Album");
+
+    // Titles nobody edited since are replaced without a question.
+    Run(cmd::kCddbLookup);
+    EXPECT_EQ(MessageTexts().size(), 2u);
+}
+
+TEST_F(AlbumHeaderTest, HeaderAndCdInfoPageStayInStep) {
+    StartOnDisc(SmallDisc());
+    Type(Header().AlbumEdit(), QStringLiteral("头部专辑"));
+    Type(Header().YearEdit(), QStringLiteral("1987"));
+    Header().GenreBox()->setEditText(QStringLiteral("Jazz"));
+    Header().GenreBox()->lineEdit()->setModified(true);
+    emit Header().GenreBox()->lineEdit()->editingFinished();
+    EXPECT_EQ(View().Records().Record(0).album, "头部专辑");
+    EXPECT_NE(View().Records().GetOutputPath(0).find("/头部专辑/"), std::string::npos);
+    {
+        // The page opens with what the header holds.
+        CMyPropertyPage2 page;
+        EXPECT_EQ(page.findChild<QLineEdit*>(QStringLiteral("album"))->text(),
+                  QStringLiteral("头部专辑"));
+        EXPECT_EQ(page.findChild<QLineEdit*>(QStringLiteral("year"))->text(),
+                  QStringLiteral("1987"));
+        EXPECT_EQ(page.findChild<QComboBox*>(QStringLiteral("genre"))->currentText(),
+                  QStringLiteral("Jazz"));
+        // ... and what the person types there reaches the header when the sheet closes with OK.
+        page.findChild<QLineEdit*>(QStringLiteral("artist"))->setText(QStringLiteral("页面艺人"));
+        page.OnOK();
+    }
+    dialogs->settingsOk = true;
+    Run(cmd::kSettings);
+    EXPECT_EQ(Header().ArtistEdit()->text(), QStringLiteral("页面艺人"));
+    EXPECT_EQ(Header().AlbumEdit()->text(), QStringLiteral("头部专辑"));
+    EXPECT_EQ(app->Document()->Disc().artist, "页面艺人");
+    EXPECT_EQ(View().Records().Record(2).artist, "页面艺人");
+    EXPECT_TRUE(app->Document()->Disc().titlesEdited);
+}
+
+TEST_F(AlbumHeaderTest, WithoutDiscTheHeaderIsEmptyAndDisabled) {
+    cd.faults.notReadyQueries = 1 << 30;
+    StartOnDisc(SmallDisc());
+    EXPECT_FALSE(Header().isEnabled());
+    EXPECT_TRUE(Header().ArtistEdit()->text().isEmpty());
+    EXPECT_EQ(Header().DiscIdText(), QStringLiteral("-"));
+}
+
+}  // namespace
