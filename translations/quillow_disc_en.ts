@@ -71,5 +71,9 @@
         <source>本软件无法检测到任何支持的 CD 驱动器！</source>
         <translation>Quillow cannot find any supported CD drive!</translation>
     </message>
+    <message>
+        <source> 已暂停 %s  %.2d:%.2d/%.2d:%.2d</source>
+        <translation> Paused %s  %.2d:%.2d/%.2d:%.2d</translation>
+    </message>
 </context>
 </TS>

@@ -25,6 +25,41 @@
     </message>
 </context>
 <context>
+    <name>CAlbumHeader</name>
+    <message>
+        <source>本地</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>艺人</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>专辑</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>年份</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>流派</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>光盘 ID</source>
+        <translation>Disc ID</translation>
+    </message>
+    <message>
+        <source>标题来源</source>
+        <translation>Titles from</translation>
+    </message>
+</context>
+<context>
     <name>CAudioSettingsDlg</name>
     <message>
         <source>音频设置</source>
@@ -115,6 +150,13 @@
     <message>
         <source>AccurateRip</source>
         <translation>AccurateRip</translation>
+    </message>
+</context>
+<context>
+    <name>CCoverView</name>
+    <message>
+        <source>封面</source>
+        <translation>Cover</translation>
     </message>
 </context>
 <context>
@@ -212,20 +254,20 @@
         <translation>Toolbar</translation>
     </message>
     <message>
-        <source>选取选定</source>
-        <translation>Check Selected</translation>
+        <source>勾选选中的行</source>
+        <translation>Tick the selected rows</translation>
     </message>
     <message>
-        <source>反向选取</source>
-        <translation>Invert Checks</translation>
+        <source>反转勾选</source>
+        <translation>Invert the ticks</translation>
     </message>
     <message>
-        <source>全部选取</source>
-        <translation>Check All</translation>
+        <source>全部勾选</source>
+        <translation>Tick all</translation>
     </message>
     <message>
-        <source>全部不选</source>
-        <translation>Uncheck All</translation>
+        <source>全部取消勾选</source>
+        <translation>Untick all</translation>
     </message>
 </context>
 <context>
@@ -548,13 +590,25 @@
         <source>这台驱动器的读取偏移从未设定。AccurateRip 的驱动器列表中，%1 的读取偏移为 %2 个采样。
 
 使用这个读取偏移并保存到设置中吗？</source>
-        <translation>The read offset of this drive was never set. In AccurateRip's drive list, %1 has a read offset of %2 samples.
+        <translation>The read offset of this drive was never set. In AccurateRip&apos;s drive list, %1 has a read offset of %2 samples.
 
 Use this read offset and save it in the settings?</translation>
     </message>
     <message>
         <source>无法保存读取偏移: %1</source>
         <translation>Cannot save the read offset: %1</translation>
+    </message>
+    <message>
+        <source>正在读取光盘...</source>
+        <translation>Reading the disc...</translation>
+    </message>
+    <message>
+        <source>您修改过这张光盘的标题。用查询到的标题替换它们吗？</source>
+        <translation>You have edited the titles of this disc. Replace them with the titles found?</translation>
+    </message>
+    <message>
+        <source>%1（分:秒.帧），%2 帧</source>
+        <translation>%1 (min:sec.frames), %2 frames</translation>
     </message>
 </context>
 <context>
@@ -703,9 +757,9 @@ Use this read offset and save it in the settings?</translation>
 <context>
     <name>CRemoteQueryDlg</name>
     <message>
-        <source>CDDB 查询失败<byte value="xd" />
+        <source>CDDB 查询失败<byte value="xd"/>
 </source>
-        <translation>The CDDB lookup failed<byte value="xd" />
+        <translation>The CDDB lookup failed<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -717,7 +771,7 @@ Use this read offset and save it in the settings?</translation>
         <translation>OK</translation>
     </message>
     <message>
-        <source>MusicBrainz 查询失败<byte value="xd" />
+        <source>MusicBrainz 查询失败<byte value="xd"/>
 </source>
         <translation>MusicBrainz lookup failed</translation>
     </message>
@@ -835,15 +889,15 @@ The HTTP protocol uses port 80.</translation>
     </message>
     <message>
         <source>请填写“服务器”。</source>
-        <translation>Please fill in "Server".</translation>
+        <translation>Please fill in &quot;Server&quot;.</translation>
     </message>
     <message>
         <source>HTTP 服务器需要填写“CGI 路径”（例如 /~cddb/cddb.cgi）。</source>
-        <translation>An HTTP server needs a "CGI path" (for example /~cddb/cddb.cgi).</translation>
+        <translation>An HTTP server needs a &quot;CGI path&quot; (for example /~cddb/cddb.cgi).</translation>
     </message>
     <message>
         <source>“端口”必须是 %1 到 %2 之间的数字。</source>
-        <translation>"Port" must be a number from %1 to %2.</translation>
+        <translation>&quot;Port&quot; must be a number from %1 to %2.</translation>
     </message>
 </context>
 <context>
@@ -948,22 +1002,22 @@ Convert to MP3</translation>
 Convert to WAV</translation>
     </message>
     <message>
-        <source>选择全部音轨
-全部选择</source>
-        <translation>Select all tracks
-Select All</translation>
+        <source>选中列表中的所有行
+选中所有行</source>
+        <translation>Select every row of the list
+Select All Rows</translation>
     </message>
     <message>
-        <source>选取所有选定的音轨
-选取选定</source>
-        <translation>Check every selected track
-Check Selected</translation>
+        <source>勾选所有选中的行
+勾选选中的行</source>
+        <translation>Tick every selected row
+Tick Selected Rows</translation>
     </message>
     <message>
-        <source>反转每个音轨的选取状态
-反向选取</source>
-        <translation>Invert the check of every track
-Invert Checks</translation>
+        <source>反转每个音轨的勾选状态
+反转勾选</source>
+        <translation>Invert the tick of every track
+Invert Ticks</translation>
     </message>
     <message>
         <source>选择编码器并更改其设置
@@ -998,7 +1052,7 @@ Convert to Ogg</translation>
     <message>
         <source>将音轨的目标文件导出为 M3U 和 PLS 播放列表
 播放列表</source>
-        <translation>Export the tracks' target files as M3U and PLS playlists
+        <translation>Export the tracks&apos; target files as M3U and PLS playlists
 Playlist</translation>
     </message>
     <message>
@@ -1038,16 +1092,16 @@ FAQ</translation>
 Anti-Crackle</translation>
     </message>
     <message>
-        <source>选取全部音轨
-全部选取</source>
-        <translation>Check all tracks
-Check All</translation>
+        <source>勾选全部音轨
+全部勾选</source>
+        <translation>Tick all tracks
+Tick All</translation>
     </message>
     <message>
-        <source>取消选取全部音轨
-全部不选</source>
-        <translation>Uncheck all tracks
-Uncheck All</translation>
+        <source>取消勾选全部音轨
+全部取消勾选</source>
+        <translation>Untick all tracks
+Untick All</translation>
     </message>
     <message>
         <source>打开 .cue、.toc 或 .nrg 光盘映像，加入驱动器列表并读取
@@ -1058,7 +1112,7 @@ Open Disc Image</translation>
     <message>
         <source>弹出或关闭光驱托盘
 弹出/关闭 CD</source>
-        <translation>Eject or close the drive's tray
+        <translation>Eject or close the drive&apos;s tray
 Eject/Close CD</translation>
     </message>
     <message>
@@ -1088,7 +1142,7 @@ Tip of the Day</translation>
     <message>
         <source>显示程序信息和版本号
 关于</source>
-        <translation>Show the program's information and version
+        <translation>Show the program&apos;s information and version
 About</translation>
     </message>
     <message>
@@ -1156,18 +1210,6 @@ Status Bar</translation>
     <message>
         <source>退出(&amp;X)</source>
         <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <source>全部选择	Ctrl+A</source>
-        <translation>Select All	Ctrl+A</translation>
-    </message>
-    <message>
-        <source>选取选定(&amp;S)</source>
-        <translation>Check &amp;Selected</translation>
-    </message>
-    <message>
-        <source>反向选取(&amp;I)</source>
-        <translation>&amp;Invert Checks</translation>
     </message>
     <message>
         <source>编辑标题	F2</source>
@@ -1262,6 +1304,18 @@ Convert to Opus</translation>
     <message>
         <source>从 MusicBrainz 获取专辑信息...</source>
         <translation>Get Album Information from MusicBrainz...</translation>
+    </message>
+    <message>
+        <source>选中所有行	Ctrl+A</source>
+        <translation>Select all rows	Ctrl+A</translation>
+    </message>
+    <message>
+        <source>勾选选中的行(&amp;S)</source>
+        <translation>Tick the &amp;selected rows</translation>
+    </message>
+    <message>
+        <source>反转勾选(&amp;I)</source>
+        <translation>&amp;Invert the ticks</translation>
     </message>
 </context>
 <context>
