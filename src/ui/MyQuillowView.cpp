@@ -191,15 +191,17 @@ void CMyQuillowView::FillList() {
     disc.ComputeDiscId();
     {
         const QSignalBlocker block(this);
-        for (int i = 0; i < n && i < kMaxTocEntries; ++i) {
-            const int t = disc.entries[i].trackNumber;
+        // The hidden track (0) heads the list, unchecked; the rows follow the track records.
+        for (int i = disc.hiddenTrackSectors > 0 ? -1 : 0; i < n && i < kMaxTocEntries; ++i) {
+            const int t = i < 0 ? 0 : disc.entries[i].trackNumber;
             auto* item = new QTreeWidgetItem(this);
             item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
-            item->setText(kColumnTitle, QString::fromStdString(disc.entries[i].title));
+            item->setText(kColumnTitle, QString::fromStdString(i < 0 ? disc.hiddenTrackTitle
+                                                                     : disc.entries[i].title));
             item->setIcon(kColumnTitle, TrackIcon(disc.IsAudioTrack(t)));
             item->setText(kColumnLength, QString::fromStdString(disc.LengthText(t)));
             item->setTextAlignment(kColumnLength, Qt::AlignCenter);
-            item->setCheckState(kColumnTitle, Qt::Checked);
+            item->setCheckState(kColumnTitle, t == 0 ? Qt::Unchecked : Qt::Checked);
         }
     }
     SettingStore& settings = Settings();
@@ -354,7 +356,7 @@ void CMyQuillowView::SetOutputFormat(int type) {
     settings.encoderType = format->encoderId;
     settings.fileExt = format->extension;
     settings.antiCrackle = format->antiCrackle ? 1 : 0;
-    for (int i = 0; i < doc_.Disc().trackCount && i < records_.Count(); ++i) {
+    for (int i = 0; i < records_.Count(); ++i) {
         records_.ComposeForFormat(i, settings.fileExt);
         ShowRecord(i);
     }
@@ -473,8 +475,8 @@ void CMyQuillowView::StartConversion() {
     auto* dialog = new CCopyDialog(doc_.Library(), &frame_);
     const DiscInfo& disc = doc_.Disc();
     jobRows_.clear();
-    for (int i = 0; i < disc.trackCount && i < records_.Count(); ++i) {
-        if (disc.IsAudioTrack(disc.entries[i].trackNumber) && IsChecked(i)) {
+    for (int i = 0; i < records_.Count(); ++i) {
+        if (disc.IsAudioTrack(records_.GetTrackNumber(i)) && IsChecked(i)) {
             dialog->Job().AddTrack(records_.Record(i));
             jobRows_.push_back(i);
         }
@@ -562,6 +564,10 @@ void CMyQuillowView::OnJobEnded() {
 
 // ---------------------------------------------------------------- playback
 
+int CMyQuillowView::HiddenRows() const {
+    return doc_.Disc().hiddenTrackSectors > 0 ? 1 : 0;
+}
+
 int CMyQuillowView::FocusedRow() const {
     QTreeWidgetItem* item = currentItem();
     return item ? indexOfTopLevelItem(item) : -1;
@@ -574,7 +580,8 @@ void CMyQuillowView::ShowPlayback() {
 }
 
 void CMyQuillowView::Play() {
-    PlayFocusedTrack(player_, play_, FocusedRow());
+    // The player knows the TOC's tracks only: the hidden track's row comes before them.
+    PlayFocusedTrack(player_, play_, FocusedRow() - HiddenRows());
     if (play_.state == DiscState::kPlaying)
         OnTimer();
     emit commandStateChanged();
@@ -596,7 +603,7 @@ void CMyQuillowView::OnTimer() {
     if (play_.state != DiscState::kPlaying)
         return;
     ShowPlayPosition(player_, play_, [this](int row) {
-        const QTreeWidgetItem* item = topLevelItem(row);
+        const QTreeWidgetItem* item = topLevelItem(row + HiddenRows());
         return item ? item->text(kColumnTitle).toStdString() : std::string();
     });
     ShowPlayback();

@@ -56,7 +56,7 @@ TrackRecord RipFixture::Record(int number, const std::string& ext) const {
     r.year = "2003";
     r.genre = "Jazz";
     r.discId = discId;
-    r.startSector = static_cast<int32_t>(layout.TrackStart(number));
+    r.startSector = static_cast<int32_t>(number == 0 ? 0 : layout.TrackStart(number));
     r.endSector = static_cast<int32_t>(layout.TrackStart(number + 1)) - 1;
     r.trackNumber = number;
     r.trackCount = layout.TrackCount();
@@ -104,7 +104,7 @@ std::vector<int16_t> ReadWav(const std::string& path) {
 }
 
 std::vector<int16_t> RipFixture::ExpectedTrackPcm(int number) const {
-    return testdisc::ExpectedPcm(layout, layout.TrackStart(number),
+    return testdisc::ExpectedPcm(layout, number == 0 ? 0 : layout.TrackStart(number),
                                  layout.TrackStart(number + 1) - 1);
 }
 

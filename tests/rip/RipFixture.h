@@ -27,7 +27,8 @@ protected:
     void WriteDisc(const testdisc::Layout& layout);
     // Starts `cd`, adds the written image as its active drive and reads its TOC.
     void OpenDisc(CdioRipLibrary& cd);
-    // The job record of track `number` of the image: named "NN Track", written to home/out/.
+    // The job record of track `number` of the image: named "NN Track", written to home/out/;
+    // track 0 is the hidden track before track 1.
     TrackRecord Record(int number, const std::string& ext) const;
     // Adds the records of `numbers` to `job`.
     void AddTracks(CRipJob& job, const std::vector<int>& numbers, const std::string& ext) const;
