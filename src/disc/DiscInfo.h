@@ -101,6 +101,8 @@ public:
     // hiddenTrackSectors - 1; 0 when the disc has none. Set by ReadToc.
     uint32_t hiddenTrackSectors = 0;
     std::string hiddenTrackTitle;  // its title ("音轨 00" by default)
+    // The rows the hidden track adds before entry 0 in the track list: 1 or 0.
+    int HiddenTrackRows() const { return hiddenTrackSectors > 0 ? 1 : 0; }
 
     // --- table of contents ---
 

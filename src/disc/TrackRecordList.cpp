@@ -161,8 +161,7 @@ void BuildRecords(DiscInfo& disc, const RecordSettings& settings, TrackRecordLis
     const int n = disc.trackCount;
     const uint32_t discId = disc.ComputeDiscId();
     // The hidden track heads the list as row 0; entry i is then row i + 1.
-    const int first = disc.hiddenTrackSectors > 0 ? -1 : 0;
-    for (int i = first; i < n && i < kMaxTocEntries; ++i) {
+    for (int i = -disc.HiddenTrackRows(); i < n && i < kMaxTocEntries; ++i) {
         const bool hidden = i < 0;
         const int t = hidden ? 0 : disc.entries[i].trackNumber;
         const int row = records.Append();

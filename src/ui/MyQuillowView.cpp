@@ -192,7 +192,7 @@ void CMyQuillowView::FillList() {
     {
         const QSignalBlocker block(this);
         // The hidden track (0) heads the list, unchecked; the rows follow the track records.
-        for (int i = disc.hiddenTrackSectors > 0 ? -1 : 0; i < n && i < kMaxTocEntries; ++i) {
+        for (int i = -disc.HiddenTrackRows(); i < n && i < kMaxTocEntries; ++i) {
             const int t = i < 0 ? 0 : disc.entries[i].trackNumber;
             auto* item = new QTreeWidgetItem(this);
             item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
@@ -564,10 +564,6 @@ void CMyQuillowView::OnJobEnded() {
 
 // ---------------------------------------------------------------- playback
 
-int CMyQuillowView::HiddenRows() const {
-    return doc_.Disc().hiddenTrackSectors > 0 ? 1 : 0;
-}
-
 int CMyQuillowView::FocusedRow() const {
     QTreeWidgetItem* item = currentItem();
     return item ? indexOfTopLevelItem(item) : -1;
@@ -581,7 +577,7 @@ void CMyQuillowView::ShowPlayback() {
 
 void CMyQuillowView::Play() {
     // The player knows the TOC's tracks only: the hidden track's row comes before them.
-    PlayFocusedTrack(player_, play_, FocusedRow() - HiddenRows());
+    PlayFocusedTrack(player_, play_, FocusedRow() - doc_.Disc().HiddenTrackRows());
     if (play_.state == DiscState::kPlaying)
         OnTimer();
     emit commandStateChanged();
@@ -603,7 +599,7 @@ void CMyQuillowView::OnTimer() {
     if (play_.state != DiscState::kPlaying)
         return;
     ShowPlayPosition(player_, play_, [this](int row) {
-        const QTreeWidgetItem* item = topLevelItem(row + HiddenRows());
+        const QTreeWidgetItem* item = topLevelItem(row + doc_.Disc().HiddenTrackRows());
         return item ? item->text(kColumnTitle).toStdString() : std::string();
     });
     ShowPlayback();

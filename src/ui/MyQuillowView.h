@@ -129,8 +129,6 @@ private:
     void ShowPlayback();
     void OnPlayerNotify(uint32_t code);
     int FocusedRow() const;
-    // 1 when the hidden track's row heads the list, else 0.
-    int HiddenRows() const;
 
     CMyQuillowDoc& doc_;
     CMainFrame& frame_;
