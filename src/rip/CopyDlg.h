@@ -231,8 +231,9 @@ private:
     void ProcessTrack(int i);
     // The status log's note that track i was recorded with pre-emphasis, when it was.
     void LogPreEmphasis(int i);
-    // Tracks first .. last in read order, marked where their audio is to be de-emphasised.
-    std::vector<DeemphasisSpan> DeemphasisSpans(int first, int last) const;
+    // Tracks first .. last in read order, marked where their audio is to be de-emphasised (and
+    // then measured for ReplayGain as filtered).
+    std::vector<DeemphasisSpan> DeemphasisSpans(int first, int last);
     // Track i's outcome from how its steps ended; a failure ends the job.
     void SetOutcome(int i, StepResult step);
     StepResult ConvertTrack(int i, CEncoder& encoder);

@@ -53,8 +53,12 @@ double DeemphasisFilter::ResponseDb(double hertz) const {
 DeemphasisSink::DeemphasisSink(RipSampleSink& next, std::vector<DeemphasisSpan> spans)
     : next_(next), spans_(std::move(spans)) {
     spanFramesLeft_ = spans_.empty() ? 0 : spans_.front().frames;
-    for (const DeemphasisSpan& span : spans_)
-        any_ = any_ || span.deemphasise;
+    measured_.resize(spans_.size());
+    for (size_t k = 0; k < spans_.size(); ++k) {
+        any_ = any_ || spans_[k].deemphasise;
+        if (spans_[k].deemphasise && spans_[k].loudness)
+            measured_[k].emplace();
+    }
 }
 
 bool DeemphasisSink::Forward(const int16_t* samples, size_t count) {
@@ -74,6 +78,8 @@ bool DeemphasisSink::Put(const int16_t* samples, size_t count) {
         const size_t take = static_cast<size_t>(std::min<uint64_t>(frames, spanFramesLeft_));
         if (spans_[span_].deemphasise)
             filter_.Process(frame, take);
+        if (measured_[span_])
+            measured_[span_]->Add(frame, take);
         frame += 2 * take;
         frames -= take;
         spanFramesLeft_ -= take;
@@ -86,6 +92,10 @@ bool DeemphasisSink::Put(const int16_t* samples, size_t count) {
 }
 
 bool DeemphasisSink::Finish(bool complete) {
+    for (size_t k = 0; k < spans_.size(); ++k) {
+        if (measured_[k])
+            *spans_[k].loudness = std::move(measured_[k]);
+    }
     if (next_.Finish(complete))
         return true;
     error_ = next_.ErrorNumber();

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "ReplayGain.h"
 #include "RipSink.h"
 
 // The first-order IIR H(z) = g (1 - q z^-1) / (1 - p z^-1) for interleaved 16-bit stereo. Its
@@ -36,6 +38,9 @@ double DeemphasisCurveDb(double hertz);
 struct DeemphasisSpan {
     uint64_t frames = 0;
     bool deemphasise = false;
+    // With ReplayGain: the track's loudness, which Finish replaces by that of the filtered audio
+    // (its tags describe the file). Must outlive the sink.
+    std::optional<LoudnessMeter>* loudness = nullptr;
 };
 
 // Passes the samples of a read on to `next`, those of the spans marked `deemphasise` filtered,
@@ -56,5 +61,6 @@ private:
     uint64_t spanFramesLeft_;  // frames of it still to come
     DeemphasisFilter filter_;
     std::vector<int16_t> copy_;
+    std::vector<std::optional<LoudnessMeter>> measured_;  // per span, of the filtered audio
     bool any_ = false;
 };

@@ -231,13 +231,15 @@ bool CRipJob::Deemphasised(int i) const {
     return settings_.deemphasis && PreEmphasis(i);
 }
 
-std::vector<DeemphasisSpan> CRipJob::DeemphasisSpans(int first, int last) const {
+std::vector<DeemphasisSpan> CRipJob::DeemphasisSpans(int first, int last) {
     std::vector<DeemphasisSpan> spans;
     for (int j = first; j <= last; ++j) {
         const TrackRecord& track = tracks_.Record(j);
+        std::optional<LoudnessMeter>* loudness =
+            settings_.replayGain ? &results_[static_cast<size_t>(j)].loudness : nullptr;
         spans.push_back(
             {(static_cast<uint64_t>(track.endSector) - track.startSector + 1) * kSamplesPerSector,
-             Deemphasised(j)});
+             Deemphasised(j), loudness});
     }
     return spans;
 }

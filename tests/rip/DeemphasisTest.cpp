@@ -154,6 +154,14 @@ TEST_F(DeemphasisRipTest, OnlyThePreEmphasisedTrackIsFilteredAndItsChecksumsStay
     }
     EXPECT_TRUE(ReadWav(job->ResultPath(0)) == ExpectedTrackPcm(1));
     EXPECT_TRUE(ReadWav(job->ResultPath(1)) == Deemphasised(2));
+    // ReplayGain describes the files: track 2's is that of its filtered audio.
+    LoudnessMeter filtered;
+    filtered.Add(Deemphasised(2).data(), Deemphasised(2).size() / 2);
+    ASSERT_TRUE(job->TrackGain(1) && filtered.Result() && asRead->TrackGain(1));
+    EXPECT_DOUBLE_EQ(job->TrackGain(1)->gainDb, filtered.Result()->gainDb);
+    EXPECT_DOUBLE_EQ(job->TrackGain(1)->peak, filtered.Result()->peak);
+    EXPECT_GT(job->TrackGain(1)->gainDb, asRead->TrackGain(1)->gainDb + 0.5);
+    EXPECT_DOUBLE_EQ(job->TrackGain(0)->gainDb, asRead->TrackGain(0)->gainDb);
     EXPECT_TRUE(ReadWav(job->ResultPath(2)) == ExpectedTrackPcm(3));
     EXPECT_NE(StatusLog().find("音轨 2 以预加重录制 (PRE)：已去加重"), std::string::npos)
         << StatusLog();
