@@ -115,11 +115,8 @@ protected:
     }
 
     std::unique_ptr<CRipJob> RunJob(bool deemphasis, bool image) {
-        Settings().encoderType = kEncoderSndFile;
-        RipJobSettings settings = RipJobSettingsFrom(Settings());
-        settings.accurateRipLookup = false;
+        RipJobSettings settings = JobSettings(kEncoderSndFile, image);
         settings.deemphasis = deemphasis;
-        settings.imageMode = image;
         auto job = std::make_unique<CRipJob>(cd, settings);
         AddTracks(*job, {1, 2, 3}, "wav");
         Run(*job);

@@ -36,35 +36,10 @@ protected:
 
     std::unique_ptr<CRipJob> RunJob(int encoderType, bool image, const std::vector<int>& tracks,
                                     const std::string& ext) {
-        Settings().encoderType = encoderType;
-        RipJobSettings settings = RipJobSettingsFrom(Settings());
-        settings.accurateRipLookup = false;
-        settings.imageMode = image;
-        settings.writeCue = !image;
-        auto job = std::make_unique<CRipJob>(cd, settings);
+        auto job = std::make_unique<CRipJob>(cd, JobSettings(encoderType, image));
         AddTracks(*job, tracks, ext);
         Run(*job);
         return job;
-    }
-
-    static CueSheetFacts ParseCue(const std::string& path) {
-        CueSheetFacts facts;
-        std::FILE* file = std::fopen(path.c_str(), "r");
-        EXPECT_NE(file, nullptr) << path;
-        if (file) {
-            EXPECT_TRUE(ReadCueSheet(file, facts)) << path;
-            std::fclose(file);
-        }
-        return facts;
-    }
-
-    static std::vector<int16_t> DecodeFlac(const std::string& path) {
-        const std::string raw =
-            RunCommand("flac -s -d -c --force-raw-format --endian=little --sign=signed '" + path +
-                       "' 2>/dev/null");
-        std::vector<int16_t> pcm(raw.size() / 2);
-        std::memcpy(pcm.data(), raw.data(), pcm.size() * 2);
-        return pcm;
     }
 
     CdioRipLibrary cd;
@@ -90,7 +65,7 @@ TEST_F(HiddenTrackRipTest, TrackZeroIsThePregapAndTheSheetLeadsWithIt) {
         std::string::npos)
         << sheet;
     EXPECT_EQ(sheet.find("TRACK 00"), std::string::npos) << sheet;
-    const CueSheetFacts facts = ParseCue(job->CuePath());
+    const CueSheetFacts facts = ParseCueFile(job->CuePath());
     ASSERT_EQ(facts.tracks.size(), 3u);
     EXPECT_EQ(facts.tracks[0].index1, 0);
 }
@@ -110,7 +85,7 @@ TEST_F(HiddenTrackRipTest, ImageStartsWithTheHiddenTrackAndSplitsIntoTheTrackRip
     const std::vector<int16_t> pcm = DecodeFlac(job->ResultPath(0));
     EXPECT_TRUE(pcm == testdisc::ExpectedPcm(layout, 0, layout.LeadOut() - 1));
 
-    const CueSheetFacts facts = ParseCue(job->CuePath());
+    const CueSheetFacts facts = ParseCueFile(job->CuePath());
     ASSERT_EQ(facts.tracks.size(), 3u);
     EXPECT_EQ(facts.tracks[0].index0, 0);
     for (int t = 1; t <= 3; ++t)
@@ -139,7 +114,7 @@ TEST_F(HiddenTrackRipTest, ImageWithoutTheHiddenTrackStartsAtTrackOne) {
     ASSERT_EQ(job->Outcome(0), TrackOutcome::kOk) << job->ErrorText(0);
     EXPECT_TRUE(ReadWav(job->ResultPath(0)) ==
                 testdisc::ExpectedPcm(layout, layout.TrackStart(1), layout.TrackStart(3) - 1));
-    const CueSheetFacts facts = ParseCue(job->CuePath());
+    const CueSheetFacts facts = ParseCueFile(job->CuePath());
     ASSERT_EQ(facts.tracks.size(), 2u);
     EXPECT_EQ(facts.tracks[0].index0, -1);
     EXPECT_EQ(facts.tracks[0].index1, 0);

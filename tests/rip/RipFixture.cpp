@@ -71,6 +71,15 @@ void RipFixture::AddTracks(CRipJob& job, const std::vector<int>& numbers,
         job.AddTrack(Record(n, ext));
 }
 
+RipJobSettings RipFixture::JobSettings(int encoderType, bool image) {
+    Settings().encoderType = encoderType;
+    RipJobSettings settings = RipJobSettingsFrom(Settings());
+    settings.accurateRipLookup = false;
+    settings.imageMode = image;
+    settings.writeCue = !image;
+    return settings;
+}
+
 void RipFixture::Run(CRipJob& job) {
     ASSERT_TRUE(job.Start());
     ASSERT_TRUE(job.WaitFinished(120000));
@@ -140,4 +149,25 @@ long DecodedFrames(const std::string& path) {
     if (pcm.empty())
         return -1;
     return static_cast<long>(pcm.size() / 4);
+}
+
+std::vector<int16_t> DecodeFlac(const std::string& path) {
+    const std::string raw = RunCommand(
+        "flac -s -d -c --force-raw-format --endian=little "
+        "--sign=signed '" +
+        path + "' 2>/dev/null");
+    std::vector<int16_t> pcm(raw.size() / 2);
+    std::memcpy(pcm.data(), raw.data(), pcm.size() * 2);
+    return pcm;
+}
+
+CueSheetFacts ParseCueFile(const std::string& path) {
+    CueSheetFacts facts;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    EXPECT_NE(file, nullptr) << path;
+    if (file) {
+        EXPECT_TRUE(ReadCueSheet(file, facts)) << path;
+        std::fclose(file);
+    }
+    return facts;
 }
