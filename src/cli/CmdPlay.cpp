@@ -131,7 +131,9 @@ int CmdPlay(int argc, char** argv) {
     TrackRecordList records;
     if (!ReadDiscRecords(doc, records))
         return 1;
-    if (track > records.Count())
+    // The player knows the TOC's tracks; a hidden track's record comes before them.
+    const int hidden = doc.Disc().HiddenTrackRows();
+    if (track > records.Count() - hidden)
         return Fail(FillArgs(Tr("CmdPlay", "光盘上没有音轨 %1"), {std::to_string(track)}));
 
     CCdPlayer player({[&cd] { return cd.GetActiveDrivePath(); }, {}});
@@ -146,8 +148,9 @@ int CmdPlay(int argc, char** argv) {
     if (!PlayFocusedTrack(player, view, track - 1))
         return Fail(FillArgs(Tr("CmdPlay", "无法播放音轨 %1"), {std::to_string(track)}));
 
-    const auto rowText = [&records](int row) {
-        return row >= 0 && row < records.Count() ? records.GetTitle(row) : std::string();
+    const auto rowText = [&records, hidden](int row) {
+        return row >= 0 && row + hidden < records.Count() ? records.GetTitle(row + hidden)
+                                                          : std::string();
     };
     PaneLine pane;
     using Clock = std::chrono::steady_clock;

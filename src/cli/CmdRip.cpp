@@ -49,8 +49,9 @@ struct RipOptions {
     int antiCrackle = -1;  // -1 keeps the setting
     bool overwrite = false;
     bool testAndCopy = false;
-    bool image = false;     // --image: one file of the disc and its CUE sheet
-    bool writeCue = false;  // --cue: a CUE sheet beside the track files
+    bool image = false;       // --image: one file of the disc and its CUE sheet
+    bool writeCue = false;    // --cue: a CUE sheet beside the track files
+    bool deemphasis = false;  // --deemphasis: de-emphasise tracks recorded with pre-emphasis
     bool json = false;
     std::optional<int> readOffset;  // --offset: this run's read offset, in samples
 };
@@ -74,7 +75,8 @@ private:
     SettingValues saved_;
 };
 
-// "1-3,5" into track numbers; false when the text is not such a list.
+// "1-3,5" into track numbers (0 is the hidden track before track 1); false when the text is not
+// such a list.
 bool ParseTrackList(const std::string& text, std::set<int>& numbers) {
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -89,7 +91,7 @@ bool ParseTrackList(const std::string& text, std::set<int>& numbers) {
         } else {
             return false;
         }
-        if (first < 1 || last < first || last > 99)
+        if (first < 0 || last < first || last > 99)
             return false;
         for (int n = first; n <= last; ++n)
             numbers.insert(n);
@@ -146,7 +148,8 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
         kJson,
         kOffset,
         kImage,
-        kCue
+        kCue,
+        kDeemphasis
     };
     static const option kOptions[] = {{"device", required_argument, nullptr, 'd'},
                                       {"tracks", required_argument, nullptr, 't'},
@@ -159,6 +162,7 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                                       {"test-and-copy", no_argument, nullptr, kTestAndCopy},
                                       {"image", no_argument, nullptr, kImage},
                                       {"cue", no_argument, nullptr, kCue},
+                                      {"deemphasis", no_argument, nullptr, kDeemphasis},
                                       {"json", no_argument, nullptr, kJson},
                                       {"offset", required_argument, nullptr, kOffset},
                                       {nullptr, 0, nullptr, 0}};
@@ -203,6 +207,9 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                 break;
             case kCue:
                 o.writeCue = true;
+                break;
+            case kDeemphasis:
+                o.deemphasis = true;
                 break;
             case kJson:
                 o.json = true;
@@ -358,6 +365,7 @@ void PrintJsonSummary(const CRipJob& job) {
         if (!job.ErrorText(i).empty())
             out.Key("error").Value(job.ErrorText(i));
         out.Key("preEmphasis").Value(job.PreEmphasis(i));
+        out.Key("deemphasised").Value(job.Deemphasised(i));
         PrintJsonTrackChecks(job, i, out);
         out.EndObject();
     }
@@ -404,7 +412,9 @@ void PrintSummary(const CRipJob& job, bool json) {
                         SectorRangesText(damage).c_str());
         if (!job.ErrorText(i).empty())
             std::printf(": %s", EscapeForTerminal(job.ErrorText(i)).c_str());
-        if (job.PreEmphasis(i))
+        if (job.Deemphasised(i))
+            std::fputs(Tr("CmdRip", "（预加重，已去加重）").c_str(), stdout);
+        else if (job.PreEmphasis(i))
             std::fputs(Tr("CmdRip", "（预加重，按读出的音频保存）").c_str(), stdout);
         std::printf("\n");
         const std::optional<TrackChecksums> sums = job.Checksums(i);
@@ -533,11 +543,13 @@ int CmdRip(int argc, char** argv) {
     jobSettings.testAndCopy = jobSettings.testAndCopy || options.testAndCopy;
     jobSettings.imageMode = jobSettings.imageMode || options.image;
     jobSettings.writeCue = jobSettings.writeCue || options.writeCue;
+    jobSettings.deemphasis = jobSettings.deemphasis || options.deemphasis;
     CRipJob job(cd, jobSettings);
     job.SetExistingFiles(options.overwrite ? ExistingFiles::kOverwrite : ExistingFiles::kSkip);
     for (int i = 0; i < records.Count(); ++i) {
         const int number = records.GetTrackNumber(i);
-        if (!wanted.empty() && wanted.count(number) == 0)
+        // The hidden track is ripped when asked for, as its row starts unchecked.
+        if (wanted.empty() ? number == 0 : wanted.count(number) == 0)
             continue;
         if (!doc.Disc().IsAudioTrack(number)) {
             if (!wanted.empty())

@@ -52,7 +52,22 @@ void PrintJson(DiscInfo& disc, uint32_t discId) {
             .Value(disc.LengthSeconds(t))
             .EndObject();
     }
-    out.EndArray().Key("leadout").Value(disc.entries[disc.trackCount].startSector).EndObject();
+    out.EndArray();
+    if (disc.hiddenTrackSectors > 0)
+        out.Key("hiddenTrack")
+            .BeginObject()
+            .Key("number")
+            .Value(0)
+            .Key("start")
+            .Value(disc.StartSector(0))
+            .Key("last")
+            .Value(disc.LastSector(0))
+            .Key("length")
+            .Value(disc.LengthText(0))
+            .Key("seconds")
+            .Value(disc.LengthSeconds(0))
+            .EndObject();
+    out.Key("leadout").Value(disc.entries[disc.trackCount].startSector).EndObject();
     std::printf("%s\n", out.Text().c_str());
 }
 
@@ -62,6 +77,10 @@ void PrintText(DiscInfo& disc, uint32_t discId) {
     std::printf(Tr("CmdToc", "MusicBrainz 光盘标识 %s\n").c_str(),
                 MusicBrainzDiscId(MusicBrainzTocOf(disc)).c_str());
     std::fputs(Tr("CmdToc", "音轨    开始    结束  类型   长度      秒数\n").c_str(), stdout);
+    if (disc.hiddenTrackSectors > 0)  // before track 1, in its pregap
+        std::printf("%5s %6d %7d  %-5s %9s %7d\n", "00", disc.StartSector(0), disc.LastSector(0),
+                    Tr("CmdToc", "隐藏").c_str(), disc.LengthText(0).c_str(),
+                    disc.LengthSeconds(0));
     for (int i = 0; i < disc.trackCount; ++i) {
         const TrackEntry& e = disc.entries[i];
         const int t = e.trackNumber;

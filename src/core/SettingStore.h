@@ -49,8 +49,9 @@ struct SettingValues {
     int id3v2Minor = 3;                                   // "ID3v2Minor": 3 or 4
     std::string id3Comment;                               // "ID3Comment"
     int replayGain = 1;                                   // "ReplayGain": 0 writes no gain tags
-    int imageMode = 0;  // "ImageMode": 1 rips the checked tracks as one image with a CUE sheet
-    int writeCue = 0;   // "WriteCue": 1 writes a CUE sheet beside the track files
+    int imageMode = 0;   // "ImageMode": 1 rips the checked tracks as one image with a CUE sheet
+    int writeCue = 0;    // "WriteCue": 1 writes a CUE sheet beside the track files
+    int deemphasis = 0;  // "Deemphasis": 1 de-emphasises tracks recorded with pre-emphasis
     std::string accurateRipServer;  // ["AccurateRip"] "Server"; "" is the database's own address
     int accurateRipLookup = 1;      // ["AccurateRip"] "Lookup": 0 never asks the database
     int testAndCopy = 0;            // ["AccurateRip"] "TestAndCopy": read every track twice

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "DiscLookup.h"
+#include "HiddenTrack.h"
 #include "MCI_CD.h"
 #include "SettingStore.h"
 #include "TocCheck.h"
@@ -143,6 +144,7 @@ int DiscInfo::ReadToc(CdRipLibrary& library) {
         volumeId = drive.identity;
     }
     UpdateVolumeIdText();
+    hiddenTrackSectors = 0;
     tocProblem = status == 0 ? CheckToc(*this) : DiscProblem{};
     if (tocProblem) {
         // Nothing downstream (disc id, track list, rip) may see an impossible TOC.
@@ -151,6 +153,8 @@ int DiscInfo::ReadToc(CdRipLibrary& library) {
         trackCount = 0;
         return kTocRefused;
     }
+    if (status == 0 && trackCount > 0 && entries[0].trackNumber == 1 && IsAudioTrack(1))
+        hiddenTrackSectors = FindHiddenTrack(library, entries[0].startSector);
     return status;
 }
 
@@ -178,16 +182,22 @@ const TrackEntry* DiscInfo::FindTrack(int t) const {
 }
 
 bool DiscInfo::IsAudioTrack(int t) const {
+    if (t == 0)
+        return hiddenTrackSectors > 0;
     const TrackEntry* entry = FindTrack(t);
     return entry && (entry->flags & TocFlags::kDataTrack) == 0;
 }
 
 int DiscInfo::StartSector(int t) const {
+    if (t == 0)
+        return hiddenTrackSectors > 0 ? 0 : -1;
     const TrackEntry* entry = FindTrack(t);
     return entry ? static_cast<int>(entry->startSector) : -1;
 }
 
 int DiscInfo::LastSector(int t) const {
+    if (t == 0)
+        return static_cast<int>(hiddenTrackSectors) - 1;
     for (int i = 0; i < trackCount && i + 1 < kMaxTocEntries; ++i) {
         if (entries[i].trackNumber == kLeadOutTrackNumber)
             break;
@@ -247,6 +257,7 @@ void DiscInfo::SetDefaults() {
             Formatted(IsAudioTrack(k) ? Tr("DiscInfo", "音轨 %02d").c_str() : "DataTrack %02d", k);
         entries[k - 1].extendedInfo.clear();
     }
+    hiddenTrackTitle = Formatted(Tr("DiscInfo", "音轨 %02d").c_str(), 0);
     revision = 1;
     submittedVia = "(CDDB) 1.0";
     titleSource = TitleSource::Defaults;

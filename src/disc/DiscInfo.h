@@ -114,6 +114,13 @@ public:
     // Why the last TOC read was refused (CheckToc); no problem after a good read.
     DiscProblem tocProblem;
 
+    // The hidden track before track 1 (FindHiddenTrack), numbered 0: sectors 0 ..
+    // hiddenTrackSectors - 1; 0 when the disc has none. Set by ReadToc.
+    uint32_t hiddenTrackSectors = 0;
+    std::string hiddenTrackTitle;  // its title ("音轨 00" by default)
+    // The rows the hidden track adds before entry 0 in the track list: 1 or 0.
+    int HiddenTrackRows() const { return hiddenTrackSectors > 0 ? 1 : 0; }
+
     // --- table of contents ---
 
     // Reads the TOC from the library (entries 0 .. n, the last being the lead-out), then lets the
@@ -128,7 +135,7 @@ public:
     // count like audio tracks.
     uint32_t ComputeDiscId();
 
-    // t is a track number as the TOC gives it.
+    // t is a track number as the TOC gives it, or 0 for the hidden track.
     bool IsAudioTrack(int t) const;
     // startSector of the first track entry numbered t; -1 when there is none.
     int StartSector(int t) const;

@@ -160,18 +160,23 @@ void BuildRecords(DiscInfo& disc, const RecordSettings& settings, TrackRecordLis
     records.Clear();
     const int n = disc.trackCount;
     const uint32_t discId = disc.ComputeDiscId();
-    for (int i = 0; i < n && i < kMaxTocEntries; ++i) {
-        const int t = disc.entries[i].trackNumber;
-        TrackRecord& record = records.Record(records.Append());
+    // The hidden track heads the list as row 0; entry i is then row i + 1.
+    for (int i = -disc.HiddenTrackRows(); i < n && i < kMaxTocEntries; ++i) {
+        const bool hidden = i < 0;
+        const int t = hidden ? 0 : disc.entries[i].trackNumber;
+        const int row = records.Append();
+        TrackRecord& record = records.Record(row);
         record.lengthSeconds = disc.LengthSeconds(t);
         record.startSector = disc.StartSector(t);
         record.endSector = disc.LastSector(t);
-        const bool haveRow = rowTitles && i < static_cast<int>(rowTitles->size());
-        record.title =
-            CutUtf8(haveRow ? (*rowTitles)[i] : disc.entries[i].title, kMaxRowTitleBytes);
-        record.artist = disc.entries[i].artist.empty() ? settings.artist : disc.entries[i].artist;
+        const bool haveRow = rowTitles && row < static_cast<int>(rowTitles->size());
+        const std::string& title = hidden ? disc.hiddenTrackTitle : disc.entries[i].title;
+        record.title = CutUtf8(haveRow ? (*rowTitles)[row] : title, kMaxRowTitleBytes);
+        record.artist =
+            hidden || disc.entries[i].artist.empty() ? settings.artist : disc.entries[i].artist;
         record.album = settings.album;
-        record.release = ReleaseTagsOf(disc, i);
+        if (!hidden)
+            record.release = ReleaseTagsOf(disc, i);
         record.year = std::to_string(settings.year);
         record.genre = settings.genreName;
         record.yearGiven = settings.yearGiven;
@@ -181,6 +186,6 @@ void BuildRecords(DiscInfo& disc, const RecordSettings& settings, TrackRecordLis
         record.discId = discId;
         record.volumeId = disc.volumeId;
         record.nameFormat = settings.nameFormat;
-        records.ComposeForFill(records.Count() - 1, settings.outputDirectory, settings.fileExt);
+        records.ComposeForFill(row, settings.outputDirectory, settings.fileExt);
     }
 }

@@ -96,10 +96,11 @@ private:
 // The release's tags of TOC entry `entry` (MusicBrainz's; empty from other sources).
 ReleaseTags ReleaseTagsOf(const DiscInfo& disc, int entry);
 
-// Rebuilds `records` with one record per track of `disc`, as the track list does when it is
-// filled: sectors, length and number from the TOC, the disc's ids, tags and template from
-// `settings`, paths composed under settings.outputDirectory. A track's title is
-// rowTitles[i] when given (the view's edited row text), else the disc's title of entry i; at
-// most 255 bytes are taken. A track with an artist of its own (a compilation's) keeps it.
+// Rebuilds `records` with one record per track of `disc` (the hidden track, number 0, first when
+// the disc has one), as the track list does when it is filled: sectors, length and number from the
+// TOC, the disc's ids, tags and template from `settings`, paths composed under
+// settings.outputDirectory. A track's title is rowTitles[row] when given (the view's edited row
+// text), else the disc's title of its entry; at most 255 bytes are taken. A track with an artist of
+// its own (a compilation's) keeps it.
 void BuildRecords(DiscInfo& disc, const RecordSettings& settings, TrackRecordList& records,
                   const std::vector<std::string>* rowTitles = nullptr);

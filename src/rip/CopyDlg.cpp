@@ -89,6 +89,7 @@ RipJobSettings RipJobSettingsFrom(const SettingStore& settings) {
     values.replayGain = settings.replayGain != 0;
     values.imageMode = settings.imageMode != 0;
     values.writeCue = settings.writeCue != 0;
+    values.deemphasis = settings.deemphasis != 0;
     return values;
 }
 
@@ -213,6 +214,8 @@ void CRipJob::SetStatus(int kind) {
         displayTrack_.workPath = tracks_.GetWorkPath(i);
         display_.statusText =
             StatusChangeText(kind, tracks_.GetTrackNumber(i), i + 1, tracks_.Count());
+        if (kind != kStatusIdle && Deemphasised(i))
+            display_.statusText += Tr("CopyDlg", "（去加重）");
         display_.fileText = ShortenFileText(tracks_.FileName(i));
     }
     if (onStatusChanged)
@@ -435,9 +438,11 @@ void CRipJob::AddDamage(int first, int last, SectorRange range) {
     }
 }
 
-CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& sink,
+CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& target,
                                         const char* format, const std::string& path,
                                         std::vector<std::optional<TrackChecksums>>& sums) {
+    // The per-track PCM transform on the way to the files; the checksums below see the read.
+    DeemphasisSink sink(target, DeemphasisSpans(first, last));
     percentCompleted = 0;
     resetTimeEstimate = true;
     const long started = SecondsNow();

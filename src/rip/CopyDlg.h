@@ -41,6 +41,7 @@
 #include "AccurateRipIds.h"
 #include "AccurateRipMatch.h"
 #include "CdRipLibrary.h"
+#include "Deemphasis.h"
 #include "HttpClient.h"
 #include "PublishFile.h"
 #include "ReplayGain.h"
@@ -87,8 +88,9 @@ struct RipJobSettings {
     HttpOptions http;               // the CDDB page's proxy and time-out
     std::string namingTemplate;     // for the rip log
     bool replayGain = true;         // measure the tracks and write their ReplayGain tags
-    bool imageMode = false;  // the tracks as one image of the disc (FLAC or WAV) and a CUE sheet
-    bool writeCue = false;   // track rips: a CUE sheet that points at the tracks' files
+    bool imageMode = false;   // the tracks as one image of the disc (FLAC or WAV) and a CUE sheet
+    bool writeCue = false;    // track rips: a CUE sheet that points at the tracks' files
+    bool deemphasis = false;  // tracks recorded with pre-emphasis are de-emphasised into files
 };
 
 RipJobSettings RipJobSettingsFrom(const SettingStore& settings);
@@ -186,6 +188,9 @@ public:
     std::string RipLogPath() const { return ripLogPath_; }
     // Whether the disc marks track i as recorded with pre-emphasis (its files keep it as read).
     bool PreEmphasis(int i) const;
+    // Whether track i's file holds its audio de-emphasised (pre-emphasis and the setting); its
+    // checksums stay those of the audio as read.
+    bool Deemphasised(int i) const;
     // The CUE sheet the job published (image mode, or track rips with writeCue); "" when none.
     std::string CuePath() const { return cuePath_; }
     bool StopRequested() const { return stopRequested_.load(); }
@@ -226,6 +231,9 @@ private:
     void ProcessTrack(int i);
     // The status log's note that track i was recorded with pre-emphasis, when it was.
     void LogPreEmphasis(int i);
+    // Tracks first .. last in read order, marked where their audio is to be de-emphasised (and
+    // then measured for ReplayGain as filtered).
+    std::vector<DeemphasisSpan> DeemphasisSpans(int first, int last);
     // Track i's outcome from how its steps ended; a failure ends the job.
     void SetOutcome(int i, StepResult step);
     StepResult ConvertTrack(int i, CEncoder& encoder);

@@ -39,8 +39,9 @@ std::string CueSheetText(const CueDisc& disc) {
     if (!disc.imageFile.empty())
         text += FileLine(disc.imageFile);
     for (const CueTrack& track : disc.tracks) {
+        const bool pregapFile = disc.imageFile.empty() && !track.pregapFile.empty();
         if (disc.imageFile.empty())
-            text += FileLine(track.file);
+            text += FileLine(pregapFile ? track.pregapFile : track.file);
         char number[32];
         std::snprintf(number, sizeof number, "  TRACK %02d AUDIO\n", track.number);
         text += number;
@@ -56,7 +57,9 @@ std::string CueSheetText(const CueDisc& disc) {
                 text += " PRE";
             text += "\n";
         }
-        if (track.pregap > 0 && track.pregap <= track.start)
+        if (pregapFile)  // the pregap is a file of its own, the track's audio the next one
+            text += "    INDEX 00 " + CueTime(0) + "\n" + FileLine(track.file);
+        else if (track.pregap > 0 && track.pregap <= track.start)
             text += "    INDEX 00 " + CueTime(track.start - track.pregap) + "\n";
         text += "    INDEX 01 " + CueTime(track.start) + "\n";
     }

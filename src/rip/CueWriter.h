@@ -17,6 +17,9 @@ struct CueTrack {
     std::string file;            // the track's own file (track rips); "" in an image
     uint32_t start = 0;          // INDEX 01: in the image, or 0 in its own file
     uint32_t pregap = 0;         // sectors of INDEX 00 before `start` that lie in the image
+    // Track rips: the file of the hidden track before track 1, which holds this track's INDEX 00
+    // ("" when none).
+    std::string pregapFile;
 };
 
 struct CueDisc {

@@ -41,6 +41,8 @@ std::string CRipJob::ImageRefusal() const {
         return FormatText(
             Tr("RipJob", "整盘映像只能写成 FLAC 或 WAV 文件，不能用编码器 %s").c_str(),
             encoder->GetEncoderName().c_str());
+    if (tracks_.GetTrackNumber(0) == 0 && tracks_.GetTrackNumber(1) != 1)
+        return Tr("RipJob", "隐藏音轨只能与音轨 1 一起写入整盘映像");
     for (int i = 1; i < tracks_.Count(); ++i) {
         if (tracks_.Record(i).startSector != tracks_.Record(i - 1).endSector + 1)
             return FormatText(
@@ -185,6 +187,10 @@ std::string CRipJob::CueSheetOfJob(const std::string& imageFile) const {
     disc.catalog = extras_.mcn;
     for (int i = 0; i < tracks_.Count(); ++i) {
         const TrackRecord& record = tracks_.Record(i);
+        // The hidden track is no track of the sheet but track 1's INDEX 00.
+        if (record.trackNumber == 0)
+            continue;
+        const bool afterHidden = i > 0 && tracks_.GetTrackNumber(i - 1) == 0;
         CueTrack track;
         track.number = record.trackNumber;
         track.title = record.title;
@@ -197,10 +203,15 @@ std::string CRipJob::CueSheetOfJob(const std::string& imageFile) const {
         if (const auto gap = extras_.pregapSectors.find(record.trackNumber);
             gap != extras_.pregapSectors.end() && !imageFile.empty())
             track.pregap = gap->second;
-        if (imageFile.empty())
+        if (imageFile.empty()) {
             track.file = FileNameOf(results_[static_cast<size_t>(i)].finalPath);
-        else
+            if (afterHidden)
+                track.pregapFile = FileNameOf(results_[static_cast<size_t>(i) - 1].finalPath);
+        } else {
             track.start = static_cast<uint32_t>(record.startSector - first.startSector);
+            if (afterHidden)
+                track.pregap = track.start;
+        }
         disc.tracks.push_back(std::move(track));
     }
     return CueSheetText(disc);
@@ -216,8 +227,29 @@ bool CRipJob::PreEmphasis(int i) const {
     return (TocFlagsOf(tracks_.GetTrackNumber(i)) & TocFlags::kPreEmphasis) != 0;
 }
 
+bool CRipJob::Deemphasised(int i) const {
+    return settings_.deemphasis && PreEmphasis(i);
+}
+
+std::vector<DeemphasisSpan> CRipJob::DeemphasisSpans(int first, int last) {
+    std::vector<DeemphasisSpan> spans;
+    for (int j = first; j <= last; ++j) {
+        const TrackRecord& track = tracks_.Record(j);
+        std::optional<LoudnessMeter>* loudness =
+            settings_.replayGain ? &results_[static_cast<size_t>(j)].loudness : nullptr;
+        spans.push_back(
+            {(static_cast<uint64_t>(track.endSector) - track.startSector + 1) * kSamplesPerSector,
+             Deemphasised(j), loudness});
+    }
+    return spans;
+}
+
 void CRipJob::LogPreEmphasis(int i) {
-    if (PreEmphasis(i))
+    if (Deemphasised(i))
+        log_.WriteInfo(
+            FormatText(Tr("RipJob", "音轨 %d 以预加重录制 (PRE)：已去加重后写入文件").c_str(),
+                       tracks_.GetTrackNumber(i)));
+    else if (PreEmphasis(i))
         log_.WriteInfo(FormatText(
             Tr("RipJob", "音轨 %d 以预加重录制 (PRE)：文件保存读出的音频，未去加重").c_str(),
             tracks_.GetTrackNumber(i)));

@@ -240,6 +240,7 @@ void CRipJob::PublishRipLog() {
         if (const auto isrc = extras_.isrc.find(track.number); isrc != extras_.isrc.end())
             track.isrc = isrc->second;
         track.preEmphasis = PreEmphasis(static_cast<int>(i));
+        track.deemphasised = Deemphasised(static_cast<int>(i));
         data.tracks.push_back(std::move(track));
     }
 

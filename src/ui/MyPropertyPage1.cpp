@@ -1,5 +1,6 @@
 #include "MyPropertyPage1.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -43,6 +44,17 @@ CMyPropertyPage1::CMyPropertyPage1(QWidget* parent) : CMyPropertyPage(parent) {
                                       : -1);
     configure_ = new QPushButton(tr("配置..."), this);
     configure_->setObjectName(QStringLiteral("configure"));
+    const auto checkBox = [this](const QString& text, const char* name, int value) {
+        auto* box = new QCheckBox(text, this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setChecked(value != 0);
+        return box;
+    };
+    imageMode_ = checkBox(tr("把所选音轨写成整张光盘的一个映像 (FLAC 或 WAV) 和 CUE 表"),
+                          "imageMode", settings.imageMode);
+    writeCue_ = checkBox(tr("为音轨文件写一个 CUE 表"), "writeCue", settings.writeCue);
+    replayGain_ = checkBox(tr("计算并写入 ReplayGain 标签"), "replayGain", settings.replayGain);
+    deemphasis_ = checkBox(tr("为以预加重录制的音轨去加重"), "deemphasis", settings.deemphasis);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(tr("输出目录:"), this), 0, 0, 1, 2);
@@ -58,8 +70,11 @@ CMyPropertyPage1::CMyPropertyPage1(QWidget* parent) : CMyPropertyPage(parent) {
     grid->addWidget(new QLabel(tr("默认音频格式:"), this), 5, 0, 1, 2);
     grid->addWidget(encoderList_, 6, 0);
     grid->addWidget(configure_, 6, 1);
+    int row = 7;
+    for (QCheckBox* box : {imageMode_, writeCue_, replayGain_, deemphasis_})
+        grid->addWidget(box, row++, 0, 1, 2);
     grid->setColumnStretch(0, 1);
-    grid->setRowStretch(7, 1);
+    grid->setRowStretch(row, 1);
 
     UpdateExample();
     connect(format_, &QLineEdit::textChanged, this, &CMyPropertyPage1::UpdateExample);
@@ -120,6 +135,10 @@ void CMyPropertyPage1::OnOK() {
     settings.fileFormat = format_->text().toStdString();
     if (encoderList_->currentIndex() >= 0)
         settings.encoderType = encoderList_->currentIndex();
+    settings.imageMode = imageMode_->isChecked() ? 1 : 0;
+    settings.writeCue = writeCue_->isChecked() ? 1 : 0;
+    settings.replayGain = replayGain_->isChecked() ? 1 : 0;
+    settings.deemphasis = deemphasis_->isChecked() ? 1 : 0;
     if (const auto format = ChooseOutputFormat(settings.encoderType, settings.antiCrackle != 0)) {
         settings.fileExt = format->extension;
         settings.antiCrackle = format->antiCrackle ? 1 : 0;

@@ -1,5 +1,6 @@
 // The settings sheet's first page, "输出格式": the output directory, the naming template with its
-// example and presets, and the default output format with the button that configures it.
+// example and presets, the default output format with the button that configures it, and the
+// switches of what a rip writes (whole-disc image, CUE sheet, ReplayGain, de-emphasis).
 //
 // Choosing a format sets the encoder type at once, so that "配置..." configures the chosen
 // encoder; Cancel on the sheet puts the type (and the file extension) back as they were.
@@ -10,6 +11,7 @@
 #include "MyPropertyPage.h"
 
 class CElidedLabel;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +43,10 @@ private:
     CElidedLabel* example_;   // 1016
     QComboBox* encoderList_;  // 1012
     QPushButton* configure_;  // 1013
+    QCheckBox* imageMode_;    // [General] ImageMode
+    QCheckBox* writeCue_;     // [General] WriteCue
+    QCheckBox* replayGain_;   // [General] ReplayGain
+    QCheckBox* deemphasis_;   // [General] Deemphasis
     int encoderTypeAtOpening_;
     std::string fileExtAtOpening_;
 };

@@ -284,16 +284,18 @@ void CMyQuillowView::FillList() {
     disc.ComputeDiscId();
     {
         const QSignalBlocker block(this);
-        for (int i = 0; i < n && i < kMaxTocEntries; ++i) {
-            const int t = disc.entries[i].trackNumber;
+        // The hidden track (0) heads the list, unchecked; the rows follow the track records.
+        for (int i = -disc.HiddenTrackRows(); i < n && i < kMaxTocEntries; ++i) {
+            const int t = i < 0 ? 0 : disc.entries[i].trackNumber;
             auto* item = new QTreeWidgetItem(this);
             item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
-            item->setText(kColumnTitle, QString::fromStdString(disc.entries[i].title));
+            item->setText(kColumnTitle, QString::fromStdString(i < 0 ? disc.hiddenTrackTitle
+                                                                     : disc.entries[i].title));
             item->setIcon(kColumnTitle, TrackIcon(disc.IsAudioTrack(t)));
             item->setText(kColumnLength, LengthCellText(disc, t));
             item->setToolTip(kColumnLength, LengthToolTip(disc, t));
             item->setTextAlignment(kColumnLength, Qt::AlignCenter);
-            item->setCheckState(kColumnTitle, Qt::Checked);
+            item->setCheckState(kColumnTitle, t == 0 ? Qt::Unchecked : Qt::Checked);
         }
     }
     SettingStore& settings = Settings();
@@ -411,9 +413,13 @@ void CMyQuillowView::OnEndLabelEdit(int row, const QString& text) {
         item->setText(kColumnTitle, text);
     }
     DiscInfo& disc = doc_.Disc();
-    if (row < kMaxTocEntries && disc.entries[row].title != text.toStdString()) {
-        disc.entries[row].title = text.toStdString();
-        disc.titlesEdited = true;
+    const int entry = row - disc.HiddenTrackRows();
+    if (entry < kMaxTocEntries) {
+        std::string& title = entry < 0 ? disc.hiddenTrackTitle : disc.entries[entry].title;
+        if (title != text.toStdString()) {
+            title = text.toStdString();
+            disc.titlesEdited = true;
+        }
     }
     records_.ComposeForTitle(row, text.toStdString());
     ShowRecord(row);
@@ -478,7 +484,7 @@ void CMyQuillowView::SetOutputFormat(int type) {
     settings.fileExt = format->extension;
     settings.antiCrackle = format->antiCrackle ? 1 : 0;
     formatText_ = OutputFormatText(settings.encoderType, settings.fileExt);
-    for (int i = 0; i < doc_.Disc().trackCount && i < records_.Count(); ++i) {
+    for (int i = 0; i < records_.Count(); ++i) {
         records_.ComposeForFormat(i, settings.fileExt);
         ShowRecord(i);
     }
@@ -629,8 +635,8 @@ void CMyQuillowView::StartConversion() {
     auto* dialog = new CCopyDialog(doc_.Library(), &frame_);
     const DiscInfo& disc = doc_.Disc();
     jobRows_.clear();
-    for (int i = 0; i < disc.trackCount && i < records_.Count(); ++i) {
-        if (disc.IsAudioTrack(disc.entries[i].trackNumber) && IsChecked(i)) {
+    for (int i = 0; i < records_.Count(); ++i) {
+        if (disc.IsAudioTrack(records_.GetTrackNumber(i)) && IsChecked(i)) {
             dialog->Job().AddTrack(records_.Record(i));
             jobRows_.push_back(i);
         }
@@ -730,7 +736,8 @@ void CMyQuillowView::ShowPlayback() {
 }
 
 void CMyQuillowView::Play() {
-    PlayFocusedTrack(player_, play_, FocusedRow());
+    // The player knows the TOC's tracks only: the hidden track's row comes before them.
+    PlayFocusedTrack(player_, play_, FocusedRow() - doc_.Disc().HiddenTrackRows());
     if (play_.state == DiscState::kPlaying)
         OnTimer();
     emit commandStateChanged();
@@ -752,7 +759,7 @@ void CMyQuillowView::OnTimer() {
     if (play_.state != DiscState::kPlaying)
         return;
     ShowPlayPosition(player_, play_, [this](int row) {
-        const QTreeWidgetItem* item = topLevelItem(row);
+        const QTreeWidgetItem* item = topLevelItem(row + doc_.Disc().HiddenTrackRows());
         return item ? item->text(kColumnTitle).toStdString() : std::string();
     });
     ShowPlayback();

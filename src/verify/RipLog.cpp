@@ -58,7 +58,9 @@ void AppendTrack(std::string& out, const RipLogTrack& t) {
     if (!t.isrc.empty())
         out += Line("  ISRC", t.isrc);
     if (t.preEmphasis)
-        out += Line(Tr("RipLog", "  预加重"), Tr("RipLog", "有 (PRE)，按读出的音频保存"));
+        out += Line(Tr("RipLog", "  预加重"), t.deemphasised
+                                                  ? Tr("RipLog", "有 (PRE)，已去加重后保存")
+                                                  : Tr("RipLog", "有 (PRE)，按读出的音频保存"));
     out += Line(Tr("RipLog", "  峰值"), peak);
     out += Line(Tr("RipLog", "  复制 CRC"), Hex8(t.checksums.crc32));
     if (t.testCrc)

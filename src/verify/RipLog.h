@@ -25,9 +25,10 @@ struct RipLogTrack {
     std::optional<uint32_t> testCrc;       // the CRC of the test pass of "test and copy"
     std::optional<ArVerdict> accurateRip;  // absent when the lookup was switched off
     std::vector<std::pair<long, long>> damagedSectors;  // inclusive ranges, as the job reports
-    std::string status;        // the job's word for the track: ok, damaged, failed, ...
-    std::string isrc;          // "" when the disc gives none
-    bool preEmphasis = false;  // recorded with pre-emphasis, kept as read
+    std::string status;         // the job's word for the track: ok, damaged, failed, ...
+    std::string isrc;           // "" when the disc gives none
+    bool preEmphasis = false;   // recorded with pre-emphasis
+    bool deemphasised = false;  // its file holds the audio de-emphasised (else as read)
 };
 
 struct RipLogData {

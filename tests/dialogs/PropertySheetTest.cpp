@@ -138,6 +138,36 @@ TEST_F(PropertySheetTest, OkWritesPageOneAndTheEncodersExtension) {
     EXPECT_EQ(Settings().fileExt, "wma");
 }
 
+// The rip switches show the settings and OK writes each one back, each on its own.
+TEST_F(PropertySheetTest, RipSwitchesRoundTripTheSettings) {
+    const struct {
+        const char* box;
+        int SettingValues::*setting;
+    } switches[] = {{"imageMode", &SettingValues::imageMode},
+                    {"writeCue", &SettingValues::writeCue},
+                    {"replayGain", &SettingValues::replayGain},
+                    {"deemphasis", &SettingValues::deemphasis}};
+    for (const auto& flipped : switches) {
+        for (const auto& s : switches)
+            Settings().*s.setting = &s == &flipped ? 0 : 1;
+        sheet_.reset();
+        for (const auto& s : switches)
+            EXPECT_EQ(Field<QCheckBox>(s.box)->isChecked(), &s != &flipped) << s.box;
+        Field<QCheckBox>(flipped.box)->click();
+        Sheet().accept();
+        for (const auto& s : switches)
+            EXPECT_EQ(Settings().*s.setting, 1) << flipped.box << " flipped, " << s.box;
+        EXPECT_TRUE(Settings().Save());
+        Settings().Load();
+        EXPECT_EQ(Settings().*flipped.setting, 1) << flipped.box;
+    }
+    Settings().deemphasis = 1;
+    sheet_.reset();
+    Field<QCheckBox>("deemphasis")->click();
+    Sheet().reject();
+    EXPECT_EQ(Settings().deemphasis, 1);  // Cancel writes nothing
+}
+
 TEST_F(PropertySheetTest, CancelRestoresTheEncoderTypeAndLeavesTheRest) {
     Settings().encoderType = 3;
     Settings().fileExt = "ogg";

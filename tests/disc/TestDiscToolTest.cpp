@@ -35,12 +35,44 @@ TEST(TestDiscToolTest, WritesTheImageTheLibraryDescribes) {
               "    INDEX 01 00:01:25\n");
 }
 
+// A hidden track in track 1's pregap, a gap before track 2 and pre-emphasis on track 2: the
+// sheet's indexes and flags, and the bytes of the pregap as track 0's audio.
+TEST(TestDiscToolTest, WritesAHiddenTrackAndPreEmphasis) {
+    TempHome home;
+    ASSERT_EQ(
+        RunTool("--out '" + home.File("hidden") + "' --tracks 100,50 --hidden-track 400 --pre 2"),
+        0);
+    testdisc::Layout layout{{100, 50}};
+    layout.firstPregap = 400;
+    layout.hiddenTrack = true;
+    layout.preEmphasis = {2};
+    const std::string bin = ReadWholeFile(home.File("hidden.bin"));
+    const std::vector<uint8_t> expected = testdisc::ExpectedBytes(layout, 0, 549);
+    ASSERT_EQ(bin.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bin.begin(),
+                           [](uint8_t e, char b) { return e == static_cast<uint8_t>(b); }));
+    EXPECT_EQ(testdisc::ExpectedPcm(layout, 0, 0)[0], testdisc::TestSample(0, 0, 0));
+    EXPECT_EQ(ReadWholeFile(home.File("hidden.cue")),
+              "FILE \"hidden.bin\" BINARY\n"
+              "  TRACK 01 AUDIO\n"
+              "    INDEX 00 00:00:00\n"
+              "    INDEX 01 00:05:25\n"
+              "  TRACK 02 AUDIO\n"
+              "    FLAGS PRE\n"
+              "    INDEX 01 00:06:50\n");
+
+    ASSERT_EQ(RunTool("--out '" + home.File("silent") + "' --tracks 100 --pregap 10"), 0);
+    EXPECT_EQ(ReadWholeFile(home.File("silent.bin")).substr(0, 10 * 2352),
+              std::string(10 * 2352, '\0'));
+}
+
 TEST(TestDiscToolTest, RefusesBadArguments) {
     TempHome home;
     const std::string out = " --out '" + home.File("x") + "'";
     for (const std::string& args :
          {std::string("--tracks 10"), out + " --tracks 0", out + " --tracks 10,,20",
-          out + " --tracks 10 --data middle", out, out + " --tracks 10 --demo", out + " --bogus"}) {
+          out + " --tracks 10 --data middle", out, out + " --tracks 10 --demo", out + " --bogus",
+          out + " --tracks 10 --pregap 5 --hidden-track 5", out + " --tracks 10 --pre x"}) {
         EXPECT_NE(RunTool(args), 0) << args;
     }
 }

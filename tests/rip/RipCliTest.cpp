@@ -190,6 +190,43 @@ TEST_F(RipCliTest, ImageRipWritesOneFileAndItsCueSheet) {
     EXPECT_FALSE(fs::exists(home.File("ogg")) && !fs::is_empty(home.File("ogg")));
 }
 
+// A disc with a hidden track before track 1 and pre-emphasis on track 2: `toc` shows the hidden
+// track, a rip leaves it out unless -t names it (0), and --deemphasis filters track 2 only.
+TEST_F(RipCliTest, HiddenTrackOnRequestAndDeemphasis) {
+    layout.firstPregap = 400;
+    layout.hiddenTrack = true;
+    layout.preEmphasis = {2};
+    Write({240, 301}, testdisc::DataTrack::kNone);
+    const CliResult toc = RunCli({"toc", "-d", Cue(), "--json"}, home.Path());
+    ASSERT_EQ(toc.status, 0) << toc.err;
+    EXPECT_NE(toc.out.find("\"hiddenTrack\": {\"number\": 0, \"start\": 0, \"last\": 399"),
+              std::string::npos)
+        << toc.out;
+    const CliResult text = RunCli({"toc", "-d", Cue()}, home.Path());
+    EXPECT_TRUE(std::regex_search(text.out, std::regex("\n +00 +0 +399 "))) << text.out;
+
+    const std::string out = home.File("out");
+    const CliResult all =
+        RunCli({"rip", "-d", Cue(), "-e", "wav", "-o", out, "--json"}, home.Path());
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(Statuses(all.out).size(), 2u) << all.out;
+    EXPECT_EQ(all.out.find("\"number\": 0"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("\"deemphasised\": false"), std::string::npos) << all.out;
+
+    const CliResult hidden = RunCli({"rip", "-d", Cue(), "-e", "wav", "-o", home.File("hidden"),
+                                     "-t", "0-2", "--deemphasis", "--json"},
+                                    home.Path());
+    ASSERT_EQ(hidden.status, 0) << hidden.err;
+    const std::vector<std::string> paths = Paths(hidden.out);
+    ASSERT_EQ(paths.size(), 3u) << hidden.out;
+    EXPECT_TRUE(ReadWav(paths[0]) == testdisc::ExpectedPcm(layout, 0, 399));
+    EXPECT_TRUE(ReadWav(paths[1]) == Expected(1));
+    EXPECT_FALSE(ReadWav(paths[2]) == Expected(2));
+    EXPECT_TRUE(
+        std::regex_search(hidden.out, std::regex("\"number\": 2,[^}]*\"deemphasised\": true")))
+        << hidden.out;
+}
+
 // An enhanced CD: the data track is not ripped; asking for it alone rips nothing.
 TEST_F(RipCliTest, DataTrackIsLeftOut) {
     Write({240, 301, 400}, testdisc::DataTrack::kLast);

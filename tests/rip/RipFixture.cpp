@@ -56,7 +56,7 @@ TrackRecord RipFixture::Record(int number, const std::string& ext) const {
     r.year = "2003";
     r.genre = "Jazz";
     r.discId = discId;
-    r.startSector = static_cast<int32_t>(layout.TrackStart(number));
+    r.startSector = static_cast<int32_t>(number == 0 ? 0 : layout.TrackStart(number));
     r.endSector = static_cast<int32_t>(layout.TrackStart(number + 1)) - 1;
     r.trackNumber = number;
     r.trackCount = layout.TrackCount();
@@ -69,6 +69,15 @@ void RipFixture::AddTracks(CRipJob& job, const std::vector<int>& numbers,
                            const std::string& ext) const {
     for (int n : numbers)
         job.AddTrack(Record(n, ext));
+}
+
+RipJobSettings RipFixture::JobSettings(int encoderType, bool image) {
+    Settings().encoderType = encoderType;
+    RipJobSettings settings = RipJobSettingsFrom(Settings());
+    settings.accurateRipLookup = false;
+    settings.imageMode = image;
+    settings.writeCue = !image;
+    return settings;
 }
 
 void RipFixture::Run(CRipJob& job) {
@@ -104,7 +113,7 @@ std::vector<int16_t> ReadWav(const std::string& path) {
 }
 
 std::vector<int16_t> RipFixture::ExpectedTrackPcm(int number) const {
-    return testdisc::ExpectedPcm(layout, layout.TrackStart(number),
+    return testdisc::ExpectedPcm(layout, number == 0 ? 0 : layout.TrackStart(number),
                                  layout.TrackStart(number + 1) - 1);
 }
 
@@ -140,4 +149,25 @@ long DecodedFrames(const std::string& path) {
     if (pcm.empty())
         return -1;
     return static_cast<long>(pcm.size() / 4);
+}
+
+std::vector<int16_t> DecodeFlac(const std::string& path) {
+    const std::string raw = RunCommand(
+        "flac -s -d -c --force-raw-format --endian=little "
+        "--sign=signed '" +
+        path + "' 2>/dev/null");
+    std::vector<int16_t> pcm(raw.size() / 2);
+    std::memcpy(pcm.data(), raw.data(), pcm.size() * 2);
+    return pcm;
+}
+
+CueSheetFacts ParseCueFile(const std::string& path) {
+    CueSheetFacts facts;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    EXPECT_NE(file, nullptr) << path;
+    if (file) {
+        EXPECT_TRUE(ReadCueSheet(file, facts)) << path;
+        std::fclose(file);
+    }
+    return facts;
 }

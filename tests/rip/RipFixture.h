@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CopyDlg.h"
+#include "CueSheet.h"
 #include "TempHome.h"
 #include "TestDisc.h"
 #include "TrackRecord.h"
@@ -27,10 +28,14 @@ protected:
     void WriteDisc(const testdisc::Layout& layout);
     // Starts `cd`, adds the written image as its active drive and reads its TOC.
     void OpenDisc(CdioRipLibrary& cd);
-    // The job record of track `number` of the image: named "NN Track", written to home/out/.
+    // The job record of track `number` of the image: named "NN Track", written to home/out/;
+    // track 0 is the hidden track before track 1.
     TrackRecord Record(int number, const std::string& ext) const;
     // Adds the records of `numbers` to `job`.
     void AddTracks(CRipJob& job, const std::vector<int>& numbers, const std::string& ext) const;
+    // The store's job settings with `encoderType` (set in the store too), no AccurateRip lookup,
+    // and either image mode or track rips with their CUE sheet.
+    static RipJobSettings JobSettings(int encoderType, bool image);
     // Starts the job, waits for the worker and ends the job as the owner does.
     void Run(CRipJob& job);
 
@@ -56,5 +61,9 @@ private:
 std::vector<int16_t> ReadWav(const std::string& path);
 // Runs a shell command and returns its standard output.
 std::string RunCommand(const std::string& command);
+// The PCM a FLAC file decodes to (flac -d), as interleaved samples.
+std::vector<int16_t> DecodeFlac(const std::string& path);
+// What the CUE sheet at `path` says; fails the test when it cannot be read.
+CueSheetFacts ParseCueFile(const std::string& path);
 // Samples per channel of a file as ffmpeg decodes it; -1 when it cannot decode it.
 long DecodedFrames(const std::string& path);

@@ -32,35 +32,9 @@ protected:
 
     std::unique_ptr<CRipJob> MakeJob(int encoderType, bool image, const std::vector<int>& tracks,
                                      const std::string& ext) {
-        Settings().encoderType = encoderType;
-        RipJobSettings settings = RipJobSettingsFrom(Settings());
-        settings.accurateRipLookup = false;
-        settings.imageMode = image;
-        settings.writeCue = !image;
-        auto job = std::make_unique<CRipJob>(cd, settings);
+        auto job = std::make_unique<CRipJob>(cd, JobSettings(encoderType, image));
         AddTracks(*job, tracks, ext);
         return job;
-    }
-
-    static CueSheetFacts ParseCue(const std::string& path) {
-        CueSheetFacts facts;
-        std::FILE* file = std::fopen(path.c_str(), "r");
-        EXPECT_NE(file, nullptr) << path;
-        if (file) {
-            EXPECT_TRUE(ReadCueSheet(file, facts)) << path;
-            std::fclose(file);
-        }
-        return facts;
-    }
-
-    // The PCM a FLAC file decodes to.
-    static std::vector<int16_t> DecodeFlac(const std::string& path) {
-        const std::string raw =
-            RunCommand("flac -s -d -c --force-raw-format --endian=little --sign=signed '" + path +
-                       "' 2>/dev/null");
-        std::vector<int16_t> pcm(raw.size() / 2);
-        std::memcpy(pcm.data(), raw.data(), pcm.size() * 2);
-        return pcm;
     }
 
     CdioRipLibrary cd;
@@ -100,7 +74,7 @@ TEST_F(RipImageTest, FlacImageIsTheDiscAndItsCueSheetSplitsItIntoTheTracks) {
     EXPECT_NE(blocks.find("ALBUM=Test Album"), std::string::npos) << blocks;
     EXPECT_NE(blocks.find("REPLAYGAIN_ALBUM_GAIN"), std::string::npos) << blocks;
 
-    const CueSheetFacts facts = ParseCue(cue);
+    const CueSheetFacts facts = ParseCueFile(cue);
     EXPECT_EQ(facts.performer, "Test Artist");
     EXPECT_EQ(facts.title, "Test Album");
     ASSERT_EQ(facts.tracks.size(), 3u);
@@ -154,7 +128,7 @@ TEST_F(RipImageTest, TrackRipCueSheetPointsAtEachTracksFile) {
     auto job = MakeJob(kEncoderFlac, false, {1, 2, 3}, "flac");
     Run(*job);
     ASSERT_EQ(job->CuePath(), OutDir() + "Test Artist - Test Album.cue");
-    const CueSheetFacts facts = ParseCue(job->CuePath());
+    const CueSheetFacts facts = ParseCueFile(job->CuePath());
     ASSERT_EQ(facts.tracks.size(), 3u);
     for (int t = 1; t <= 3; ++t) {
         const CueSheetTrack& track = facts.tracks[static_cast<size_t>(t - 1)];
@@ -187,7 +161,7 @@ TEST_F(RipImageTest, DiscExtrasReachTheCueSheetTagsAndLog) {
     ASSERT_EQ(job->Outcome(0), TrackOutcome::kOk) << job->ErrorText(0);
     EXPECT_FALSE(job->PreEmphasis(0));
     EXPECT_TRUE(job->PreEmphasis(1));
-    const CueSheetFacts facts = ParseCue(job->CuePath());
+    const CueSheetFacts facts = ParseCueFile(job->CuePath());
     EXPECT_NE(ReadWholeFile(job->CuePath()).find("CATALOG 0724384260927\n"), std::string::npos);
     ASSERT_EQ(facts.tracks.size(), 4u);
     EXPECT_EQ(facts.tracks[1].isrc, "GBAYE0000351");
@@ -215,7 +189,7 @@ TEST_F(RipImageTest, DiscExtrasReachTheCueSheetTagsAndLog) {
     for (const char* field :
          {"ISRC=GBAYE0000351", "CATALOGNUMBER=0724384260927", "BARCODE=0724384260927"})
         EXPECT_NE(blocks.find(field), std::string::npos) << field << "\n" << blocks;
-    const CueSheetFacts trackCue = ParseCue(tracks->CuePath());
+    const CueSheetFacts trackCue = ParseCueFile(tracks->CuePath());
     EXPECT_NE(ReadWholeFile(tracks->CuePath()).find("CATALOG 0724384260927\n"), std::string::npos);
     ASSERT_EQ(trackCue.tracks.size(), 1u);
     EXPECT_EQ(trackCue.tracks[0].isrc, "GBAYE0000351");

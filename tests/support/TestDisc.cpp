@@ -62,6 +62,15 @@ std::string CueSheet(const std::string& binName, const Layout& layout) {
         std::snprintf(line, sizeof line, "  TRACK %02d %s\n", t,
                       layout.IsDataTrack(t) ? "MODE1/2352" : "AUDIO");
         cue += line;
+        if (std::find(layout.preEmphasis.begin(), layout.preEmphasis.end(), t) !=
+            layout.preEmphasis.end())
+            cue += "    FLAGS PRE\n";
+        if (t == 1 && layout.firstPregap > 0)
+            cue += "    INDEX 00 00:00:00\n";
+        for (const auto& [track, sectors] : layout.pregaps) {
+            if (track == t && t > 1)
+                cue += "    INDEX 00 " + Msf(layout.TrackStart(t) - sectors) + "\n";
+        }
         cue += "    INDEX 01 " + Msf(layout.TrackStart(t)) + "\n";
     }
     return cue;
@@ -75,7 +84,7 @@ void SetError(std::string* error, const std::string& text) {
 }  // namespace
 
 uint32_t Layout::TrackStart(int trackNumber) const {
-    uint32_t start = 0;
+    uint32_t start = firstPregap;
     for (int t = 1; t < trackNumber && t <= TrackCount(); ++t)
         start += trackSectors[t - 1];
     return start;
@@ -89,7 +98,9 @@ bool Layout::IsDataTrack(int trackNumber) const {
 }
 
 int Layout::TrackAt(uint32_t lba) const {
-    uint32_t end = 0;
+    if (lba < firstPregap)
+        return 0;
+    uint32_t end = firstPregap;
     for (int t = 1; t <= TrackCount(); ++t) {
         end += trackSectors[t - 1];
         if (lba < end)
@@ -112,7 +123,9 @@ int16_t TestSample(int trackNumber, uint32_t frame, int channel) {
 
 void TestSector(const Layout& layout, uint32_t lba, uint8_t* sector) {
     const int track = layout.TrackAt(lba);
-    if (track == 0) {
+    if (lba < layout.firstPregap && layout.hiddenTrack) {
+        AudioSector(0, lba * kFramesPerSector, sector);
+    } else if (track == 0) {
         std::memset(sector, 0, kSectorBytes);
     } else if (layout.IsDataTrack(track)) {
         DataSector(lba, sector);

@@ -25,13 +25,22 @@ enum class DataTrack { kNone, kFirst, kLast };
 struct Layout {
     std::vector<uint32_t> trackSectors;
     DataTrack data = DataTrack::kNone;
+    // Sectors before track 1 (its INDEX 00 at 0, INDEX 01 after them): silence, or with
+    // `hiddenTrack` the audio of a hidden track numbered 0.
+    uint32_t firstPregap = 0;
+    bool hiddenTrack = false;
+    // Tracks whose CUE entry says FLAGS PRE (recorded with pre-emphasis).
+    std::vector<int> preEmphasis{};
+    // INDEX 00 of a track after the first: this many sectors before its INDEX 01, within the
+    // previous track's audio.
+    std::vector<std::pair<int, uint32_t>> pregaps{};
 
     int TrackCount() const { return static_cast<int>(trackSectors.size()); }
     // First sector (LBA) of track 1 .. TrackCount(); TrackCount() + 1 gives the lead-out.
     uint32_t TrackStart(int trackNumber) const;
     uint32_t LeadOut() const { return TrackStart(TrackCount() + 1); }
     bool IsDataTrack(int trackNumber) const;
-    // The track holding `lba`; 0 when the sector lies at or past the lead-out.
+    // The track holding `lba`; 0 when the sector lies before track 1 or at or past the lead-out.
     int TrackAt(uint32_t lba) const;
 };
 
@@ -39,11 +48,12 @@ struct Layout {
 int TrackAmplitude(int trackNumber);
 
 // One sample of a test disc's audio: `frame` counts stereo frames from the track's start,
-// channel 0 is left, 1 right.
+// channel 0 is left, 1 right. Track 0 is the hidden track before track 1.
 int16_t TestSample(int trackNumber, uint32_t frame, int channel);
 
 // The 2352 bytes a test image holds at `lba`: little-endian PCM for audio sectors, a mode-1
-// sector (sync, header, deterministic user data) for data sectors.
+// sector (sync, header, deterministic user data) for data sectors, zeros for a silent pregap
+// before track 1.
 void TestSector(const Layout& layout, uint32_t lba, uint8_t* sector);
 
 // The bytes of sectors first .. last (inclusive) as TestSector gives them; sectors at or past

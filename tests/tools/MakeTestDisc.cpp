@@ -14,12 +14,16 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: make-test-disc --out DIR/NAME --tracks N1,N2,... [--data first|last]\n"
+    "                      [--pregap N | --hidden-track N] [--pre T1,T2,...]\n"
     "       make-test-disc --out DIR/NAME --demo\n"
     "\n"
     "Writes DIR/NAME.bin and DIR/NAME.cue.\n"
     "  --out DIR/NAME   image path without extension (DIR is created when missing)\n"
     "  --tracks LIST    length of every track in sectors (75 per second), in disc order\n"
     "  --data first|last  make the first or last listed track a MODE1/2352 data track\n"
+    "  --pregap N       N silent sectors before track 1 (its INDEX 00 at 00:00:00)\n"
+    "  --hidden-track N N sectors of audio before track 1: a hidden track in its pregap\n"
+    "  --pre LIST       track numbers whose CUE entry says FLAGS PRE (pre-emphasis)\n"
     "  --demo           write the demo disc (five short synthesized tunes)\n"
     "  --help           show this text\n";
 
@@ -32,6 +36,15 @@ struct Options {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "make-test-disc: %s\n", message.c_str());
     return 2;
+}
+
+bool ParseCount(const char* text, uint32_t& count) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || value == 0 || value > 450000)
+        return false;
+    count = static_cast<uint32_t>(value);
+    return true;
 }
 
 bool ParseTracks(const std::string& text, std::vector<uint32_t>& tracks) {
@@ -64,6 +77,17 @@ int ParseArguments(int argc, char** argv, Options& options) {
         } else if (arg == "--tracks" && hasValue) {
             if (!ParseTracks(argv[++i], options.layout.trackSectors))
                 return Fail("--tracks needs a comma-separated list of sector counts");
+        } else if ((arg == "--pregap" || arg == "--hidden-track") && hasValue) {
+            if (options.layout.firstPregap != 0)
+                return Fail("--pregap and --hidden-track exclude each other");
+            if (!ParseCount(argv[++i], options.layout.firstPregap))
+                return Fail(std::string(arg) + " needs a sector count");
+            options.layout.hiddenTrack = arg == "--hidden-track";
+        } else if (arg == "--pre" && hasValue) {
+            std::vector<uint32_t> numbers;
+            if (!ParseTracks(argv[++i], numbers))
+                return Fail("--pre needs a comma-separated list of track numbers");
+            options.layout.preEmphasis.assign(numbers.begin(), numbers.end());
         } else if (arg == "--data" && hasValue) {
             const std::string_view where = argv[++i];
             if (where == "first")

@@ -93,6 +93,26 @@ TEST_F(TrackListTest, DataTrackShowsItsImageAndIsChecked) {
     EXPECT_TRUE(View().IsChecked(2));
 }
 
+// A hidden track before track 1 is the first row, "音轨 00", unchecked, its record track 0 over
+// the pregap; the disc's tracks follow with their own titles and targets.
+TEST_F(TrackListTest, HiddenTrackIsAnUncheckedFirstRow) {
+    testdisc::Layout layout = SmallDisc();
+    layout.firstPregap = 450;
+    layout.hiddenTrack = true;
+    StartOnDisc(layout);
+    ASSERT_EQ(View().topLevelItemCount(), 4);
+    EXPECT_EQ(Cell(0, Col::kColumnTitle), QStringLiteral("音轨 00"));
+    EXPECT_EQ(Cell(0, Col::kColumnLength), QStringLiteral("0:06.00"));
+    EXPECT_EQ(Cell(0, Col::kColumnTarget).toStdString(), DefaultTarget(0));
+    EXPECT_EQ(Checks(), std::vector<bool>({false, true, true, true}));
+    EXPECT_EQ(View().Records().GetTrackNumber(0), 0);
+    EXPECT_EQ(View().Records().GetEndSector(0), 449);
+    for (int row = 1; row < 4; ++row) {
+        EXPECT_EQ(Cell(row, Col::kColumnTitle), QString::asprintf("音轨 %02d", row));
+        EXPECT_EQ(View().Records().GetOutputPath(row), DefaultTarget(row));
+    }
+}
+
 TEST_F(TrackListTest, CheckCommandsWorkOnRowsAndSelection) {
     StartOnDisc(SmallDisc());
     Run(cmd::kUncheckAll);
