@@ -83,6 +83,10 @@
         <source>无法打开</source>
         <translation>cannot open</translation>
     </message>
+    <message>
+        <source>（去加重）</source>
+        <translation> (de-emphasised)</translation>
+    </message>
 </context>
 <context>
     <name>RipJob</name>
@@ -109,6 +113,14 @@
     <message>
         <source>无法写入专辑增益: %s (%s)</source>
         <translation>Cannot write the album gain: %s (%s)</translation>
+    </message>
+    <message>
+        <source>隐藏音轨只能与音轨 1 一起写入整盘映像</source>
+        <translation>The hidden track can only go into a whole-disc image together with track 1</translation>
+    </message>
+    <message>
+        <source>音轨 %d 以预加重录制 (PRE)：已去加重后写入文件</source>
+        <translation>Track %d was recorded with pre-emphasis (PRE): it was de-emphasised before writing the file</translation>
     </message>
 </context>
 <context>
@@ -138,7 +150,7 @@
     </message>
     <message>
         <source>测试读取的 CRC %08X 与复制的 CRC %08X 不同</source>
-        <translation>The test read&apos;s CRC %08X differs from the copy&apos;s CRC %08X</translation>
+        <translation>The test read's CRC %08X differs from the copy's CRC %08X</translation>
     </message>
     <message>
         <source>音轨有未能正确读取的部分</source>
