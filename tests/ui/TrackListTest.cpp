@@ -102,15 +102,19 @@ TEST_F(TrackListTest, HiddenTrackIsAnUncheckedFirstRow) {
     StartOnDisc(layout);
     ASSERT_EQ(View().topLevelItemCount(), 4);
     EXPECT_EQ(Cell(0, Col::kColumnTitle), QStringLiteral("音轨 00"));
-    EXPECT_EQ(Cell(0, Col::kColumnLength), QStringLiteral("0:06.00"));
-    EXPECT_EQ(Cell(0, Col::kColumnTarget).toStdString(), DefaultTarget(0));
+    EXPECT_EQ(Cell(0, Col::kColumnLength), QStringLiteral("0:06"));
+    EXPECT_EQ(TargetTip(0), DefaultTarget(0));
     EXPECT_EQ(Checks(), std::vector<bool>({false, true, true, true}));
     EXPECT_EQ(View().Records().GetTrackNumber(0), 0);
     EXPECT_EQ(View().Records().GetEndSector(0), 449);
     for (int row = 1; row < 4; ++row) {
         EXPECT_EQ(Cell(row, Col::kColumnTitle), QString::asprintf("音轨 %02d", row));
         EXPECT_EQ(View().Records().GetOutputPath(row), DefaultTarget(row));
-    }
+    }    // A title typed into a row lands on that row's track, not on its neighbour.
+    View().OnEndLabelEdit(0, QStringLiteral("隐藏的歌"));
+    View().OnEndLabelEdit(1, QStringLiteral("第一首"));
+    EXPECT_EQ(app->Document()->Disc().hiddenTrackTitle, "隐藏的歌");
+    EXPECT_EQ(app->Document()->Disc().entries[0].title, "第一首");
 }
 
 TEST_F(TrackListTest, CheckCommandsWorkOnRowsAndSelection) {
