@@ -104,22 +104,35 @@ bool CAsyncEncoder::Stopping() const {
 }
 
 bool CAsyncEncoder::WriterMayGo() const {
-    return !running_.load() || Stopping() || ring_.BuffersAvailable() >= slotCount_ / 2;
+    return !running_.load() || Stopping() || ring_.BuffersAvailable() >= Quarter();
+}
+
+bool CAsyncEncoder::EncoderMayGo() const {
+    return Stopping() || finishRequested_.load() ||
+           slotCount_ - ring_.BuffersAvailable() >= Quarter();
 }
 
 int CAsyncEncoder::Write(const int16_t* samples, int n) {
     if (!running_.load() || Stopping())
         return lastResult_.load();
+    bool wake = false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        while (!WriterMayGo())
-            slotFreed_.wait_for(lock, kPollPeriod);
+        if (ring_.BuffersAvailable() == 0) {
+            ++writerSleeps_;
+            writerSleeping_ = true;
+            while (!WriterMayGo())
+                slotFreed_.wait_for(lock, kPollPeriod);
+            writerSleeping_ = false;
+        }
         if (!running_.load() || Stopping())
             return lastResult_.load();
         if (n > 0)
             ring_.Write(samples, n);
+        wake = encoderSleeping_ && slotCount_ - ring_.BuffersAvailable() >= Quarter();
     }
-    blockQueued_.notify_one();
+    if (wake)
+        blockQueued_.notify_one();
     return lastResult_.load();
 }
 
@@ -128,17 +141,24 @@ void CAsyncEncoder::ThreadProc() {
     std::vector<int16_t> block(static_cast<size_t>(std::max(samplesPerSlot_, 1)));
     while (!Stopping()) {
         int n = 0;
+        bool wake = false;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (ring_.BuffersAvailable() >= slotCount_) {
                 if (finishRequested_.load())
                     break;
-                blockQueued_.wait_for(lock, kPollPeriod);
+                ++encoderSleeps_;
+                encoderSleeping_ = true;
+                while (!EncoderMayGo())
+                    blockQueued_.wait_for(lock, kPollPeriod);
+                encoderSleeping_ = false;
                 continue;
             }
             n = ring_.Read(block.data());
+            wake = writerSleeping_ && ring_.BuffersAvailable() >= Quarter();
         }
-        slotFreed_.notify_one();
+        if (wake)
+            slotFreed_.notify_one();
         if (n > 0) {
             errno = 0;
             const int result = encoder_->EncodeChunk(block.data(), static_cast<uint32_t>(n));
@@ -159,7 +179,10 @@ void CAsyncEncoder::ThreadProc() {
 
 void CAsyncEncoder::WaitForFinished() {
     QTRACE(TraceLevel(), "Entering CAsyncEncoder::WaitForFinished");
-    finishRequested_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finishRequested_ = true;
+    }
     blockQueued_.notify_all();
     bool ended;
     {
@@ -180,4 +203,14 @@ void CAsyncEncoder::WaitForFinished() {
 int CAsyncEncoder::MostSlotsUsed() {
     std::lock_guard<std::mutex> lock(mutex_);
     return ring_.MostSlotsUsed();
+}
+
+int CAsyncEncoder::WriterSleeps() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writerSleeps_;
+}
+
+int CAsyncEncoder::EncoderSleeps() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return encoderSleeps_;
 }

@@ -1,9 +1,11 @@
 // On-the-fly encoding: the rip worker puts blocks of samples into a ring of fixed-size slots and
-// an encoder thread takes them out and feeds them to the encoder. The writer always keeps at
-// least half of the slots free, so the disc may run ahead of a slow encoder by up to half the
-// ring (plus one block) and the ring is never full (equal indices always mean empty).
+// an encoder thread takes them out and feeds them to the encoder. Neither side wakes the other
+// per block: a writer that found the ring full sleeps until a quarter of it has drained, and an
+// encoder thread that found it empty sleeps until a quarter has filled (or the stream ends or
+// stops). So the disc may run ahead of a slow encoder by the whole ring.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -64,9 +66,9 @@ public:
     CAsyncEncoder(const CAsyncEncoder&) = delete;
     CAsyncEncoder& operator=(const CAsyncEncoder&) = delete;
 
-    // Queues one block of n samples (at most a slot's worth). Waits while fewer than half of the
-    // slots are free. Returns the encoder's last result (0 = fine); after an encoder error, a stop
-    // or the thread's end nothing more is queued.
+    // Queues one block of n samples (at most a slot's worth). When the ring is full, waits until
+    // a quarter of it is free. Returns the encoder's last result (0 = fine); after an encoder
+    // error, a stop or the thread's end nothing more is queued.
     int Write(const int16_t* samples, int n);
     // Lets the thread encode what is queued and end. When it has not ended after the time-out,
     // it is told to stop at its next block and the last result becomes an error, since the
@@ -78,11 +80,17 @@ public:
     int LastErrno() const { return lastErrno_; }
 
     int MostSlotsUsed();
+    // How often each side found the ring full (writer) or empty (encoder thread) and slept.
+    int WriterSleeps();
+    int EncoderSleeps();
 
 private:
     void ThreadProc();
     bool Stopping() const;
     bool WriterMayGo() const;
+    bool EncoderMayGo() const;
+    // A quarter of the ring, at least one slot: how much must change before a sleeper wakes.
+    int Quarter() const { return std::max(slotCount_ / 4, 1); }
 
     // The order of these members follows the encoder's record.
     CFifoBuffer ring_;
@@ -98,9 +106,14 @@ private:
     int slotCount_;
 
     // The two sides wake each other instead of sleeping out their poll period; both still wake
-    // every 50 ms to see the stop flag, which the job sets from another thread.
+    // every 50 ms to see the stop flag, which the job sets from another thread. The sleeping
+    // flags (mutex held) let the other side skip a notification nobody waits for.
     std::condition_variable blockQueued_;
     std::condition_variable slotFreed_;
+    bool writerSleeping_ = false;
+    bool encoderSleeping_ = false;
+    int writerSleeps_ = 0;
+    int encoderSleeps_ = 0;
     std::atomic<bool> forceStop_{false};
     int finishTimeoutMs_;
 };
