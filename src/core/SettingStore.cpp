@@ -107,6 +107,7 @@ void SettingStore::Load() {
     replayGain = ini_.ReadInt(kGeneral, "ReplayGain", replayGain);
     imageMode = ini_.ReadInt(kGeneral, "ImageMode", imageMode);
     writeCue = ini_.ReadInt(kGeneral, "WriteCue", writeCue);
+    encoderThreads = ini_.ReadInt(kGeneral, "EncoderThreads", encoderThreads);
     fileFormat = ini_.ReadString(kGeneral, "FileFormatString", fileFormat);
     localCddbType = ini_.ReadInt(kGeneral, "LocalCDDBType", localCddbType);
     cddbCharset = ini_.ReadString(kGeneral, "CDDBCharset", cddbCharset);
@@ -158,6 +159,7 @@ bool SettingStore::Save() {
     ini_.WriteInt(kGeneral, "ReplayGain", replayGain);
     ini_.WriteInt(kGeneral, "ImageMode", imageMode);
     ini_.WriteInt(kGeneral, "WriteCue", writeCue);
+    ini_.WriteInt(kGeneral, "EncoderThreads", encoderThreads);
     CddbServers().Save(ini_);
     ini_.WriteString(kAccurateRip, "Server", accurateRipServer);
     ini_.WriteInt(kAccurateRip, "Lookup", accurateRipLookup);

@@ -51,6 +51,7 @@ struct SettingValues {
     int replayGain = 1;                                   // "ReplayGain": 0 writes no gain tags
     int imageMode = 0;  // "ImageMode": 1 rips the checked tracks as one image with a CUE sheet
     int writeCue = 0;   // "WriteCue": 1 writes a CUE sheet beside the track files
+    int encoderThreads = 0;  // "EncoderThreads": tracks encoded at once; 0 one per CPU core
     std::string accurateRipServer;  // ["AccurateRip"] "Server"; "" is the database's own address
     int accurateRipLookup = 1;      // ["AccurateRip"] "Lookup": 0 never asks the database
     int testAndCopy = 0;            // ["AccurateRip"] "TestAndCopy": read every track twice

@@ -2,7 +2,9 @@
 // an encoder thread takes them out and feeds them to the encoder. Neither side wakes the other
 // per block: a writer that found the ring full sleeps until a quarter of it has drained, and an
 // encoder thread that found it empty sleeps until a quarter has filled (or the stream ends or
-// stops). So the disc may run ahead of a slow encoder by the whole ring.
+// stops). So the disc may run ahead of a slow encoder by the whole ring; with an overflow file it
+// never waits: what finds the ring full goes on into that file, which the encoder reads after
+// the ring.
 #pragma once
 
 #include <algorithm>
@@ -55,7 +57,7 @@ private:
 class CAsyncEncoder {
 public:
     static constexpr int kSlots = 256;
-    // How long WaitForFinished lets the encoder thread drain the ring.
+    // How long WaitForFinished waits for the encoder thread to take its next block.
     static constexpr int kFinishTimeoutMs = 100000;
 
     // Starts the encoder thread; the object counts as running from here on, so blocks written
@@ -70,9 +72,17 @@ public:
     // a quarter of it is free. Returns the encoder's last result (0 = fine); after an encoder
     // error, a stop or the thread's end nothing more is queued.
     int Write(const int16_t* samples, int n);
-    // Lets the thread encode what is queued and end. When it has not ended after the time-out,
-    // it is told to stop at its next block and the last result becomes an error, since the
-    // output then lacks audio.
+    // Call before the first Write: blocks that find the ring full, and every block after them,
+    // are appended to the file open at `fd` (raw samples) instead of waiting; the encoder thread
+    // takes them from there once the ring is empty. The caller owns the file. With it, every
+    // block but the last must fill a slot.
+    void SetOverflow(int fd);
+    // Tells the thread that no more blocks come: it encodes what is queued and ends. Returns at
+    // once.
+    void RequestFinish();
+    // RequestFinish, then waits for the thread's end. When it has taken no block for the
+    // time-out, it is told to stop at its next block and the last result becomes an error, since
+    // the output then lacks audio.
     void WaitForFinished();
     // The encoder's last result; non-zero also after a time-out.
     int LastResult() const { return lastResult_; }
@@ -83,12 +93,23 @@ public:
     // How often each side found the ring full (writer) or empty (encoder thread) and slept.
     int WriterSleeps();
     int EncoderSleeps();
+    // Samples the encoder has taken so far.
+    uint64_t SamplesEncoded() const { return samplesEncoded_.load(); }
+    // Samples that went through the overflow file.
+    uint64_t OverflowSamples() const { return overflowWritten_.load() / sizeof(int16_t); }
 
 private:
     void ThreadProc();
     bool Stopping() const;
     bool WriterMayGo() const;
     bool EncoderMayGo() const;
+    // Samples the encoder thread may take from the overflow file now (mutex held): a whole slot,
+    // or once `finishing` whatever is left; 0 when none.
+    int OverflowReady(bool finishing) const;
+    // Appends a block to the overflow file; the encoder's result (2 when the file refused it).
+    int Overflow(const int16_t* samples, int n);
+    // Reads the next n overflow samples into `block`; false with lastErrno_ set on failure.
+    bool TakeOverflow(int16_t* block, int n);
     // A quarter of the ring, at least one slot: how much must change before a sleeper wakes.
     int Quarter() const { return std::max(slotCount_ / 4, 1); }
 
@@ -116,4 +137,11 @@ private:
     int encoderSleeps_ = 0;
     std::atomic<bool> forceStop_{false};
     int finishTimeoutMs_;
+    std::atomic<uint64_t> blocksTaken_{0};
+    std::atomic<uint64_t> samplesEncoded_{0};  // for the time-out: is the thread still moving?
+
+    int overflowFd_ = -1;
+    bool overflowing_ = false;                  // writer only: later blocks follow into the file
+    std::atomic<uint64_t> overflowWritten_{0};  // bytes
+    uint64_t overflowRead_ = 0;                 // bytes; encoder thread only
 };

@@ -75,11 +75,25 @@ bool EncoderSink::Put(const int16_t* samples, size_t count) {
     return true;
 }
 
+void EncoderSink::SetDetached(int overflowFd) {
+    detached_ = true;
+    async_.SetOverflow(overflowFd);
+}
+
 bool EncoderSink::Finish(bool complete) {
     if (!complete)
         return true;  // the ring's destructor stops the encoder thread
     if (!pending_.empty() && !Queue(pending_.data(), pending_.size()))
         return false;
+    pending_.clear();
+    if (detached_) {
+        async_.RequestFinish();
+        return true;
+    }
+    return WaitEncoded();
+}
+
+bool EncoderSink::WaitEncoded() {
     COPY_TRACE("正在等待完成编码");
     async_.WaitForFinished();
     COPY_TRACE("编码已完成");
