@@ -634,8 +634,9 @@ CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
             tracks_.SetWorkPath(i, ResultPath(i));
             PublishTrack(i);
             std::string failure;
+            EncodeStage stage;
             result = EncodeWav(encoder, wav.Path(), tracks_.WorkPathWithoutExtension(i),
-                               ResultPath(i), bAbortThread, percentCompleted, failure);
+                               ResultPath(i), bAbortThread, percentCompleted, failure, stage);
             if (!failure.empty())
                 ReportFailure(i, failure);
         }
@@ -648,7 +649,8 @@ CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
 CRipJob::StepResult CRipJob::EncodeWav(CEncoder& encoder, const std::string& wavPath,
                                        const std::string& name, const std::string& finalPath,
                                        const std::atomic<int>& abort, std::atomic<int>& percent,
-                                       std::string& failure) {
+                                       std::string& failure, EncodeStage& stage) {
+    stage = EncodeStage::kOpen;
     COPY_TRACE("Entering WavToMpeg ");
     ISndStreamWAV stream;
     if (!stream.OpenStream(wavPath)) {
@@ -694,6 +696,7 @@ CRipJob::StepResult CRipJob::EncodeWav(CEncoder& encoder, const std::string& wav
         percent = std::min(stream.GetPercent(), 100);
     }
     const bool aborted = abort.load() != 0;
+    stage = failed ? EncodeStage::kEncode : EncodeStage::kClose;
 
     stream.CloseStream();
     {

@@ -1,7 +1,9 @@
-// The rip job: converts a list of tracks into output files one after the other on a worker
-// thread, either in one pass (read and encode at once) or in two (read to a temporary WAV file,
-// then encode it), tags each file and publishes it under its final name. A failure or Stop ends
-// the job after the current track; finished tracks stay.
+// The rip job: converts a list of tracks into output files on a worker thread, either in one pass
+// (read and encode at once) or in two (read to a temporary WAV file, then encode it), tags each
+// file and publishes it under its final name. With several encoders (RipJobParallel.cpp) the
+// worker reads the tracks one after the other while up to that many tracks are encoded at once;
+// the results are the same as with one. A failure or Stop ends the job after the current track;
+// finished tracks stay.
 //
 // Every output is written under a hidden temporary name in its folder and renamed to its final
 // name only when the track is complete, so a Stop, a failure or a crash never leaves a half file
@@ -229,6 +231,11 @@ private:
         PendingFile wav;       // the samples of a track that waits for an encoder
         PendingFile overflow;  // on the fly: what the ring could not hold
         std::unique_ptr<EncoderSink> sink;  // on the fly: the ring and its encoder thread
+        // With one encoder this track would have streamed, so an encoder failure would have
+        // ended its read: the report makes it look so (no "completed" line, no checksums).
+        bool wouldStream = false;
+        bool refusedAudio = false;  // its encoder refused audio after the whole track was read
+        bool notOpened = false;     // its encoder's stream never opened, after the read
     };
 
     struct TrackResult {
@@ -329,11 +336,13 @@ private:
     // The release's cover file (cover.jpg) in each folder the job wrote into.
     void PublishCover();
     // Encodes the temporary WAV file into the encoder's output.
+    // Where EncodeWav failed.
+    enum class EncodeStage { kOpen, kEncode, kClose };
     // The encoder's InitEncoder has run. Sets `percent` as it goes; a failure's text goes to
-    // `failure` for the caller to report.
+    // `failure` for the caller to report, and where it happened to `stage`.
     StepResult EncodeWav(CEncoder& encoder, const std::string& wavPath, const std::string& name,
                          const std::string& finalPath, const std::atomic<int>& abort,
-                         std::atomic<int>& percent, std::string& failure);
+                         std::atomic<int>& percent, std::string& failure, EncodeStage& stage);
     // The tags of track i as its encoder's file carries them (the album gain not yet known).
     TrackTags TagsOf(int i, const CEncoder& encoder) const;
     void TagOutput(int i, CEncoder& encoder, const PendingFile& output);
@@ -420,5 +429,5 @@ private:
     std::atomic<int> failedFrom_{-1};
     int nextReport_ = 0;
     std::unique_ptr<std::atomic<int>[]> encodedPercent_;
-    bool parallel_ = false;
+    std::atomic<bool> parallel_{false};
 };

@@ -105,6 +105,7 @@ void CRipJob::ReadForEncoder(int i, EncoderPool& pool) {
         return;
     }
     const bool onTheFly = encoder->m_ChunkSupport != 0 && settings_.onTheFly;
+    task.wouldStream = onTheFly;
     if (onTheFly && pool.TryReserve())
         step = StreamTrack(i, *encoder, pool);
     else
@@ -147,7 +148,8 @@ CRipJob::StepResult CRipJob::StreamTrack(int i, CEncoder& encoder, EncoderPool& 
     if (open) {
         {
             std::lock_guard<std::mutex> lock(tasksMutex_);
-            task.sink = std::make_unique<EncoderSink>(encoder, &task.abort);
+            task.sink = std::make_unique<EncoderSink>(encoder, &task.abort,
+                                                      EncoderSink::DetachedSlots(encoder));
             task.encoding = true;
         }
         task.sink->SetDetached(task.overflow.Descriptor());
@@ -211,6 +213,7 @@ void CRipJob::FinishStream(int i, StepResult readResult) {
     StepResult step = readResult;
     std::string failure;
     if (step == StepResult::kOk && !task.sink->WaitEncoded()) {
+        task.refusedAudio = true;
         failure = FormatText(
             Tr("CopyDlg", "写入文件失败: %s (%s)").c_str(), task.path.c_str(),
             Reason(task.sink->ErrorNumber(), Tr("CopyDlg", "编码器拒绝了音频数据").c_str())
@@ -247,8 +250,13 @@ void CRipJob::EncodeSpilled(int i) {
     StepResult step = StepResult::kAborted;
     if (task.abort.load() == 0) {
         task.encoding = true;
+        EncodeStage stage;
         step = EncodeWav(encoder, task.wav.Path(), WithoutExtension(task.path), task.path,
-                         task.abort, encodedPercent_[static_cast<size_t>(i)], failure);
+                         task.abort, encodedPercent_[static_cast<size_t>(i)], failure, stage);
+        if (step == StepResult::kFailed && task.wouldStream) {
+            task.notOpened = stage == EncodeStage::kOpen;
+            task.refusedAudio = stage == EncodeStage::kEncode;
+        }
     } else {
         std::lock_guard<std::mutex> lifecycle(EncoderLifecycleMutex());
         encoder.DeInitEncoder();
@@ -317,6 +325,14 @@ void CRipJob::ReportTask(int i) {
         return;
     }
     log_.SetTrack(trackNumber);
+    if (task.notOpened) {  // one encoder would never have read the track
+        log_.RemoveTrack(trackNumber);
+        LogPreEmphasis(i);
+        result.checksums.reset();
+    } else if (task.refusedAudio) {  // one encoder's read would have ended with the failure
+        log_.RemoveTrack(trackNumber, 'C');
+        result.checksums.reset();
+    }
     StepResult step = task.step;
     if (!task.failure.empty())
         ReportFailure(i, task.failure);

@@ -59,13 +59,17 @@ private:
 // open; it stays open.
 class EncoderSink : public RipSampleSink {
 public:
-    EncoderSink(CEncoder& encoder, const std::atomic<int>* abort);
+    EncoderSink(CEncoder& encoder, const std::atomic<int>* abort,
+                int slots = CAsyncEncoder::kSlots);
     bool Put(const int16_t* samples, size_t count) override;
     // Waits until the encoder has taken every sample, unless SetDetached.
     bool Finish(bool complete) override;
     int MostSlotsUsed() { return async_.MostSlotsUsed(); }
     uint64_t SamplesEncoded() const { return async_.SamplesEncoded(); }
 
+    // The ring of a sink that will be detached: with the overflow file behind it, a short ring
+    // does, and several of them stay small (about a megabyte each).
+    static int DetachedSlots(const CEncoder& encoder);
     // For an encoder that runs beside the reader: the reader never waits for the ring (what it
     // cannot take goes on into the overflow file `fd`), and Finish only hands over the last
     // samples; WaitEncoded then waits on another thread.

@@ -76,7 +76,9 @@ protected:
                 line += " " + std::to_string(sums->crc32) + " " +
                         std::to_string(sums->accurateRipV1) + " " +
                         std::to_string(sums->accurateRipV2);
-            if (const auto gain = job.TrackGain(i))
+            // A failed track's gain measures however far its read got, with one encoder too.
+            const auto gain = job.TrackGain(i);
+            if (gain && job.Outcome(i) == TrackOutcome::kOk)
                 line += " " + std::to_string(gain->gainDb);
             r.results.push_back(line);
         }
