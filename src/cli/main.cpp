@@ -34,8 +34,7 @@ const CliCommand kCommands[] = {
                        "抓轨日志；已存在的文件会跳过，除非给出 --overwrite；--test-and-copy "
                        "把每个音轨读取两次；--image 把音轨写成整张光盘的一个 FLAC 或 WAV 映像，"
                        "附带 CUE 表；--cue 为音轨文件写一个 CUE 表；--offset N 以 N 个采样的"
-                       "读取偏移读取；--threads N 同时编码 N 个音轨（默认每个 CPU 核心一个）；"
-                       "Ctrl+C 停止"),
+                       "读取偏移读取；Ctrl+C 停止"),
      CmdRip},
     {"verify-log", "FILE", QT_TRANSLATE_NOOP("main", "检查抓轨日志自写入以来是否未被改动"),
      CmdVerifyLog},

@@ -528,6 +528,9 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& sink
                 ++current;
         }
         percentCompleted = cd_.GetPercentCompleted();
+        // Tracks whose encoding has ended are published while the next one is read.
+        if (parallel_)
+            ReportTasks(false);
     }
     cd_.CloseRipper();
 

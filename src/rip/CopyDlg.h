@@ -270,6 +270,7 @@ private:
     // waits for every track the reader started.
     void ReportTasks(bool wait);
     void ReportTask(int i);
+    void ReportTaskLines(int i);
     // The encoders of tracks from `first` on stop at their next block.
     void StopTasksFrom(int first);
     // Track i failed: the reader and the encoders of the tracks after it stop, and those tracks

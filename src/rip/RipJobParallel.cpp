@@ -307,6 +307,13 @@ void CRipJob::ReportTasks(bool wait) {
 }
 
 void CRipJob::ReportTask(int i) {
+    // The reader may be in the middle of another track's lines.
+    const int readerTrack = log_.Track();
+    ReportTaskLines(i);
+    log_.SetTrack(readerTrack);
+}
+
+void CRipJob::ReportTaskLines(int i) {
     EncodeTask& task = *tasks_[static_cast<size_t>(i)];
     TrackResult& result = results_[static_cast<size_t>(i)];
     const int trackNumber = tracks_.GetTrackNumber(i);

@@ -20,6 +20,7 @@ public:
     void RemoveTrack(int trackNumber, char kind = 0);
     // The track number written into the following lines.
     void SetTrack(int trackNumber) { track_ = trackNumber; }
+    int Track() const { return track_; }
 
     void WriteInfo(const std::string& text);
     void WriteCompleted(const std::string& text);
