@@ -26,7 +26,7 @@ _quillow_cli() {
                 COMPREPLY=($(compgen -d -- "$cur"))
             fi
             return ;;
-        -t | --tracks | --track | --name-format | --offset | --release)
+        -t | --tracks | --track | --name-format | --offset | --threads | --release)
             return ;;
     esac
 
@@ -39,7 +39,7 @@ _quillow_cli() {
         play) options="-d --device -t --track" ;;
         rip) options="-d --device -t --tracks -e --encoder -o --output --name-format
                       --anti-crackle --on-the-fly --overwrite --test-and-copy --image --cue
-                      --deemphasis --offset --json" ;;
+                      --deemphasis --offset --threads --json" ;;
         verify-log)
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;

@@ -54,6 +54,7 @@ struct RipOptions {
     bool deemphasis = false;  // --deemphasis: de-emphasise tracks recorded with pre-emphasis
     bool json = false;
     std::optional<int> readOffset;  // --offset: this run's read offset, in samples
+    std::optional<int> threads;     // --threads: tracks encoded at once
 };
 
 // The settings a run may override; put back before the settings are saved at exit.
@@ -138,6 +139,20 @@ void ApplyReadOffset(CdRipLibrary& cd, const std::optional<int>& offset) {
                      proposal->offset);
 }
 
+// "--threads N": how many tracks are encoded at once.
+bool ParseThreads(const char* text, std::optional<int>& threads) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < 1 || value > kMaxEncoderThreads) {
+        std::fprintf(stderr, Tr("CmdRip", "quillow-cli：编码线程数“%s”不对（1 到 %d）\n").c_str(),
+                     text, kMaxEncoderThreads);
+        return false;
+    }
+    threads = static_cast<int>(value);
+    return true;
+}
+
 bool ParseOptions(int argc, char** argv, RipOptions& o) {
     enum {
         kNameFormat = 256,
@@ -149,7 +164,8 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
         kOffset,
         kImage,
         kCue,
-        kDeemphasis
+        kDeemphasis,
+        kThreads
     };
     static const option kOptions[] = {{"device", required_argument, nullptr, 'd'},
                                       {"tracks", required_argument, nullptr, 't'},
@@ -165,6 +181,7 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                                       {"deemphasis", no_argument, nullptr, kDeemphasis},
                                       {"json", no_argument, nullptr, kJson},
                                       {"offset", required_argument, nullptr, kOffset},
+                                      {"threads", required_argument, nullptr, kThreads},
                                       {nullptr, 0, nullptr, 0}};
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, "d:t:e:o:", kOptions, nullptr)) != -1;) {
@@ -216,6 +233,10 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
                 break;
             case kOffset:
                 if (!ParseReadOffset(optarg, o.readOffset))
+                    return false;
+                break;
+            case kThreads:
+                if (!ParseThreads(optarg, o.threads))
                     return false;
                 break;
             default:
@@ -303,7 +324,13 @@ std::string ProgressLine(const RipDisplay& d) {
                   d.overallPercent, MinutesSeconds(d.elapsedSeconds).c_str(),
                   MinutesSeconds(d.remainingSeconds).c_str(),
                   MinutesSeconds(d.estimatedSeconds).c_str());
-    return text;
+    std::string line = text;
+    if (d.speed > 0) {
+        char speed[32];
+        std::snprintf(speed, sizeof speed, "%.1f", d.speed);
+        line += FillArgs(Tr("CmdRip", "  ×%1 实时"), {speed});
+    }
+    return line;
 }
 
 std::string Hex8(uint32_t value) {
@@ -544,6 +571,8 @@ int CmdRip(int argc, char** argv) {
     jobSettings.imageMode = jobSettings.imageMode || options.image;
     jobSettings.writeCue = jobSettings.writeCue || options.writeCue;
     jobSettings.deemphasis = jobSettings.deemphasis || options.deemphasis;
+    if (options.threads)
+        jobSettings.encoderThreads = *options.threads;
     CRipJob job(cd, jobSettings);
     job.SetExistingFiles(options.overwrite ? ExistingFiles::kOverwrite : ExistingFiles::kSkip);
     for (int i = 0; i < records.Count(); ++i) {

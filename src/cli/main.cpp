@@ -28,7 +28,7 @@ const CliCommand kCommands[] = {
     {"rip",
      "[-d DEVICE] [-t TRACKS] [-e mp3|wma|wav|ogg|flac|opus] [-o DIR] [--name-format TEMPLATE] "
      "[--anti-crackle|--on-the-fly] [--overwrite] [--test-and-copy] [--image|--cue] [--deemphasis] "
-     "[--offset N] [--json]",
+     "[--offset N] [--threads N] [--json]",
      QT_TRANSLATE_NOOP("main",
                        "把音轨（例如 1-3,5；默认为全部音轨）抓取为文件，与 AccurateRip 核对并记入"
                        "抓轨日志；已存在的文件会跳过，除非给出 --overwrite；--test-and-copy "

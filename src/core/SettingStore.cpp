@@ -108,6 +108,7 @@ void SettingStore::Load() {
     imageMode = ini_.ReadInt(kGeneral, "ImageMode", imageMode);
     writeCue = ini_.ReadInt(kGeneral, "WriteCue", writeCue);
     deemphasis = ini_.ReadInt(kGeneral, "Deemphasis", deemphasis);
+    encoderThreads = ini_.ReadInt(kGeneral, "EncoderThreads", encoderThreads);
     fileFormat = ini_.ReadString(kGeneral, "FileFormatString", fileFormat);
     localCddbType = ini_.ReadInt(kGeneral, "LocalCDDBType", localCddbType);
     cddbCharset = ini_.ReadString(kGeneral, "CDDBCharset", cddbCharset);
@@ -160,6 +161,7 @@ bool SettingStore::Save() {
     ini_.WriteInt(kGeneral, "ImageMode", imageMode);
     ini_.WriteInt(kGeneral, "WriteCue", writeCue);
     ini_.WriteInt(kGeneral, "Deemphasis", deemphasis);
+    ini_.WriteInt(kGeneral, "EncoderThreads", encoderThreads);
     CddbServers().Save(ini_);
     ini_.WriteString(kAccurateRip, "Server", accurateRipServer);
     ini_.WriteInt(kAccurateRip, "Lookup", accurateRipLookup);

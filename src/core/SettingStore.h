@@ -52,6 +52,7 @@ struct SettingValues {
     int imageMode = 0;   // "ImageMode": 1 rips the checked tracks as one image with a CUE sheet
     int writeCue = 0;    // "WriteCue": 1 writes a CUE sheet beside the track files
     int deemphasis = 0;  // "Deemphasis": 1 de-emphasises tracks recorded with pre-emphasis
+    int encoderThreads = 0;  // "EncoderThreads": tracks encoded at once; 0 one per CPU core
     std::string accurateRipServer;  // ["AccurateRip"] "Server"; "" is the database's own address
     int accurateRipLookup = 1;      // ["AccurateRip"] "Lookup": 0 never asks the database
     int testAndCopy = 0;            // ["AccurateRip"] "TestAndCopy": read every track twice

@@ -21,6 +21,11 @@ CEncoder::~CEncoder() {
     ENCODE_TRACE("Leaving CEncoder::~CEncoder");
 }
 
+std::mutex& EncoderLifecycleMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 int CEncoder::InitEncoder(TrackRecordList& tracks) {
     m_TrackList = &tracks;
     const int i = tracks.Current();

@@ -5,17 +5,26 @@
 // DeInitEncoder → delete. Results are 0 success, 1 the library refused, 2 the output could not be
 // created. An encoder is used by one thread at a time (the rip worker, the encoder thread of an
 // on-the-fly rip, or the UI thread while the settings dialog is open).
+//
+// Several encoders may encode at once (EncodeChunk), each on its own thread, but their streams'
+// set-up and close may not overlap: run InitEncoder + OpenStream and CloseStream + DeInitEncoder
+// under EncoderLifecycleMutex(). LAME fills tables shared by all its streams when a stream is set
+// up, and the MP3 plugin's C ABI keeps the stream it closed last for beWriteVBRHeader, which
+// names only a path, in one slot per process.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "EncoderPage.h"
 
 class TrackRecordList;
+
+std::mutex& EncoderLifecycleMutex();
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

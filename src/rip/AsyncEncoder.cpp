@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "DebugLog.h"
 #include "Encoder.h"
 
@@ -104,22 +106,100 @@ bool CAsyncEncoder::Stopping() const {
 }
 
 bool CAsyncEncoder::WriterMayGo() const {
-    return !running_.load() || Stopping() || ring_.BuffersAvailable() >= slotCount_ / 2;
+    return !running_.load() || Stopping() || ring_.BuffersAvailable() >= Quarter();
+}
+
+bool CAsyncEncoder::EncoderMayGo() const {
+    return Stopping() || finishRequested_.load() ||
+           slotCount_ - ring_.BuffersAvailable() >= Quarter() || OverflowReady(false) > 0;
+}
+
+void CAsyncEncoder::SetOverflow(int fd) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    overflowFd_ = fd;
+}
+
+int CAsyncEncoder::OverflowReady(bool finishing) const {
+    if (overflowFd_ < 0)
+        return 0;
+    const uint64_t left = (overflowWritten_.load() - overflowRead_) / sizeof(int16_t);
+    if (left >= static_cast<uint64_t>(samplesPerSlot_))
+        return samplesPerSlot_;
+    return finishing ? static_cast<int>(left) : 0;
+}
+
+int CAsyncEncoder::Overflow(const int16_t* samples, int n) {
+    const char* bytes = reinterpret_cast<const char*>(samples);
+    size_t left = static_cast<size_t>(std::clamp(n, 0, samplesPerSlot_)) * sizeof(int16_t);
+    const size_t total = left;
+    while (left > 0) {
+        const ssize_t written = ::write(overflowFd_, bytes, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            lastErrno_ = written < 0 ? errno : ENOSPC;
+            lastResult_ = 2;
+            return 2;
+        }
+        bytes += written;
+        left -= static_cast<size_t>(written);
+    }
+    overflowWritten_ += total;
+    bool wake;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wake = encoderSleeping_ && OverflowReady(false) > 0;
+    }
+    if (wake)
+        blockQueued_.notify_one();
+    return lastResult_.load();
+}
+
+bool CAsyncEncoder::TakeOverflow(int16_t* block, int n) {
+    char* bytes = reinterpret_cast<char*>(block);
+    size_t left = static_cast<size_t>(n) * sizeof(int16_t);
+    while (left > 0) {
+        const ssize_t got = ::pread(overflowFd_, bytes, left, static_cast<off_t>(overflowRead_));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            lastErrno_ = got < 0 ? errno : EIO;
+            return false;
+        }
+        bytes += got;
+        left -= static_cast<size_t>(got);
+        overflowRead_ += static_cast<uint64_t>(got);
+    }
+    return true;
 }
 
 int CAsyncEncoder::Write(const int16_t* samples, int n) {
     if (!running_.load() || Stopping())
         return lastResult_.load();
+    bool wake = false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        while (!WriterMayGo())
-            slotFreed_.wait_for(lock, kPollPeriod);
-        if (!running_.load() || Stopping())
-            return lastResult_.load();
-        if (n > 0)
-            ring_.Write(samples, n);
+        if (overflowFd_ >= 0 && (overflowing_ || ring_.BuffersAvailable() == 0))
+            overflowing_ = true;
+        else {
+            if (ring_.BuffersAvailable() == 0) {
+                ++writerSleeps_;
+                writerSleeping_ = true;
+                while (!WriterMayGo())
+                    slotFreed_.wait_for(lock, kPollPeriod);
+                writerSleeping_ = false;
+            }
+            if (!running_.load() || Stopping())
+                return lastResult_.load();
+            if (n > 0)
+                ring_.Write(samples, n);
+            wake = encoderSleeping_ && slotCount_ - ring_.BuffersAvailable() >= Quarter();
+        }
     }
-    blockQueued_.notify_one();
+    if (overflowing_)
+        return Overflow(samples, n);
+    if (wake)
+        blockQueued_.notify_one();
     return lastResult_.load();
 }
 
@@ -128,17 +208,39 @@ void CAsyncEncoder::ThreadProc() {
     std::vector<int16_t> block(static_cast<size_t>(std::max(samplesPerSlot_, 1)));
     while (!Stopping()) {
         int n = 0;
+        int fromFile = 0;
+        bool wake = false;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (ring_.BuffersAvailable() >= slotCount_) {
-                if (finishRequested_.load())
-                    break;
-                blockQueued_.wait_for(lock, kPollPeriod);
-                continue;
+                // The writer's last overflow block is counted before it asks to finish.
+                const bool finishing = finishRequested_.load();
+                fromFile = OverflowReady(finishing);
+                if (fromFile == 0) {
+                    if (finishing)
+                        break;
+                    ++encoderSleeps_;
+                    encoderSleeping_ = true;
+                    while (!EncoderMayGo())
+                        blockQueued_.wait_for(lock, kPollPeriod);
+                    encoderSleeping_ = false;
+                    continue;
+                }
+            } else {
+                n = ring_.Read(block.data());
+                wake = writerSleeping_ && ring_.BuffersAvailable() >= Quarter();
             }
-            n = ring_.Read(block.data());
         }
-        slotFreed_.notify_one();
+        if (wake)
+            slotFreed_.notify_one();
+        if (fromFile > 0) {
+            if (!TakeOverflow(block.data(), fromFile)) {
+                lastResult_ = 1;
+                break;
+            }
+            n = fromFile;
+        }
+        ++blocksTaken_;
         if (n > 0) {
             errno = 0;
             const int result = encoder_->EncodeChunk(block.data(), static_cast<uint32_t>(n));
@@ -147,6 +249,7 @@ void CAsyncEncoder::ThreadProc() {
             lastResult_ = result;
             if (result != 0)
                 break;
+            samplesEncoded_ += static_cast<uint64_t>(n);
         }
     }
     {
@@ -157,15 +260,29 @@ void CAsyncEncoder::ThreadProc() {
     QTRACE(TraceLevel(), "Leaving CAsyncEncoder::ThreadProc");
 }
 
+void CAsyncEncoder::RequestFinish() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finishRequested_ = true;
+    }
+    blockQueued_.notify_all();
+}
+
 void CAsyncEncoder::WaitForFinished() {
     QTRACE(TraceLevel(), "Entering CAsyncEncoder::WaitForFinished");
-    finishRequested_ = true;
-    blockQueued_.notify_all();
-    bool ended;
+    RequestFinish();
+    bool ended = false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        ended = slotFreed_.wait_for(lock, std::chrono::milliseconds(finishTimeoutMs_),
-                                    [this] { return !running_.load(); });
+        // Waits as long as the thread keeps taking blocks: a long overflow is no hang.
+        uint64_t taken = blocksTaken_.load();
+        while (!ended) {
+            ended = slotFreed_.wait_for(lock, std::chrono::milliseconds(finishTimeoutMs_),
+                                        [this] { return !running_.load(); });
+            if (ended || blocksTaken_.load() == taken)
+                break;
+            taken = blocksTaken_.load();
+        }
     }
     if (!ended) {
         QTRACE(TraceLevel(), "CAsyncEncoder TimeOut !");
@@ -180,4 +297,14 @@ void CAsyncEncoder::WaitForFinished() {
 int CAsyncEncoder::MostSlotsUsed() {
     std::lock_guard<std::mutex> lock(mutex_);
     return ring_.MostSlotsUsed();
+}
+
+int CAsyncEncoder::WriterSleeps() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writerSleeps_;
+}
+
+int CAsyncEncoder::EncoderSleeps() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return encoderSleeps_;
 }

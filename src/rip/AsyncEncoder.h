@@ -1,9 +1,13 @@
 // On-the-fly encoding: the rip worker puts blocks of samples into a ring of fixed-size slots and
-// an encoder thread takes them out and feeds them to the encoder. The writer always keeps at
-// least half of the slots free, so the disc may run ahead of a slow encoder by up to half the
-// ring (plus one block) and the ring is never full (equal indices always mean empty).
+// an encoder thread takes them out and feeds them to the encoder. Neither side wakes the other
+// per block: a writer that found the ring full sleeps until a quarter of it has drained, and an
+// encoder thread that found it empty sleeps until a quarter has filled (or the stream ends or
+// stops). So the disc may run ahead of a slow encoder by the whole ring; with an overflow file it
+// never waits: what finds the ring full goes on into that file, which the encoder reads after
+// the ring.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -53,7 +57,7 @@ private:
 class CAsyncEncoder {
 public:
     static constexpr int kSlots = 256;
-    // How long WaitForFinished lets the encoder thread drain the ring.
+    // How long WaitForFinished waits for the encoder thread to take its next block.
     static constexpr int kFinishTimeoutMs = 100000;
 
     // Starts the encoder thread; the object counts as running from here on, so blocks written
@@ -64,13 +68,21 @@ public:
     CAsyncEncoder(const CAsyncEncoder&) = delete;
     CAsyncEncoder& operator=(const CAsyncEncoder&) = delete;
 
-    // Queues one block of n samples (at most a slot's worth). Waits while fewer than half of the
-    // slots are free. Returns the encoder's last result (0 = fine); after an encoder error, a stop
-    // or the thread's end nothing more is queued.
+    // Queues one block of n samples (at most a slot's worth). When the ring is full, waits until
+    // a quarter of it is free. Returns the encoder's last result (0 = fine); after an encoder
+    // error, a stop or the thread's end nothing more is queued.
     int Write(const int16_t* samples, int n);
-    // Lets the thread encode what is queued and end. When it has not ended after the time-out,
-    // it is told to stop at its next block and the last result becomes an error, since the
-    // output then lacks audio.
+    // Call before the first Write: blocks that find the ring full, and every block after them,
+    // are appended to the file open at `fd` (raw samples) instead of waiting; the encoder thread
+    // takes them from there once the ring is empty. The caller owns the file. With it, every
+    // block but the last must fill a slot.
+    void SetOverflow(int fd);
+    // Tells the thread that no more blocks come: it encodes what is queued and ends. Returns at
+    // once.
+    void RequestFinish();
+    // RequestFinish, then waits for the thread's end. When it has taken no block for the
+    // time-out, it is told to stop at its next block and the last result becomes an error, since
+    // the output then lacks audio.
     void WaitForFinished();
     // The encoder's last result; non-zero also after a time-out.
     int LastResult() const { return lastResult_; }
@@ -78,11 +90,28 @@ public:
     int LastErrno() const { return lastErrno_; }
 
     int MostSlotsUsed();
+    // How often each side found the ring full (writer) or empty (encoder thread) and slept.
+    int WriterSleeps();
+    int EncoderSleeps();
+    // Samples the encoder has taken so far.
+    uint64_t SamplesEncoded() const { return samplesEncoded_.load(); }
+    // Samples that went through the overflow file.
+    uint64_t OverflowSamples() const { return overflowWritten_.load() / sizeof(int16_t); }
 
 private:
     void ThreadProc();
     bool Stopping() const;
     bool WriterMayGo() const;
+    bool EncoderMayGo() const;
+    // Samples the encoder thread may take from the overflow file now (mutex held): a whole slot,
+    // or once `finishing` whatever is left; 0 when none.
+    int OverflowReady(bool finishing) const;
+    // Appends a block to the overflow file; the encoder's result (2 when the file refused it).
+    int Overflow(const int16_t* samples, int n);
+    // Reads the next n overflow samples into `block`; false with lastErrno_ set on failure.
+    bool TakeOverflow(int16_t* block, int n);
+    // A quarter of the ring, at least one slot: how much must change before a sleeper wakes.
+    int Quarter() const { return std::max(slotCount_ / 4, 1); }
 
     // The order of these members follows the encoder's record.
     CFifoBuffer ring_;
@@ -98,9 +127,21 @@ private:
     int slotCount_;
 
     // The two sides wake each other instead of sleeping out their poll period; both still wake
-    // every 50 ms to see the stop flag, which the job sets from another thread.
+    // every 50 ms to see the stop flag, which the job sets from another thread. The sleeping
+    // flags (mutex held) let the other side skip a notification nobody waits for.
     std::condition_variable blockQueued_;
     std::condition_variable slotFreed_;
+    bool writerSleeping_ = false;
+    bool encoderSleeping_ = false;
+    int writerSleeps_ = 0;
+    int encoderSleeps_ = 0;
     std::atomic<bool> forceStop_{false};
     int finishTimeoutMs_;
+    std::atomic<uint64_t> blocksTaken_{0};
+    std::atomic<uint64_t> samplesEncoded_{0};  // for the time-out: is the thread still moving?
+
+    int overflowFd_ = -1;
+    bool overflowing_ = false;                  // writer only: later blocks follow into the file
+    std::atomic<uint64_t> overflowWritten_{0};  // bytes
+    uint64_t overflowRead_ = 0;                 // bytes; encoder thread only
 };

@@ -22,9 +22,6 @@
 
 namespace {
 
-// The name the temporary WAV file of a two-pass rip is made from (hidden, random, ".part").
-constexpr const char* kTemporaryWavName = "quillow-rip";
-
 // Whole seconds on a monotonic clock, for the status log's durations.
 long SecondsNow() {
     using namespace std::chrono;
@@ -32,12 +29,14 @@ long SecondsNow() {
         duration_cast<seconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// What the system says about an error number; a generic text when it said nothing.
-std::string Reason(int error, const char* otherwise) {
-    return error != 0 ? SystemErrorText(error) : otherwise;
-}
+// How much of a temporary WAV file is read at a time (whole encoder blocks).
+constexpr int kWavBatchBytes = 1 << 16;
 
 }  // namespace
+
+std::string CRipJob::Reason(int error, const char* otherwise) {
+    return error != 0 ? SystemErrorText(error) : otherwise;
+}
 
 const char* TrackOutcomeName(TrackOutcome outcome) {
     switch (outcome) {
@@ -90,7 +89,14 @@ RipJobSettings RipJobSettingsFrom(const SettingStore& settings) {
     values.imageMode = settings.imageMode != 0;
     values.writeCue = settings.writeCue != 0;
     values.deemphasis = settings.deemphasis != 0;
+    values.encoderThreads = EncoderThreadCount(settings.encoderThreads);
     return values;
+}
+
+int EncoderThreadCount(int setting) {
+    if (setting <= 0)
+        setting = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(setting, 1, kMaxEncoderThreads);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -129,8 +135,10 @@ bool CRipJob::Start() {
     started_ = true;
     PlanOutputs();
     TakeDisc();
+    encodedPercent_ = std::make_unique<std::atomic<int>[]>(static_cast<size_t>(tracks_.Count()));
     {
         std::lock_guard<std::mutex> lock(statusLock_);
+        timeEstimate_.Reset();
         statusKind_ = kStatusIdle;
         display_ = RipDisplay{};
         display_.caption = InitialRipCaption();
@@ -147,6 +155,7 @@ bool CRipJob::Start() {
 void CRipJob::RequestStop() {
     stopRequested_ = true;
     bAbortThread = 1;
+    StopTasksFrom(0);
 }
 
 bool CRipJob::WaitFinished(int ms) {
@@ -183,16 +192,19 @@ RipDisplay CRipJob::Cancel(const std::function<void()>& whileWaiting) {
 
 RipDisplay CRipJob::UpdateDisplay() {
     std::lock_guard<std::mutex> lock(statusLock_);
-    if (resetTimeEstimate.exchange(false))
-        timeEstimate_.Reset();
     RipProgressState state;
     state.statusKind = statusKind_;
     state.percentCompleted = percentCompleted.load();
-    state.overallPercentBase = overallPercentBase.load();
     state.currentIndex = std::min(wCurrentTrack.load(), std::max(tracks_.Count() - 1, 0));
     state.trackCount = tracks_.Count();
     state.totalSeconds = totalSeconds_;
     state.track = &displayTrack_;
+    if (started_) {
+        state.audioSecondsDone =
+            AudioSecondsDone(state.statusKind, state.percentCompleted, state.currentIndex);
+        if (parallel_)
+            state.encoders = EncoderProgressOfTasks();
+    }
     UpdateRipDisplay(state, timeEstimate_, display_);
     return display_;
 }
@@ -209,7 +221,6 @@ void CRipJob::SetStatus(int kind) {
         std::lock_guard<std::mutex> lock(statusLock_);
         statusKind_ = kind;
         percentCompleted = 0;
-        timeEstimate_.Reset();
         displayTrack_ = tracks_.Record(i);
         displayTrack_.workPath = tracks_.GetWorkPath(i);
         display_.statusText =
@@ -266,6 +277,11 @@ void CRipJob::RipFunc() {
     if (settings_.imageMode) {
         if (bAbortThread.load() == 0)
             RipImage();
+    } else if (const int threads = std::min(settings_.encoderThreads, tracks_.Count());
+               threads > 1) {
+        RipParallel(threads);
+        WriteAlbumGain();
+        WriteTrackCue();
     } else {
         while (wCurrentTrack.load() < tracks_.Count() && bAbortThread.load() == 0) {
             const int i = wCurrentTrack.load();
@@ -318,6 +334,7 @@ void CRipJob::ProcessTrack(int i) {
     SetStatus(kStatusIdle);
 
     SetOutcome(i, step);
+    encodedPercent_[static_cast<size_t>(i)] = 100;
     if (onTrackFinished)
         onTrackFinished(i, result.outcome);
 }
@@ -444,7 +461,6 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
     // The per-track PCM transform on the way to the files; the checksums below see the read.
     DeemphasisSink sink(target, DeemphasisSpans(first, last));
     percentCompleted = 0;
-    resetTimeEstimate = true;
     const long started = SecondsNow();
     log_.WriteInfo(FormatText(Tr("CopyDlg", "正在抓取音轨为 %s (%s) 到文件 %s").c_str(), format,
                               LogDateTime().c_str(), path.c_str()));
@@ -517,6 +533,9 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
                 ++current;
         }
         percentCompleted = cd_.GetPercentCompleted();
+        // Tracks whose encoding has ended are published while the next one is read.
+        if (parallel_)
+            ReportTasks(false);
     }
     cd_.CloseRipper();
 
@@ -561,7 +580,6 @@ CRipJob::StepResult CRipJob::RipOnTheFly(int i, CEncoder& encoder) {
         return StepResult::kNotStarted;
     tracks_.SetWorkPath(i, ResultPath(i));
     PublishTrack(i);
-    resetTimeEstimate = true;
     errno = 0;
     if (encoder.OpenStream(tracks_.WorkPathWithoutExtension(i), kRipSampleRate, kRipChannels) !=
         0) {
@@ -619,86 +637,93 @@ CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
     if (result == StepResult::kOk && bAbortThread.load() == 0) {
         COPY_TRACE("RipFunc::Convert Track/file");
         SetStatus(kStatusConverting);
-        result = EncodeWav(i, encoder, wav.Path());
+        result = StepResult::kFailed;
+        if (encoder.InitEncoder(tracks_) == 0) {
+            tracks_.SetWorkPath(i, ResultPath(i));
+            PublishTrack(i);
+            std::string failure;
+            EncodeStage stage;
+            result = EncodeWav(encoder, wav.Path(), tracks_.WorkPathWithoutExtension(i),
+                               ResultPath(i), bAbortThread, percentCompleted, failure, stage);
+            if (!failure.empty())
+                ReportFailure(i, failure);
+        }
     }
     COPY_TRACE("RipFunc Deleting file %s", wav.Path().c_str());
     wav.Discard();
     return result;
 }
 
-CRipJob::StepResult CRipJob::EncodeWav(int i, CEncoder& encoder, const std::string& wavPath) {
+CRipJob::StepResult CRipJob::EncodeWav(CEncoder& encoder, const std::string& wavPath,
+                                       const std::string& name, const std::string& finalPath,
+                                       const std::atomic<int>& abort, std::atomic<int>& percent,
+                                       std::string& failure, EncodeStage& stage) {
+    stage = EncodeStage::kOpen;
     COPY_TRACE("Entering WavToMpeg ");
-    if (encoder.InitEncoder(tracks_) != 0)
-        return StepResult::kFailed;
-    tracks_.SetWorkPath(i, ResultPath(i));
-    PublishTrack(i);
-
     ISndStreamWAV stream;
     if (!stream.OpenStream(wavPath)) {
-        ReportFailure(
-            i, FormatText(Tr("CopyDlg", "无法读取临时文件: %s (%s)").c_str(), wavPath.c_str(),
-                          Reason(errno, Tr("CopyDlg", "无法打开").c_str()).c_str()));
+        failure = FormatText(Tr("CopyDlg", "无法读取临时文件: %s (%s)").c_str(), wavPath.c_str(),
+                             Reason(errno, Tr("CopyDlg", "无法打开").c_str()).c_str());
+        std::lock_guard<std::mutex> lifecycle(EncoderLifecycleMutex());
         encoder.DeInitEncoder();
         return StepResult::kFailed;
     }
-    resetTimeEstimate = true;
-    errno = 0;
-    if (encoder.OpenStream(tracks_.WorkPathWithoutExtension(i),
-                           static_cast<uint32_t>(stream.GetSampleRate()),
-                           static_cast<uint16_t>(stream.GetChannels())) != 0) {
-        ReportFailure(
-            i, FormatText(Tr("CopyDlg", "编码器无法开始: %s (%s)").c_str(), ResultPath(i).c_str(),
-                          Reason(errno, Tr("CopyDlg", "编码器拒绝了音频流").c_str()).c_str()));
-        encoder.DeInitEncoder();
-        return StepResult::kFailed;
+    {
+        std::lock_guard<std::mutex> lifecycle(EncoderLifecycleMutex());
+        errno = 0;
+        if (encoder.OpenStream(name, static_cast<uint32_t>(stream.GetSampleRate()),
+                               static_cast<uint16_t>(stream.GetChannels())) != 0) {
+            failure =
+                FormatText(Tr("CopyDlg", "编码器无法开始: %s (%s)").c_str(), finalPath.c_str(),
+                           Reason(errno, Tr("CopyDlg", "编码器拒绝了音频流").c_str()).c_str());
+            encoder.DeInitEncoder();
+            return StepResult::kFailed;
+        }
     }
 
-    const int readSize = stream.GetReadSize();
+    // Whole blocks are read straight into place, many at a time: nothing is moved or read twice.
     const int blockBytes = 2 * static_cast<int>(encoder.m_InBufferSamples);
+    const int batchBytes =
+        blockBytes > 0 ? std::max(1, kWavBatchBytes / blockBytes) * blockBytes : 0;
     int encodeError = 0;
-    bool failed = readSize <= 0 || blockBytes <= 0;
-    std::vector<int16_t> buffer(failed ? 0 : static_cast<size_t>(readSize + blockBytes) / 2 + 1);
-    uint8_t* bytes = reinterpret_cast<uint8_t*>(buffer.data());
-    int fill = 0;
-    auto encodeFront = [&](int count) {
-        errno = 0;
-        if (encoder.EncodeChunk(buffer.data(), static_cast<uint32_t>(count / 2)) != 0) {
-            encodeError = errno;
-            return false;
-        }
-        fill -= count;
-        std::memmove(bytes, bytes + count, static_cast<size_t>(fill));
-        percentCompleted = std::min(stream.GetPercent(), 100);
-        return true;
-    };
-    while (!failed && bAbortThread.load() == 0) {
-        const int got = stream.Read(bytes + fill, readSize);
+    bool failed = blockBytes <= 0;
+    std::vector<int16_t> buffer(static_cast<size_t>(batchBytes) / 2);
+    while (!failed && abort.load() == 0) {
+        const int got = stream.Read(reinterpret_cast<uint8_t*>(buffer.data()), batchBytes);
         if (got <= 0)
             break;
-        fill += got;
-        while (!failed && fill >= blockBytes && bAbortThread.load() == 0)
-            failed = !encodeFront(blockBytes);
+        for (int at = 0; at < got && !failed && abort.load() == 0; at += blockBytes) {
+            const int count = std::min(blockBytes, got - at);
+            errno = 0;
+            if (encoder.EncodeChunk(buffer.data() + at / 2, static_cast<uint32_t>(count / 2)) !=
+                0) {
+                encodeError = errno;
+                failed = true;
+            }
+        }
+        percent = std::min(stream.GetPercent(), 100);
     }
-    const bool aborted = bAbortThread.load() != 0;
-    while (!failed && !aborted && fill > 0)
-        failed = !encodeFront(std::min(blockBytes, fill));
+    const bool aborted = abort.load() != 0;
+    stage = failed ? EncodeStage::kEncode : EncodeStage::kClose;
 
     stream.CloseStream();
-    errno = 0;
-    const int closed = encoder.CloseStream();
-    if (!failed && closed != 0) {
-        encodeError = errno;
-        failed = true;
+    {
+        std::lock_guard<std::mutex> lifecycle(EncoderLifecycleMutex());
+        errno = 0;
+        const int closed = encoder.CloseStream();
+        if (!failed && closed != 0) {
+            encodeError = errno;
+            failed = true;
+        }
+        encoder.DeInitEncoder();
     }
-    encoder.DeInitEncoder();
     COPY_TRACE("Leaving WavToMpeg (DLL encoder)");
     if (aborted)
         return StepResult::kAborted;
     if (failed) {
-        ReportFailure(
-            i,
-            FormatText(Tr("CopyDlg", "写入文件失败: %s (%s)").c_str(), ResultPath(i).c_str(),
-                       Reason(encodeError, Tr("CopyDlg", "编码器拒绝了音频数据").c_str()).c_str()));
+        failure =
+            FormatText(Tr("CopyDlg", "写入文件失败: %s (%s)").c_str(), finalPath.c_str(),
+                       Reason(encodeError, Tr("CopyDlg", "编码器拒绝了音频数据").c_str()).c_str());
         return StepResult::kFailed;
     }
     return StepResult::kOk;

@@ -1,7 +1,9 @@
-// The rip job: converts a list of tracks into output files one after the other on a worker
-// thread, either in one pass (read and encode at once) or in two (read to a temporary WAV file,
-// then encode it), tags each file and publishes it under its final name. A failure or Stop ends
-// the job after the current track; finished tracks stay.
+// The rip job: converts a list of tracks into output files on a worker thread, either in one pass
+// (read and encode at once) or in two (read to a temporary WAV file, then encode it), tags each
+// file and publishes it under its final name. With several encoders (RipJobParallel.cpp) the
+// worker reads the tracks one after the other while up to that many tracks are encoded at once;
+// the results are the same as with one. A failure or Stop ends the job after the current track;
+// finished tracks stay.
 //
 // Every output is written under a hidden temporary name in its folder and renamed to its final
 // name only when the track is complete, so a Stop, a failure or a crash never leaves a half file
@@ -46,6 +48,7 @@
 #include "PublishFile.h"
 #include "ReplayGain.h"
 #include "RipProgress.h"
+#include "RipSink.h"
 #include "RipStatusLog.h"
 #include "TimeEstimate.h"
 #include "TrackChecksums.h"
@@ -54,6 +57,7 @@
 
 class CdRipLibrary;
 class CEncoder;
+class EncoderPool;
 class SettingStore;
 class RipSampleSink;
 
@@ -91,7 +95,12 @@ struct RipJobSettings {
     bool imageMode = false;   // the tracks as one image of the disc (FLAC or WAV) and a CUE sheet
     bool writeCue = false;    // track rips: a CUE sheet that points at the tracks' files
     bool deemphasis = false;  // tracks recorded with pre-emphasis are de-emphasised into files
+    int encoderThreads = 1;   // track rips: how many tracks are encoded at once
 };
+
+// "EncoderThreads" as a count: 0 is one per CPU core; at least 1, at most kMaxEncoderThreads.
+constexpr int kMaxEncoderThreads = 16;
+int EncoderThreadCount(int setting);
 
 RipJobSettings RipJobSettingsFrom(const SettingStore& settings);
 
@@ -157,8 +166,8 @@ public:
     bool WaitFinished(int ms);
     bool Finished() const;
 
-    // The display update (UI thread): restarts the time estimate when a step asked for it,
-    // updates it and rebuilds the snapshot.
+    // The display update (UI thread): updates the job's time estimate with the audio done so far
+    // and rebuilds the snapshot.
     RipDisplay UpdateDisplay();
 
     // After the job (or, for one track, once onTrackFinished reported it): how each track ended,
@@ -200,7 +209,6 @@ public:
     std::atomic<int> bAbortThread{0};
     std::atomic<int> percentCompleted{0};
     std::atomic<int> overallPercentBase{0};
-    std::atomic<bool> resetTimeEstimate{false};
 
     // For tests: the most ring slots in use during the last on-the-fly step.
     int LastRingHighWater() const { return lastRingHighWater_.load(); }
@@ -213,6 +221,26 @@ private:
         kNotStarted,  // failed before any output
         kAborted,     // Stop
         kExists,      // the file exists and is not to be replaced
+    };
+
+    // One track of a rip with several encoders, from its read until it is reported.
+    struct EncodeTask {
+        std::atomic<bool> started{false};   // the reader got to it
+        std::atomic<bool> encoding{false};  // an encoder works on it now
+        std::atomic<bool> done{false};      // nothing runs for it any more; step, failure set
+        std::atomic<int> abort{0};          // its encoder stops at the next block
+        StepResult step = StepResult::kNotStarted;
+        std::string failure;   // what went wrong on the encoder's side, reported in order
+        std::string path;      // the final file, named for the encoder's side
+        PendingFile output;    // the encoder's file until it is published
+        PendingFile wav;       // the samples of a track that waits for an encoder
+        PendingFile overflow;  // on the fly: what the ring could not hold
+        std::unique_ptr<EncoderSink> sink;  // on the fly: the ring and its encoder thread
+        // With one encoder this track would have streamed, so an encoder failure would have
+        // ended its read: the report makes it look so (no "completed" line, no checksums).
+        bool wouldStream = false;
+        bool refusedAudio = false;  // its encoder refused audio after the whole track was read
+        bool notOpened = false;     // its encoder's stream never opened, after the read
     };
 
     struct TrackResult {
@@ -229,6 +257,34 @@ private:
 
     void RipFunc();
     void ProcessTrack(int i);
+    // Track rips with several encoders: the reader reads the tracks in order while the pool
+    // encodes them; each track is reported (tags, publishing, outcome) in order.
+    void RipParallel(int threads);
+    // The reader's part of track i: the checks, then the track streamed to a free encoder (on
+    // the fly) or into a temporary WAV file that waits for one.
+    void ReadForEncoder(int i, EncoderPool& pool);
+    StepResult StreamTrack(int i, CEncoder& encoder, EncoderPool& pool);
+    StepResult SpillTrack(int i, CEncoder& encoder, EncoderPool& pool, bool onTheFly);
+    // The encoder's side (a pool thread): the end of a streamed track, a waiting WAV file.
+    void FinishStream(int i, StepResult readResult);
+    void EncodeSpilled(int i);
+    // Track i's encoding has ended with `step`; a failure stops the reader and every later
+    // track, as one encoder's failure ends a one-encoder job after its track.
+    void EndTask(int i, StepResult step, std::string failure);
+    // Reports the tracks that have ended, in order, up to the first one still running; `wait`
+    // waits for every track the reader started.
+    void ReportTasks(bool wait);
+    void ReportTask(int i);
+    void ReportTaskLines(int i);
+    // The encoders of tracks from `first` on stop at their next block.
+    void StopTasksFrom(int first);
+    // Track i failed: the reader and the encoders of the tracks after it stop, and those tracks
+    // count as never ripped, as after a failure with one encoder.
+    void FailFrom(int i);
+    // How much of the job's audio is encoded, in seconds of audio (display).
+    double AudioSecondsDone(int statusKind, int percent, int current);
+    // How much of track i is encoded, in percent (tasksMutex held).
+    int EncodedPercent(int i) const;
     // The status log's note that track i was recorded with pre-emphasis, when it was.
     void LogPreEmphasis(int i);
     // Tracks first .. last in read order, marked where their audio is to be de-emphasised (and
@@ -289,7 +345,13 @@ private:
     // The release's cover file (cover.jpg) in each folder the job wrote into.
     void PublishCover();
     // Encodes the temporary WAV file into the encoder's output.
-    StepResult EncodeWav(int i, CEncoder& encoder, const std::string& wavPath);
+    // Where EncodeWav failed.
+    enum class EncodeStage { kOpen, kEncode, kClose };
+    // The encoder's InitEncoder has run. Sets `percent` as it goes; a failure's text goes to
+    // `failure` for the caller to report, and where it happened to `stage`.
+    StepResult EncodeWav(CEncoder& encoder, const std::string& wavPath, const std::string& name,
+                         const std::string& finalPath, const std::atomic<int>& abort,
+                         std::atomic<int>& percent, std::string& failure, EncodeStage& stage);
     // The tags of track i as its encoder's file carries them (the album gain not yet known).
     TrackTags TagsOf(int i, const CEncoder& encoder) const;
     void TagOutput(int i, CEncoder& encoder, const PendingFile& output);
@@ -319,10 +381,14 @@ private:
     void ReportFailure(int i, const std::string& text);
     void ReportReadFailure(int i, const char* what);
     void SignalFinished();
+    // What the system says about an error number; `otherwise` when it said nothing.
+    static std::string Reason(int error, const char* otherwise);
+    // The encoders at work, for the display (statusLock held).
+    std::vector<EncoderProgress> EncoderProgressOfTasks();
 
     // The order of these members follows the job's record.
     int statusKind_ = kStatusIdle;
-    CTimeEstimate timeEstimate_;
+    CTimeEstimate timeEstimate_;  // the whole job's, from Start
     RipJobSettings settings_;
     ExistingFiles existing_ = ExistingFiles::kSkip;
     std::mutex statusLock_;
@@ -362,4 +428,15 @@ private:
     std::string imagePath_;                // the image, when the disc is one
     std::string ripLogPath_;
     std::optional<GainAndPeak> albumGain_;
+
+    // Several encoders: a task per track (made before the reader starts, never resized while
+    // it runs), the first failed track, the next track to report, and each track's encoded
+    // share in percent for the display (also with one encoder: its finished tracks).
+    std::vector<std::unique_ptr<EncodeTask>> tasks_;
+    std::mutex tasksMutex_;  // `done` changes and RequestStop's walk over the tasks
+    std::condition_variable taskDone_;
+    std::atomic<int> failedFrom_{-1};
+    int nextReport_ = 0;
+    std::unique_ptr<std::atomic<int>[]> encodedPercent_;
+    std::atomic<bool> parallel_{false};
 };

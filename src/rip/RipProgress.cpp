@@ -1,5 +1,6 @@
 #include "RipProgress.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -37,11 +38,16 @@ std::string TimeLine(const CTimeEstimate& estimate) {
            Tr("RipProgress", " ; 估计时间 ") + MinutesSeconds(estimate.EstimatedSeconds());
 }
 
-int OverallPercent(int overallPercentBase, int lengthSeconds, int percentCompleted,
-                   int totalSeconds) {
+int OverallPercent(double audioSecondsDone, int totalSeconds) {
     if (totalSeconds <= 0)
-        return overallPercentBase;
-    return overallPercentBase + lengthSeconds * percentCompleted / totalSeconds;
+        return 0;
+    return std::clamp(static_cast<int>(audioSecondsDone * 100 / totalSeconds), 0, 100);
+}
+
+std::string EncoderLine(int encoder, const EncoderProgress& progress) {
+    return FillArgs(Tr("RipProgress", "编码器 %1：音轨 %2  %3%"),
+                    {std::to_string(encoder), std::to_string(progress.trackNumber),
+                     std::to_string(progress.percent)});
 }
 
 std::string ShortenFileText(const std::string& text) {
@@ -74,8 +80,14 @@ std::string InitialRipCaption() {
 }
 
 void UpdateRipDisplay(const RipProgressState& state, CTimeEstimate& estimate, RipDisplay& display) {
-    estimate.Update(state.percentCompleted);
+    const int overall = OverallPercent(state.audioSecondsDone, state.totalSeconds);
+    estimate.Update(overall);
     const std::string timeLine = TimeLine(estimate);
+    display.speed =
+        estimate.ElapsedSeconds() > 0 ? state.audioSecondsDone / estimate.ElapsedSeconds() : 0;
+    display.encoderLines.clear();
+    for (size_t k = 0; k < state.encoders.size(); ++k)
+        display.encoderLines.push_back(EncoderLine(static_cast<int>(k) + 1, state.encoders[k]));
 
     display.statusKind = state.statusKind;
     display.fileIndex = state.currentIndex + 1;
@@ -97,8 +109,7 @@ void UpdateRipDisplay(const RipProgressState& state, CTimeEstimate& estimate, Ri
             display.statusText =
                 Format(Tr("RipProgress", "正在提取音轨 %d 到:").c_str(), track.trackNumber);
             display.stepPercent = state.percentCompleted;
-            display.overallPercent = OverallPercent(state.overallPercentBase, track.lengthSeconds,
-                                                    state.percentCompleted, state.totalSeconds);
+            display.overallPercent = overall;
             display.timeText = timeLine;
             break;
         case kStatusConverting:
@@ -106,13 +117,19 @@ void UpdateRipDisplay(const RipProgressState& state, CTimeEstimate& estimate, Ri
             display.statusText = Tr("RipProgress", "正在从临时文件转换到");
             display.fileText = track.workPath;
             display.stepPercent = state.percentCompleted;
-            display.overallPercent = 0;
+            display.overallPercent = overall;
             display.timeText = timeLine;
             break;
         default:
+            // Between reads, or after the last one, encoders may still be at work.
+            if (!state.encoders.empty())
+                display.caption = Tr("RipProgress", "正在编码");
             display.stepPercent = 0;
-            display.overallPercent = 0;
-            display.timeText.clear();
+            display.overallPercent = state.encoders.empty() ? 0 : overall;
+            if (state.encoders.empty())
+                display.timeText.clear();
+            else
+                display.timeText = timeLine;
             break;
     }
 }

@@ -4,10 +4,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "TimeEstimate.h"
 
 struct TrackRecord;
+
+// One encoder at work on a rip with several: its track and how much of it is encoded.
+struct EncoderProgress {
+    int trackNumber = 0;
+    int percent = 0;
+};
 
 // What the display describes.
 enum RipStatusKind { kStatusIdle = 0, kStatusExtracting = 1, kStatusConverting = 2 };
@@ -16,9 +23,11 @@ struct RipDisplay {
     std::string caption;
     std::string statusText;  // top line ("正在提取音轨 3 到:")
     std::string fileText;    // the file being written
-    std::string timeText;    // "已用时间 ... ; 剩余时间 ... ; 估计时间 ..."
+    std::string timeText;  // the whole job's "已用时间 ... ; 剩余时间 ... ; 估计时间 ..."
     int stepPercent = 0;     // the current step's bar
-    int overallPercent = 0;  // the whole job's bar
+    int overallPercent = 0;  // the whole job's bar: its audio encoded so far
+    // With several encoders, one line per encoder at work ("编码器 1：音轨 3  45%").
+    std::vector<std::string> encoderLines;
 
     // The same figures as numbers, for displays that lay them out themselves.
     int statusKind = kStatusIdle;
@@ -28,20 +37,22 @@ struct RipDisplay {
     unsigned elapsedSeconds = 0;
     unsigned remainingSeconds = 0;
     unsigned estimatedSeconds = 0;
+    double speed = 0;  // seconds of audio encoded per second of the job; 0 before the first
 };
 
 // The shared values the display reads, gathered at one moment.
 struct RipProgressState {
     int statusKind = kStatusIdle;
     int percentCompleted = 0;
-    int overallPercentBase = 0;
     int currentIndex = 0;  // index of the current track in the job
     int trackCount = 0;
     int totalSeconds = 0;
+    double audioSecondsDone = 0;  // the job's audio encoded so far
+    std::vector<EncoderProgress> encoders;
     const TrackRecord* track = nullptr;  // the current track; null when there is none
 };
 
-// One display update: updates `estimate` with the step's percentage and rewrites `display`.
+// One display update: updates the job's `estimate` with its audio done and rewrites `display`.
 // With kind 0 both bars go to 0 and the time line is cleared; the two upper texts keep what the
 // last status change put there.
 void UpdateRipDisplay(const RipProgressState& state, CTimeEstimate& estimate, RipDisplay& display);
@@ -63,7 +74,8 @@ std::string StatusChangeText(int kind, int trackNumber, int fileIndex, int fileC
 // The caption the display starts with.
 std::string InitialRipCaption();
 
-// The overall bar while extracting: the finished share plus the current track's share of its
-// progress, integer arithmetic with the division last.
-int OverallPercent(int overallPercentBase, int lengthSeconds, int percentCompleted,
-                   int totalSeconds);
+// The display's line of encoder `encoder` (counted from 1).
+std::string EncoderLine(int encoder, const EncoderProgress& progress);
+
+// The overall bar: the share of the job's audio done, in whole percent.
+int OverallPercent(double audioSecondsDone, int totalSeconds);

@@ -38,9 +38,9 @@ bool WavSink::Finish(bool) {
     return false;
 }
 
-EncoderSink::EncoderSink(CEncoder& encoder, const std::atomic<int>* abort)
+EncoderSink::EncoderSink(CEncoder& encoder, const std::atomic<int>* abort, int slots)
     : block_(encoder.m_InBufferSamples),
-      async_(&encoder, abort, static_cast<int>(encoder.m_InBufferSamples), CAsyncEncoder::kSlots) {
+      async_(&encoder, abort, static_cast<int>(encoder.m_InBufferSamples), slots) {
     pending_.reserve(block_);
 }
 
@@ -75,11 +75,31 @@ bool EncoderSink::Put(const int16_t* samples, size_t count) {
     return true;
 }
 
+int EncoderSink::DetachedSlots(const CEncoder& encoder) {
+    constexpr size_t kRingBytes = size_t{1} << 20;
+    const size_t blockBytes = std::max<size_t>(encoder.m_InBufferSamples, 1) * sizeof(int16_t);
+    return static_cast<int>(std::clamp<size_t>(kRingBytes / blockBytes, 16, CAsyncEncoder::kSlots));
+}
+
+void EncoderSink::SetDetached(int overflowFd) {
+    detached_ = true;
+    async_.SetOverflow(overflowFd);
+}
+
 bool EncoderSink::Finish(bool complete) {
     if (!complete)
         return true;  // the ring's destructor stops the encoder thread
     if (!pending_.empty() && !Queue(pending_.data(), pending_.size()))
         return false;
+    pending_.clear();
+    if (detached_) {
+        async_.RequestFinish();
+        return true;
+    }
+    return WaitEncoded();
+}
+
+bool EncoderSink::WaitEncoded() {
     COPY_TRACE("正在等待完成编码");
     async_.WaitForFinished();
     COPY_TRACE("编码已完成");

@@ -13,6 +13,10 @@
 
 class CEncoder;
 
+// The name the temporary files of a rip are made from (hidden, random, ".part"): the WAV file a
+// track waits in for its encoder, and the overflow of an encoder's ring.
+constexpr const char* kTemporaryWavName = "quillow-rip";
+
 // The samples a CD delivers.
 constexpr uint32_t kRipSampleRate = 44100;
 constexpr uint16_t kRipChannels = 2;
@@ -55,10 +59,23 @@ private:
 // open; it stays open.
 class EncoderSink : public RipSampleSink {
 public:
-    EncoderSink(CEncoder& encoder, const std::atomic<int>* abort);
+    EncoderSink(CEncoder& encoder, const std::atomic<int>* abort,
+                int slots = CAsyncEncoder::kSlots);
     bool Put(const int16_t* samples, size_t count) override;
+    // Waits until the encoder has taken every sample, unless SetDetached.
     bool Finish(bool complete) override;
     int MostSlotsUsed() { return async_.MostSlotsUsed(); }
+    uint64_t SamplesEncoded() const { return async_.SamplesEncoded(); }
+
+    // The ring of a sink that will be detached: with the overflow file behind it, a short ring
+    // does, and several of them stay small (about a megabyte each).
+    static int DetachedSlots(const CEncoder& encoder);
+    // For an encoder that runs beside the reader: the reader never waits for the ring (what it
+    // cannot take goes on into the overflow file `fd`), and Finish only hands over the last
+    // samples; WaitEncoded then waits on another thread.
+    void SetDetached(int overflowFd);
+    // After Finish: waits until the encoder has taken every sample; false when it failed.
+    bool WaitEncoded();
 
 private:
     bool Queue(const int16_t* samples, size_t count);
@@ -66,4 +83,5 @@ private:
     size_t block_;
     std::vector<int16_t> pending_;  // samples short of a whole block
     CAsyncEncoder async_;
+    bool detached_ = false;
 };

@@ -40,7 +40,7 @@ void RipStatusLog::Open(const std::string& discIdText) {
     lastError_ = folderReady_ ? 0 : errno;
 }
 
-void RipStatusLog::RemoveTrack(int trackNumber) {
+void RipStatusLog::RemoveTrack(int trackNumber, char kind) {
     if (!folderReady_)
         return;
     const int fd = OpenLog(path_, O_RDONLY);
@@ -65,7 +65,8 @@ void RipStatusLog::RemoveTrack(int trackNumber) {
     std::istringstream in(text);
     std::string kept;
     for (std::string line; std::getline(in, line);) {
-        if (LineTrackNumber(line) != trackNumber)
+        const bool ofKind = kind == 0 || (line.size() > 6 && line[6] == kind);
+        if (LineTrackNumber(line) != trackNumber || !ofKind)
             kept += line + '\n';
     }
     // A temporary file of a unique name, renamed over the log: never a predictable name.

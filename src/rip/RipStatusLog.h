@@ -15,10 +15,12 @@ public:
 
     // The file becomes <log folder>/<discIdText>.txt; the folder is created, the file not yet.
     void Open(const std::string& discIdText);
-    // Removes every line of `trackNumber` from the file (a missing file stays missing).
-    void RemoveTrack(int trackNumber);
+    // Removes every line of `trackNumber` from the file, or only its lines of `kind` ('C' for
+    // "completed") when one is given (a missing file stays missing).
+    void RemoveTrack(int trackNumber, char kind = 0);
     // The track number written into the following lines.
     void SetTrack(int trackNumber) { track_ = trackNumber; }
+    int Track() const { return track_; }
 
     void WriteInfo(const std::string& text);
     void WriteCompleted(const std::string& text);

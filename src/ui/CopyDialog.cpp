@@ -121,6 +121,10 @@ CCopyDialog::CCopyDialog(CdRipLibrary& cd, QWidget* mainWindow)
     timeText_->setObjectName(QStringLiteral("timeText"));
     timeText_->setAlignment(Qt::AlignCenter);
     timeText_->setTextFormat(Qt::PlainText);
+    encoderText_ = new QLabel(this);
+    encoderText_->setObjectName(QStringLiteral("encoderText"));
+    encoderText_->setTextFormat(Qt::PlainText);
+    encoderText_->hide();
     trackList_ = new QTreeWidget(this);
     trackList_->setObjectName(QStringLiteral("trackList"));
     trackList_->setHeaderLabels({tr("音轨"), tr("标题"), tr("状态"), tr("AccurateRip")});
@@ -147,6 +151,7 @@ CCopyDialog::CCopyDialog(CdRipLibrary& cd, QWidget* mainWindow)
     layout->addWidget(overallLabel);
     layout->addWidget(overallBar_);
     layout->addWidget(timeText_);
+    layout->addWidget(encoderText_);
     layout->addSpacing(4);
     layout->addWidget(trackList_);
     layout->addSpacing(4);
@@ -220,6 +225,11 @@ void CCopyDialog::Render(const RipDisplay& display) {
     stepBar_->setValue(display.stepPercent);
     overallBar_->setValue(display.overallPercent);
     timeText_->setText(QString::fromStdString(display.timeText));
+    QStringList encoders;
+    for (const std::string& line : display.encoderLines)
+        encoders << QString::fromStdString(line);
+    encoderText_->setText(encoders.join(QLatin1Char('\n')));
+    encoderText_->setVisible(!encoders.isEmpty());
 }
 
 void CCopyDialog::FillTrackList() {

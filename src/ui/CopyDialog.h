@@ -88,6 +88,7 @@ private:
     QProgressBar* stepBar_ = nullptr;     // 1021
     QProgressBar* overallBar_ = nullptr;  // 1022
     QLabel* timeText_ = nullptr;          // 1030
+    QLabel* encoderText_ = nullptr;       // one line per encoder at work
     QTreeWidget* trackList_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QTimer* timer_ = nullptr;

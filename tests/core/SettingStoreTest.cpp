@@ -45,7 +45,7 @@ TEST_F(SettingStoreTest, FirstStartWritesEveryDefaultInOrder) {
             "LocalCDDBType=0\nCDDBCharset=auto\nNormLowLevel=90\nNormHighLevel=98\nLNormFactor=90\n"
             "HNormFactor=98\n"
             "EncoderType=0\nID3Version=2\nID3Comment=\nID3v2Minor=3\nReplayGain=1\nImageMode="
-            "0\nWriteCue=0\nDeemphasis=0\n"
+            "0\nWriteCue=0\nDeemphasis=0\nEncoderThreads=0\n"
             "SourceOrder=local,musicbrainz,cddb,cdplayer\n"
             "[ProxyAuthentication]\nUserName=\n<password>\n"
             "[CDDB Servers]\nSites Number=2\nActiveSite=0\n"

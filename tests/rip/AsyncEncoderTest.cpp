@@ -66,8 +66,9 @@ protected:
     std::atomic<int> abort{0};
 };
 
-// A slow encoder: the writer runs ahead by at most half the ring plus one block, and every
-// block arrives once and in order.
+// A slow encoder: the writer runs ahead by at most the whole ring, and every block arrives once
+// and in order. Neither side sleeps per block: the writer sleeps only when the ring is full and
+// then until a quarter has drained, so it sleeps about once per quarter of the ring.
 TEST_F(AsyncEncoderTest, SlowEncoderFillsTheRingToItsLimitOnly) {
     TestEncoderFaults faults;
     faults.blockDelayMs = 1;
@@ -85,7 +86,9 @@ TEST_F(AsyncEncoderTest, SlowEncoderFillsTheRingToItsLimitOnly) {
         ASSERT_EQ(async.Write(tail.data(), 3), 0);
         async.WaitForFinished();
         EXPECT_EQ(async.LastResult(), 0);
-        EXPECT_EQ(async.MostSlotsUsed(), CAsyncEncoder::kSlots / 2 + 1);
+        EXPECT_EQ(async.MostSlotsUsed(), CAsyncEncoder::kSlots);
+        EXPECT_LE(async.WriterSleeps(),
+                  (blocks - CAsyncEncoder::kSlots) / (CAsyncEncoder::kSlots / 4) + 1);
     }
     ASSERT_EQ(encoder.CloseStream(), 0);
     ASSERT_EQ(log->blockSizes.size(), static_cast<size_t>(blocks + 1));
@@ -94,6 +97,27 @@ TEST_F(AsyncEncoderTest, SlowEncoderFillsTheRingToItsLimitOnly) {
     std::vector<int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), bytes.size());
     EXPECT_EQ(samples, Ramp(0, blocks * block + 3));
+}
+
+// A fast encoder behind a writer that trickles blocks: the encoder thread sleeps until a quarter
+// of the ring has filled, not once per block, and still gets every block.
+TEST_F(AsyncEncoderTest, FastEncoderSleepsOncePerQuarterOfTheRing) {
+    TestEncoder encoder(TestEncoderFaults{}, log);
+    ASSERT_EQ(encoder.OpenStream(home.File("fast"), 44100, 2), 0);
+    const int blocks = 4 * CAsyncEncoder::kSlots;
+    {
+        CAsyncEncoder async(&encoder, &abort, 4);
+        const std::vector<int16_t> data = Ramp(0, 4);
+        for (int b = 0; b < blocks; ++b) {
+            ASSERT_EQ(async.Write(data.data(), 4), 0);
+            if (b % 16 == 0)
+                std::this_thread::yield();
+        }
+        async.WaitForFinished();
+        EXPECT_LE(async.EncoderSleeps(), blocks / (CAsyncEncoder::kSlots / 4) + 1);
+    }
+    ASSERT_EQ(encoder.CloseStream(), 0);
+    EXPECT_EQ(log->blockSizes.size(), static_cast<size_t>(blocks));
 }
 
 TEST_F(AsyncEncoderTest, EncoderErrorRefusesFurtherBlocks) {

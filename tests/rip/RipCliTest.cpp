@@ -539,7 +539,9 @@ TEST_F(RipCliTest, BadOptionsAreRefused) {
          {std::vector<std::string>{"rip", "-d", Cue(), "-t", "0"},
           std::vector<std::string>{"rip", "-d", Cue(), "-t", "3-1"},
           std::vector<std::string>{"rip", "-d", Cue(), "-e", "ape"},
-          std::vector<std::string>{"rip", "-d", Cue(), "--anti-crackle", "--on-the-fly"}}) {
+          std::vector<std::string>{"rip", "-d", Cue(), "--anti-crackle", "--on-the-fly"},
+          std::vector<std::string>{"rip", "-d", Cue(), "--threads", "0"},
+          std::vector<std::string>{"rip", "-d", Cue(), "--threads", "2x"}}) {
         const CliResult r = RunCli(args, home.Path());
         EXPECT_EQ(r.status, 2) << args[3] << " " << args[4] << "\n" << r.err;
         EXPECT_FALSE(fs::exists(home.File("my music")));
@@ -552,6 +554,23 @@ TEST_F(RipCliTest, BadOptionsAreRefused) {
 }  // namespace
 
 namespace {
+
+// --threads N: the summary (and with it the checksums and the files' names and results) is
+// that of one encoder, whatever order the encoders finish in.
+TEST_F(RipCliTest, ThreadsGiveTheSummaryOfOne) {
+    Write({240, 377, 301, 188}, testdisc::DataTrack::kNone);
+    std::string summaries[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::string out = home.File("out" + std::to_string(run));
+        const CliResult rip = RunCli({"rip", "-d", Cue(), "-e", "flac", "-o", out, "--threads",
+                                      run == 0 ? "1" : "3", "--json"},
+                                     home.Path());
+        ASSERT_EQ(rip.status, 0) << rip.err;
+        summaries[run] = std::regex_replace(rip.out, std::regex(out), "<out>");
+    }
+    EXPECT_EQ(Statuses(summaries[1]), (std::vector<std::string>(4, "ok"))) << summaries[1];
+    EXPECT_EQ(summaries[0], summaries[1]);
+}
 
 // --offset N reads this run with that read offset: the track's samples start N samples later on
 // the disc, and the rip log records it. A value that is no offset is a usage error.

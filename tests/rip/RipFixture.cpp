@@ -19,6 +19,8 @@ void RipFixture::SetUp() {
     previousNotifier_ = SetNotifier(&notifier);
     // Tests speak to loopback servers only; those that verify name theirs.
     Settings().accurateRipLookup = 0;
+    // One encoder unless a test asks for more: the job as it ran before it had several.
+    Settings().encoderThreads = 1;
 }
 
 void RipFixture::TearDown() {

@@ -8,6 +8,7 @@
 #include <regex>
 #include <thread>
 
+#include "AsyncEncoder.h"
 #include "CdioRipLibrary.h"
 #include "CopyDlg.h"
 #include "EncoderRegistry.h"
@@ -41,14 +42,6 @@ protected:
         job->SetOnTheFlyAllowed(onTheFly);
         AddTracks(*job, numbers, "wav");
         return job;
-    }
-
-    // Waits until `done` holds, at most 20 s.
-    template <typename Done>
-    static bool WaitFor(Done done) {
-        for (int i = 0; i < 2000 && !done(); ++i)
-            std::this_thread::sleep_for(10ms);
-        return done();
     }
 
     CdioRipLibrary real;
@@ -220,8 +213,8 @@ TEST_F(RipJobFaultTest, TimeEstimateFollowsTheRead) {
         << late.timeText;
 }
 
-// A slow encoder: the drive runs ahead until the ring holds 129 blocks, no more, and every
-// sample reaches the encoder once and in order.
+// A slow encoder: the drive runs ahead until the ring is full, no more, and every sample reaches
+// the encoder once and in order.
 TEST_F(RipJobFaultTest, SlowEncoderFillsTheRingWithoutLosingABlock) {
     testdisc::Layout l;
     l.trackSectors = {700};  // 1 646 400 samples: 715 blocks of 2304
@@ -239,7 +232,7 @@ TEST_F(RipJobFaultTest, SlowEncoderFillsTheRingWithoutLosingABlock) {
     job.AddTrack(Record(1, "pcm"));
     Run(job);
     ASSERT_EQ(job.Outcome(0), TrackOutcome::kOk);
-    EXPECT_EQ(job.LastRingHighWater(), 129);
+    EXPECT_EQ(job.LastRingHighWater(), CAsyncEncoder::kSlots);
     const std::string bytes = ReadWholeFile(OutDir() + "01 Track.pcm");
     const std::vector<int16_t> expected = ExpectedTrackPcm(1);
     ASSERT_EQ(bytes.size(), expected.size() * 2);

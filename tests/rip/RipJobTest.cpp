@@ -304,7 +304,7 @@ TEST_F(RipJobTest, TracesFollowTheirSwitches) {
             order.insert(
                 order.end(),
                 {"RipFunc::Ripping to WAV ", "RipFunc::Convert Track/file", "Entering WavToMpeg ",
-                 "ISndStreamWAV::OpenStream( ", "ISndStreamWAV::Read dwNumBytes 12000",
+                 "ISndStreamWAV::OpenStream( ", "ISndStreamWAV::Read dwNumBytes ",
                  "Leaving WavToMpeg (DLL encoder)", "RipFunc Deleting file "});
         }
         order.insert(

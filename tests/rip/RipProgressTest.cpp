@@ -63,18 +63,18 @@ TEST(RipProgressTest, MinutesAreNotLimited) {
 }
 
 struct OverallCase {
-    int base, length, percent, total, expected;
+    double done;
+    int total, expected;
 };
 
-TEST(RipProgressTest, OverallBar) {
+TEST(RipProgressTest, OverallBarFollowsTheAudioDone) {
     const OverallCase cases[] = {
-        {25, 300, 50, 400, 62},  // second of two tracks (100 s and 300 s), halfway
-        {0, 100, 100, 400, 25},
-        {25, 300, 0, 400, 25},
-        {0, 0, 50, 0, 0},  // a job of no length divides by nothing
+        {250, 400, 62},  // second of two tracks (100 s and 300 s), halfway
+        {100, 400, 25}, {400, 400, 100}, {401, 400, 100},  // never past the end
+        {50, 0, 0},                                        // a job of no length divides by nothing
     };
     for (const OverallCase& c : cases)
-        EXPECT_EQ(OverallPercent(c.base, c.length, c.percent, c.total), c.expected);
+        EXPECT_EQ(OverallPercent(c.done, c.total), c.expected);
 }
 
 class DisplayTest : public ::testing::Test {
@@ -88,7 +88,7 @@ protected:
         state.currentIndex = 1;
         state.trackCount = 2;
         state.totalSeconds = 400;
-        state.overallPercentBase = 25;
+        state.audioSecondsDone = 250;
         state.percentCompleted = 50;
     }
     TrackRecord track;
@@ -109,17 +109,41 @@ TEST_F(DisplayTest, ExtractingShowsTrackFileAndBothBars) {
     EXPECT_NE(display.timeText.find(" ; 估计时间 "), std::string::npos);
 }
 
-TEST_F(DisplayTest, ConvertingShowsTheEncodedFileAndNoOverallProgress) {
+TEST_F(DisplayTest, ConvertingShowsTheEncodedFileAndTheJobsProgress) {
     state.statusKind = kStatusConverting;
     UpdateRipDisplay(state, estimate, display);
     EXPECT_EQ(display.caption, "正在从临时文件转换");
     EXPECT_EQ(display.statusText, "正在从临时文件转换到");
     EXPECT_EQ(display.fileText, "/music/a/07 Song.ogg");
-    EXPECT_EQ(display.overallPercent, 0);
-    // The next track's extraction brings the overall value back.
-    state.statusKind = kStatusExtracting;
-    UpdateRipDisplay(state, estimate, display);
     EXPECT_EQ(display.overallPercent, 62);
+}
+
+// The time line and the speed belong to the whole job: they go on from the job's start, whatever
+// track or step the display shows.
+TEST_F(DisplayTest, TimeLineAndSpeedAreTheJobs) {
+    estimate.Reset(CTimeEstimate::Now() - 100 * kSecond);
+    state.statusKind = kStatusExtracting;
+    state.audioSecondsDone = 200;  // half of the job in 100 s
+    UpdateRipDisplay(state, estimate, display);
+    EXPECT_EQ(display.elapsedSeconds, 100u);
+    EXPECT_EQ(display.estimatedSeconds, 200u);
+    EXPECT_EQ(display.remainingSeconds, 100u);
+    EXPECT_DOUBLE_EQ(display.speed, 2.0);
+    state.statusKind = kStatusConverting;  // a new step does not start the time again
+    UpdateRipDisplay(state, estimate, display);
+    EXPECT_EQ(display.elapsedSeconds, 100u);
+    EXPECT_EQ(display.timeText, "已用时间 01:40 ; 剩余时间 01:40 ; 估计时间 03:20");
+}
+
+TEST_F(DisplayTest, OneLinePerEncoderAtWork) {
+    state.statusKind = kStatusExtracting;
+    state.encoders = {{3, 45}, {4, 7}};
+    UpdateRipDisplay(state, estimate, display);
+    EXPECT_EQ(display.encoderLines,
+              (std::vector<std::string>{"编码器 1：音轨 3  45%", "编码器 2：音轨 4  7%"}));
+    state.encoders.clear();
+    UpdateRipDisplay(state, estimate, display);
+    EXPECT_TRUE(display.encoderLines.empty());
 }
 
 TEST_F(DisplayTest, IdleClearsBarsCaptionAndTimeButKeepsTheTexts) {

@@ -118,6 +118,9 @@ TEST_F(ConvertTest, DialogDrawsProgressAndStopReturnsAtOnce) {
     layout.trackSectors = {600, 300, 300};
     StartOnDisc(layout);
     Run(cmd::kFormatWav);
+    // One encoder: the track being read is the one being encoded, so the overall bar follows
+    // the step bar.
+    Settings().encoderThreads = 1;
     Run(cmd::kConvert);
     QPointer<CCopyDialog> dialog = View().Job();
     ASSERT_NE(dialog, nullptr);

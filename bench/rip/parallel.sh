@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Parallel-encoder benchmark: paired runs with medians on a generated image, quillow-cli against
+# the command-line tools on the same audio.
+#
+#   mp3-quillow       quillow-cli rip -e mp3 (128 kbit/s CBR stereo, the defaults), --threads N
+#   mp3-lame-seq      lame -b 128 --cbr -m s on the tracks' WAV files, one after another
+#   mp3-pipeline      cd-paranoia -B, then two lame processes in parallel
+#   ogg-quillow-1     quillow-cli rip -e ogg (quality 5, the defaults) with one encoder
+#   ogg-oggenc-seq    oggenc -q 5 on the WAV files, one after another
+#   mp3-onthefly/anticrackle  quillow-cli rip -e mp3 --threads N, CPU time of the two modes
+#   flac-quillow-1    quillow-cli rip -e flac (level 5) with one encoder
+#   flac-tool-seq     flac -5 on the WAV files, one after another
+#   mp3-quillow-8     quillow-cli rip -e mp3 --threads 8: peak memory at 8 encoders
+#
+# Usage: bench/rip/parallel.sh [BUILD_DIR] [WORK_DIR] [SECTORS_PER_TRACK,...] [RUNS]
+#   default: six tracks of 7500 sectors (600 s) and 3 runs; for the 74-minute disc give
+#   $(printf '18500,%.0s' $(seq 18)) without the last comma.
+# Prints the median wall time, CPU time (user + system) and peak memory of each, and the load
+# average before the runs (the machine may be shared).
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+cli="$build/bin/quillow-cli"
+maker="$build/bin/make-test-disc"
+for tool in "$cli" "$maker"; do
+  [ -x "$tool" ] || { echo "parallel.sh: $tool is missing; build the tree first" >&2; exit 1; }
+done
+for tool in cd-paranoia lame oggenc flac /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "parallel.sh: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
+if [ -n "${2:-}" ]; then
+  work="$2"; mkdir -p "$work"; keep=1
+else
+  work="$(mktemp -d)"; keep=0
+fi
+cleanup() { [ "$keep" = 1 ] || rm -rf "$work"; }
+trap cleanup EXIT
+tracks="${3:-7500,7500,7500,7500,7500,7500}"
+runs="${4:-3}"
+threads=$(nproc)
+
+"$maker" --out "$work/disc" --tracks "$tracks" >/dev/null
+image="$work/disc.cue"
+export QUILLOW_HOME="$work/home"
+export XDG_CONFIG_HOME="$work/home/config"
+mkdir -p "$QUILLOW_HOME"
+printf '[AccurateRip]\nLookup=0\n' >"$QUILLOW_HOME/setup.ini"
+mkdir -p "$work/wav"
+(cd "$work/wav" && cd-paranoia -q -d "$image" -B '1-' >/dev/null 2>&1)
+
+declare -A walls cpus peaks
+# measure NAME COMMAND...: one run under /usr/bin/time -v into a fresh output folder.
+measure() {
+  local name="$1"; shift
+  local log="$work/time.txt"
+  rm -rf "$work/out"; mkdir -p "$work/out"
+  /usr/bin/time -v -o "$log" "$@" >/dev/null 2>"$work/stderr.txt" || {
+    echo "parallel.sh: '$name' failed" >&2; cat "$work/stderr.txt" >&2; exit 1; }
+  local wall user sys rss
+  wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log" |
+    awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
+  user=$(sed -n 's/.*User time (seconds): //p' "$log")
+  sys=$(sed -n 's/.*System time (seconds): //p' "$log")
+  rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")
+  walls[$name]+="$wall "
+  cpus[$name]+="$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }') "
+  peaks[$name]+="$rss "
+}
+median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) CPUs; tracks $tracks; $runs runs"
+for run in $(seq "$runs"); do
+  measure mp3-quillow "$cli" rip -d "$image" -e mp3 -o "$work/out" --on-the-fly --threads "$threads"
+  measure mp3-lame-seq bash -c "for f in '$work/wav'/*.wav; do lame --quiet -b 128 --cbr -m s \"\$f\" '$work/out/'\$(basename \"\$f\" .wav).mp3 || exit 1; done"
+  measure mp3-pipeline bash -c "cd '$work/out' && cd-paranoia -q -d '$image' -B '1-' >/dev/null 2>&1 &&
+    ls *.wav | xargs -P 2 -I{} lame --quiet -b 128 --cbr -m s {} {}.mp3"
+  measure mp3-anticrackle "$cli" rip -d "$image" -e mp3 -o "$work/out" --anti-crackle --threads "$threads"
+  measure ogg-quillow-1 "$cli" rip -d "$image" -e ogg -o "$work/out" --on-the-fly --threads 1
+  measure ogg-oggenc-seq bash -c "for f in '$work/wav'/*.wav; do oggenc --quiet -q 5 -o '$work/out/'\$(basename \"\$f\" .wav).ogg \"\$f\" || exit 1; done"
+  measure flac-quillow-1 "$cli" rip -d "$image" -e flac -o "$work/out" --on-the-fly --threads 1
+  measure flac-tool-seq bash -c "for f in '$work/wav'/*.wav; do flac --silent -5 -o '$work/out/'\$(basename \"\$f\" .wav).flac \"\$f\" || exit 1; done"
+done
+measure mp3-quillow-8 "$cli" rip -d "$image" -e mp3 -o "$work/out" --on-the-fly --threads 8
+
+printf '%-16s %9s %9s %9s\n' run "wall s" "cpu s" "peak MB"
+for name in mp3-quillow mp3-lame-seq mp3-pipeline mp3-anticrackle ogg-quillow-1 ogg-oggenc-seq \
+            flac-quillow-1 flac-tool-seq mp3-quillow-8; do
+  printf '%-16s %9s %9s %9.1f\n' "$name" "$(echo "${walls[$name]}" | median)" \
+    "$(echo "${cpus[$name]}" | median)" "$(echo "${peaks[$name]}" | median | awk '{ print $1 / 1024 }')"
+done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

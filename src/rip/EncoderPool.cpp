@@ -1,0 +1,71 @@
+#include "EncoderPool.h"
+
+#include <algorithm>
+
+EncoderPool::EncoderPool(int threads) {
+    threads = std::max(threads, 1);
+    idle_ = threads;
+    for (int t = 0; t < threads; ++t)
+        threads_.emplace_back(&EncoderPool::ThreadProc, this);
+}
+
+EncoderPool::~EncoderPool() {
+    WaitIdle();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ending_ = true;
+    }
+    jobReady_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+}
+
+bool EncoderPool::TryReserve() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (idle_ - reserved_ - static_cast<int>(jobs_.size()) <= 0)
+        return false;
+    ++reserved_;
+    return true;
+}
+
+void EncoderPool::RunReserved(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --reserved_;
+        jobs_.push_front(std::move(job));
+    }
+    jobReady_.notify_one();
+}
+
+void EncoderPool::Queue(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    jobReady_.notify_one();
+}
+
+void EncoderPool::WaitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    jobDone_.wait(lock, [this] { return jobs_.empty() && running_ == 0 && reserved_ == 0; });
+}
+
+void EncoderPool::ThreadProc() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        jobReady_.wait(lock, [this] { return ending_ || !jobs_.empty(); });
+        if (jobs_.empty())
+            return;  // ending, nothing left
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        --idle_;
+        ++running_;
+        lock.unlock();
+        job();
+        job = nullptr;
+        lock.lock();
+        --running_;
+        ++idle_;
+        jobDone_.notify_all();
+    }
+}

@@ -1,0 +1,242 @@
+// The rip job with several encoders, against the same job with one: the same files, results and
+// logs, whatever order the encoders finish in; Stop, a failing encoder and a slow one.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+
+#include "CdioRipLibrary.h"
+#include "CopyDlg.h"
+#include "EncoderRegistry.h"
+#include "RipFixture.h"
+#include "SettingStore.h"
+#include "TestEncoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a finished job left: its results, its files' bytes, its rip log and the status log, with
+// the times and the random parts of temporary names taken out.
+struct JobRecord {
+    std::vector<std::string> results;
+    std::vector<std::string> files;  // name and content
+    std::string ripLog;
+    std::string statusLog;
+    std::vector<std::string> messages;
+};
+
+std::string WithoutTimes(std::string text) {
+    static const std::regex times(
+        "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}|"    // the rip log's date
+        "\\([A-Za-z]+, [A-Za-z]+ [0-9]{2}, [0-9]{4} [0-9:]{8}\\)|"  // the status log's dates
+        "[0-9]{2}:[0-9]{2}:[0-9]{2}|"                               // durations
+        "\\.[A-Za-z0-9]{8}\\.part|"                                 // temporary names
+        "SHA-256: [0-9a-f]{64}");  // the rip log's checksum, over its date too
+    return std::regex_replace(text, times, "<x>");
+}
+
+class RipParallelTest : public RipFixture {
+protected:
+    void SetUp() override {
+        RipFixture::SetUp();
+        testdisc::Layout l;
+        l.trackSectors = {150, 233, 188, 261};  // lengths that are no multiple of any block
+        WriteDisc(l);
+        ASSERT_EQ(cd.InitLibrary(Settings().IniPath()), 0);
+        const int drive = cd.AddImage(testdisc::CuePath(home.File("disc")));
+        ASSERT_GE(drive, 0);
+        cd.SetActiveDrive(drive);
+        ASSERT_EQ(cd.ReadToc(), 0);
+    }
+
+    std::unique_ptr<CRipJob> MakeJob(int encoderType, bool onTheFly, int threads,
+                                     const std::string& ext) {
+        Settings().encoderType = encoderType;
+        RipJobSettings settings = RipJobSettingsFrom(Settings());
+        settings.onTheFly = onTheFly;
+        settings.encoderThreads = threads;
+        auto job = std::make_unique<CRipJob>(cd, settings);
+        AddTracks(*job, {1, 2, 3, 4}, ext);
+        return job;
+    }
+
+    // Runs `job` and takes its record; the output folder is emptied for the next run. Files that
+    // carry a random stream serial (Ogg) are compared by their decoded audio.
+    JobRecord RunAndRecord(CRipJob& job, bool decode) {
+        notifier.Clear();
+        Run(job);
+        JobRecord r;
+        for (int i = 0; i < job.TrackCount(); ++i) {
+            std::string line = std::string(TrackOutcomeName(job.Outcome(i))) + " " +
+                               job.ResultPath(i) + " " + job.ErrorText(i);
+            if (const auto sums = job.Checksums(i))
+                line += " " + std::to_string(sums->crc32) + " " +
+                        std::to_string(sums->accurateRipV1) + " " +
+                        std::to_string(sums->accurateRipV2);
+            // A failed track's gain measures however far its read got, with one encoder too.
+            const auto gain = job.TrackGain(i);
+            if (gain && job.Outcome(i) == TrackOutcome::kOk)
+                line += " " + std::to_string(gain->gainDb);
+            r.results.push_back(line);
+        }
+        if (const auto album = job.AlbumGain())
+            r.results.push_back("album " + std::to_string(album->gainDb));
+        for (const std::string& name : OutputFiles()) {
+            const std::string path = OutDir() + name;
+            r.files.push_back(name + "\n" +
+                              (decode ? RunCommand("ffmpeg -v quiet -i '" + path + "' -f s16le -")
+                                      : ReadWholeFile(path)));
+        }
+        if (!job.RipLogPath().empty())
+            r.ripLog = WithoutTimes(ReadWholeFile(job.RipLogPath()));
+        r.statusLog = WithoutTimes(StatusLog());
+        r.messages = Messages();
+        fs::remove_all(OutDir());
+        fs::remove_all(home.File("logs"), ec_);
+        return r;
+    }
+
+    static void ExpectSame(const JobRecord& one, const JobRecord& many, const std::string& what) {
+        EXPECT_EQ(one.results, many.results) << what;
+        ASSERT_EQ(one.files.size(), many.files.size()) << what;
+        for (size_t f = 0; f < one.files.size(); ++f)
+            EXPECT_TRUE(one.files[f] == many.files[f])
+                << what << ": " << many.files[f].substr(0, 40);
+        EXPECT_EQ(one.ripLog, many.ripLog) << what;
+        EXPECT_EQ(one.statusLog, many.statusLog) << what;
+        EXPECT_EQ(one.messages, many.messages) << what;
+    }
+
+    CdioRipLibrary cd;
+    std::error_code ec_;
+};
+
+class ParallelModeTest : public RipParallelTest, public ::testing::WithParamInterface<bool> {};
+
+// Every encoder, at 2 and 4 encoders, gives what one encoder gives: the same bytes (the same
+// audio for Ogg, whose stream serial is random), the same checksums, gains, rip log and status
+// log. The WAV files are the disc's samples bit for bit.
+TEST_P(ParallelModeTest, SameResultsAsOneEncoder) {
+    const bool onTheFly = GetParam();
+    struct Case {
+        int type;
+        const char* ext;
+        bool decode;
+    } cases[] = {{kEncoderSndFile, "wav", false},
+                 {kEncoderMp3, "mp3", false},
+                 {kEncoderOgg, "ogg", true},
+                 {kEncoderFlac, "flac", false}};
+    for (const Case& c : cases) {
+        const JobRecord one = RunAndRecord(*MakeJob(c.type, onTheFly, 1, c.ext), c.decode);
+        ASSERT_EQ(one.files.size(), 4u) << c.ext;
+        for (int threads : {2, 4}) {
+            auto job = MakeJob(c.type, onTheFly, threads, c.ext);
+            if (c.type == kEncoderSndFile) {
+                Run(*job);
+                for (int t = 1; t <= 4; ++t)
+                    EXPECT_TRUE(ReadWav(job->ResultPath(t - 1)) == ExpectedTrackPcm(t)) << t;
+                fs::remove_all(OutDir());
+                job = MakeJob(c.type, onTheFly, threads, c.ext);
+            }
+            ExpectSame(one, RunAndRecord(*job, c.decode),
+                       std::string(c.ext) + " at " + std::to_string(threads));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ParallelModeTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OnTheFly" : "AntiCrackle"; });
+
+// The encoder of track 2 fails on its fourth block: as with one encoder, track 1 stays, track 2
+// fails with the same message, and tracks 3 and 4 are not ripped: no file, result or log line.
+TEST_P(ParallelModeTest, OneEncoderFailingEndsTheJobAsWithOne) {
+    auto log = std::make_shared<TestEncoderLog>();
+    auto failingSecond = [&log] {
+        auto made = std::make_shared<std::atomic<int>>(0);
+        return [log, made] {
+            TestEncoderFaults faults;
+            if (++*made == 2)
+                faults.failFromBlock = 3;
+            return std::make_unique<TestEncoder>(faults, log);
+        };
+    };
+    JobRecord records[2];
+    for (int run = 0; run < 2; ++run) {
+        auto job = MakeJob(kEncoderSndFile, GetParam(), run == 0 ? 1 : 3, "pcm");
+        job->SetEncoderFactory(failingSecond());
+        records[run] = RunAndRecord(*job, false);
+        EXPECT_EQ(job->Outcome(0), TrackOutcome::kOk);
+        EXPECT_EQ(job->Outcome(1), TrackOutcome::kFailed);
+        EXPECT_EQ(job->Outcome(2), TrackOutcome::kSkipped);
+        EXPECT_EQ(job->Outcome(3), TrackOutcome::kSkipped);
+    }
+    ExpectSame(records[0], records[1], "failure");
+    EXPECT_EQ(records[1].files.size(), 1u);
+    EXPECT_EQ(records[1].statusLog.find("[003]"), std::string::npos) << records[1].statusLog;
+    EXPECT_EQ(records[1].statusLog.find("[004]"), std::string::npos) << records[1].statusLog;
+}
+
+// Stop while several encoders are at work: each ends within a block, and nothing is left but
+// the tracks that were complete: no partial output, no temporary WAV or overflow file.
+TEST_P(ParallelModeTest, StopEndsEveryEncoderAndLeavesNothingBehind) {
+    auto log = std::make_shared<TestEncoderLog>();
+    TestEncoderFaults faults;
+    faults.blockDelayMs = 5;  // a slow encoder, so that the stop finds them all at work
+    auto job = MakeJob(kEncoderSndFile, GetParam(), 3, "pcm");
+    job->SetEncoderFactory([&] { return std::make_unique<TestEncoder>(faults, log); });
+    ASSERT_TRUE(job->Start());
+    ASSERT_TRUE(WaitFor([&] { return job->UpdateDisplay().encoderLines.size() >= 2; }));
+    job->RequestStop();
+    ASSERT_TRUE(job->WaitFinished(20000));
+    job->Cancel();
+    std::vector<std::string> kept;
+    for (int i = 0; i < 4; ++i) {
+        const TrackOutcome outcome = job->Outcome(i);
+        EXPECT_TRUE(outcome == TrackOutcome::kOk || outcome == TrackOutcome::kAborted ||
+                    outcome == TrackOutcome::kSkipped)
+            << i;
+        if (outcome == TrackOutcome::kOk)
+            kept.push_back(fs::path(job->ResultPath(i)).filename().string());
+    }
+    EXPECT_LT(kept.size(), 4u);
+    EXPECT_EQ(OutputFiles(), kept);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A slow encoder makes the reader spill: with two encoders on the fly, tracks 1 and 2 stream to
+// them (what their rings cannot hold going on into their overflow files) and the reader goes on
+// to tracks 3 and 4, into temporary WAV files, before track 1 is encoded. Every file still holds
+// the disc's samples exactly, and no temporary file stays.
+TEST_F(RipParallelTest, SlowEncoderMakesTheReaderSpill) {
+    auto log = std::make_shared<TestEncoderLog>();
+    TestEncoderFaults faults;
+    faults.blockDelayMs = 3;
+    auto job = MakeJob(kEncoderSndFile, true, 2, "pcm");
+    job->SetEncoderFactory([&] { return std::make_unique<TestEncoder>(faults, log); });
+    std::atomic<bool> firstDone{false};
+    std::atomic<int> readAheadOfFirst{-1};
+    job->onTrackFinished = [&](int index, TrackOutcome) {
+        if (index == 0)
+            firstDone = true;
+    };
+    job->onStatusChanged = [&](int kind, int index) {
+        if (kind == kStatusExtracting && !firstDone)
+            readAheadOfFirst = index;
+    };
+    Run(*job);
+    EXPECT_EQ(readAheadOfFirst.load(), 3);
+    for (int t = 1; t <= 4; ++t) {
+        ASSERT_EQ(job->Outcome(t - 1), TrackOutcome::kOk) << t;
+        const std::string bytes = ReadWholeFile(job->ResultPath(t - 1));
+        const std::vector<int16_t> expected = ExpectedTrackPcm(t);
+        ASSERT_EQ(bytes.size(), expected.size() * 2) << t;
+        EXPECT_EQ(std::memcmp(bytes.data(), expected.data(), bytes.size()), 0) << t;
+    }
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"01 Track.pcm", "02 Track.pcm",
+                                                       "03 Track.pcm", "04 Track.pcm"}));
+}
+
+}  // namespace
