@@ -277,6 +277,16 @@
         <source>（预加重，已去加重）</source>
         <translation> (pre-emphasis, de-emphasised)</translation>
     </message>
+    <message>
+        <source>quillow-cli：编码线程数“%s”不对（1 到 %d）
+</source>
+        <translation>quillow-cli: bad number of encoder threads '%s' (1 to %d)
+</translation>
+    </message>
+    <message>
+        <source>  ×%1 实时</source>
+        <translation>  ×%1 real time</translation>
+    </message>
 </context>
 <context>
     <name>CmdToc</name>

@@ -203,5 +203,13 @@
         <source>正在从临时文件转换到</source>
         <translation>Converting from the temporary file to</translation>
     </message>
+    <message>
+        <source>编码器 %1：音轨 %2  %3%</source>
+        <translation>Encoder %1: track %2  %3%</translation>
+    </message>
+    <message>
+        <source>正在编码</source>
+        <translation>Encoding</translation>
+    </message>
 </context>
 </TS>

@@ -12,7 +12,7 @@
     <name>AccurateRipMatch</name>
     <message>
         <source>数据库的回答是空的</source>
-        <translation>the database's answer is empty</translation>
+        <translation>the database&apos;s answer is empty</translation>
     </message>
     <message>
         <source>数据库里没有这首音轨的校验和</source>
@@ -20,15 +20,15 @@
     </message>
     <message>
         <source>数据库的回答不完整（第 %1 段缺少段头）</source>
-        <translation>the database's answer is incomplete (part %1 has no header)</translation>
+        <translation>the database&apos;s answer is incomplete (part %1 has no header)</translation>
     </message>
     <message>
         <source>数据库的回答不属于这张光盘（第 %1 段的光盘标识不符）</source>
-        <translation>the database's answer is for another disc (the disc ids of part %1 differ)</translation>
+        <translation>the database&apos;s answer is for another disc (the disc ids of part %1 differ)</translation>
     </message>
     <message>
         <source>数据库的回答不完整（第 %1 段被截断）</source>
-        <translation>the database's answer is incomplete (part %1 is cut short)</translation>
+        <translation>the database&apos;s answer is incomplete (part %1 is cut short)</translation>
     </message>
     <message>
         <source>准确（可信度 %1）</source>
