@@ -189,7 +189,7 @@ int CDLLEncoder::CloseStream() {
 
 int CDLLEncoder::DeInitEncoder() {
     if (VbrMethod() != 0 && m_Version == 0 && m_WriteVbrHeader != nullptr) {
-        m_WriteVbrHeader((m_StreamName + "." + GetExtension()).c_str());
+        m_WriteVbrHeader(StreamPath(m_StreamName).c_str());
     }
     CloseLibraryStream();
     m_Library.Unload();

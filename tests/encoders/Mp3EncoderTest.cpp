@@ -257,6 +257,24 @@ TEST_F(Mp3FileTest, VbrWritesTheXingHeaderIntoTheFirstFrame) {
     EXPECT_EQ(DecodeWithFfmpeg(WorkPath()).Frames(), input.Frames());
 }
 
+// A rip writes into a pending file that is renamed over the target later: the header's frame
+// count belongs in that file, and the target (maybe an older file of the same name) stays as it
+// was.
+TEST_F(Mp3FileTest, VbrHeaderGoesIntoTheFileBeingWritten) {
+    const std::string target = tracks_.Record(0).outputPath;
+    WriteWholeFile(target, "an older file");
+    CLameEncoder encoder;
+    encoder.m_CRC = 1 << 16 | 5 << 12;
+    encoder.m_OutputPath = target + ".pending";
+    ASSERT_TRUE(Encode(encoder, StereoSignal(44100, 1.0)).Succeeded());
+    ASSERT_EQ(WorkPath(), target);
+    EXPECT_EQ(ReadWholeFile(target), "an older file");
+    const std::vector<uint8_t> bytes = ReadBytes(encoder.m_OutputPath);
+    const std::size_t xing = Find(bytes, "Xing", 0, 200);
+    ASSERT_NE(xing, std::string::npos);
+    EXPECT_GE(Be32(bytes, xing + 8), 38u);
+}
+
 TEST_F(Mp3FileTest, NoVbrHeaderForCbrOrMpeg2) {
     for (const Mp3Settings& s :
          {Mp3Settings{}, Mp3Settings{.version = 1, .bitRate = 64, .crc = 1 << 16 | 5 << 12}}) {
