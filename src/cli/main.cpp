@@ -30,11 +30,12 @@ const CliCommand kCommands[] = {
      "[--anti-crackle|--on-the-fly] [--overwrite] [--test-and-copy] [--image|--cue] [--deemphasis] "
      "[--offset N] [--threads N] [--json]",
      QT_TRANSLATE_NOOP("main",
-                       "把音轨（例如 1-3,5；默认为全部音轨）抓取为文件，与 AccurateRip 核对并记入"
-                       "抓轨日志；已存在的文件会跳过，除非给出 --overwrite；--test-and-copy "
-                       "把每个音轨读取两次；--image 把音轨写成整张光盘的一个 FLAC 或 WAV 映像，"
-                       "附带 CUE 表；--cue 为音轨文件写一个 CUE 表；--offset N 以 N 个采样的"
-                       "读取偏移读取；Ctrl+C 停止"),
+                       "把音轨（例如 1-3,5；默认为全部音轨；0 是音轨 1 之前的隐藏音轨，只在"
+                       "指定时抓取）抓取为文件，与 AccurateRip 核对并记入抓轨日志；已存在的文件"
+                       "会跳过，除非给出 --overwrite；--test-and-copy 把每个音轨读取两次；--image "
+                       "把音轨写成整张光盘的一个 FLAC 或 WAV 映像，附带 CUE 表；--cue 为音轨文件"
+                       "写一个 CUE 表；--deemphasis 为以预加重录制的音轨去加重；--offset N 以 N "
+                       "个采样的读取偏移读取；--threads N 同时编码最多 N 个音轨；Ctrl+C 停止"),
      CmdRip},
     {"verify-log", "FILE", QT_TRANSLATE_NOOP("main", "检查抓轨日志自写入以来是否未被改动"),
      CmdVerifyLog},
