@@ -610,10 +610,10 @@ CRipJob::StepResult CRipJob::RipOnTheFly(int i, CEncoder& encoder) {
     return result;
 }
 
-CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
+CRipJob::StepResult CRipJob::ReadTrackToWav(int i, PendingFile& wav, const char* format,
+                                            const std::string& shownPath) {
     SetStatus(kStatusExtracting);
     // Never named after the output: a WAV file of an earlier rip may carry that name.
-    PendingFile& wav = temporaryWav_;
     if (!wav.Create(tracks_.GetTargetDir(i) + kTemporaryWavName, 0600)) {
         ReportFailure(i,
                       FormatText(Tr("CopyDlg", "无法创建临时文件: %s (%s)").c_str(),
@@ -621,19 +621,20 @@ CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
         return StepResult::kNotStarted;
     }
     PublishTrack(i);
-
-    StepResult result = StepResult::kNotStarted;
-    {
-        WavSink sink;
-        if (sink.Open(wav.Path()))
-            result =
-                ReadTrack(i, sink, "WAV", wav.Path(), results_[static_cast<size_t>(i)].checksums);
-        else
-            ReportFailure(
-                i,
-                FormatText(Tr("CopyDlg", "无法创建临时文件: %s (%s)").c_str(), wav.Path().c_str(),
-                           Reason(sink.ErrorNumber(), Tr("CopyDlg", "无法创建").c_str()).c_str()));
+    WavSink sink;
+    if (!sink.Open(wav.Path())) {
+        ReportFailure(
+            i, FormatText(Tr("CopyDlg", "无法创建临时文件: %s (%s)").c_str(), wav.Path().c_str(),
+                          Reason(sink.ErrorNumber(), Tr("CopyDlg", "无法创建").c_str()).c_str()));
+        return StepResult::kNotStarted;
     }
+    return ReadTrack(i, sink, format, shownPath.empty() ? wav.Path() : shownPath,
+                     results_[static_cast<size_t>(i)].checksums);
+}
+
+CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
+    PendingFile& wav = temporaryWav_;
+    StepResult result = ReadTrackToWav(i, wav, "WAV", {});
     if (result == StepResult::kOk && bAbortThread.load() == 0) {
         COPY_TRACE("RipFunc::Convert Track/file");
         SetStatus(kStatusConverting);

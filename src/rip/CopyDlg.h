@@ -294,6 +294,10 @@ private:
     void SetOutcome(int i, StepResult step);
     StepResult ConvertTrack(int i, CEncoder& encoder);
     // Extraction to a temporary WAV file, then encoding of that file.
+    // Reads track i into `wav`, a private temporary WAV file in the track's folder; the status
+    // log names `shownPath` (the WAV file when empty).
+    StepResult ReadTrackToWav(int i, PendingFile& wav, const char* format,
+                              const std::string& shownPath);
     StepResult RipTwoPass(int i, CEncoder& encoder);
     // Extraction straight into the encoder.
     StepResult RipOnTheFly(int i, CEncoder& encoder);

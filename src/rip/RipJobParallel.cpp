@@ -168,28 +168,9 @@ CRipJob::StepResult CRipJob::StreamTrack(int i, CEncoder& encoder, EncoderPool& 
 CRipJob::StepResult CRipJob::SpillTrack(int i, CEncoder& encoder, EncoderPool& pool,
                                         bool onTheFly) {
     EncodeTask& task = *tasks_[static_cast<size_t>(i)];
-    SetStatus(kStatusExtracting);
-    if (!task.wav.Create(tracks_.GetTargetDir(i) + kTemporaryWavName, 0600)) {
-        ReportFailure(i,
-                      FormatText(Tr("CopyDlg", "无法创建临时文件: %s (%s)").c_str(),
-                                 tracks_.GetTargetDir(i).c_str(), SystemErrorText(errno).c_str()));
-        return StepResult::kNotStarted;
-    }
-    PublishTrack(i);
-    StepResult result = StepResult::kNotStarted;
-    {
-        WavSink sink;
-        // The status log tells the way the settings chose, not how busy the encoders were.
-        if (sink.Open(task.wav.Path()))
-            result = ReadTrack(i, sink, onTheFly ? "MPEG" : "WAV",
-                               onTheFly ? task.path : task.wav.Path(),
-                               results_[static_cast<size_t>(i)].checksums);
-        else
-            ReportFailure(
-                i, FormatText(
-                       Tr("CopyDlg", "无法创建临时文件: %s (%s)").c_str(), task.wav.Path().c_str(),
-                       Reason(sink.ErrorNumber(), Tr("CopyDlg", "无法创建").c_str()).c_str()));
-    }
+    // The status log tells the way the settings chose, not how busy the encoders were.
+    const StepResult result = onTheFly ? ReadTrackToWav(i, task.wav, "MPEG", task.path)
+                                       : ReadTrackToWav(i, task.wav, "WAV", {});
     if (result != StepResult::kOk)
         return result;
     {
