@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "BottomBar.h"
 #include "CommandIds.h"
@@ -211,12 +213,17 @@ void CMainFrame::BuildToolBar() {
     for (int id : {cmd::kAudioSettings, cmd::kSettings, cmd::kAbout, cmd::kHomePage})
         toolBar_->addAction(Action(id));
 
-    // Every button as wide as the widest one.
+    // Every command's button as wide as the widest one; the overflow button keeps its own
+    // narrow width, or it would lie beyond the bar's end.
+    std::vector<QWidget*> buttons;
+    for (QAction* action : toolBar_->actions()) {
+        if (QWidget* button = toolBar_->widgetForAction(action); button && !action->isSeparator())
+            buttons.push_back(button);
+    }
     int widest = 0;
-    const auto buttons = toolBar_->findChildren<QToolButton*>();
-    for (QToolButton* button : buttons)
+    for (QWidget* button : buttons)
         widest = std::max(widest, button->sizeHint().width());
-    for (QToolButton* button : buttons)
+    for (QWidget* button : buttons)
         button->setMinimumWidth(widest);
 }
 

@@ -20,7 +20,8 @@ protected:
     static void ExpectNothingCutOff(QToolBar& bar) {
         QToolButton* overflow =
             bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
-        const bool overflowShown = overflow && overflow->isVisible();
+        const bool overflowShown = overflow && overflow->isVisible() &&
+                                   bar.rect().contains(overflow->geometry());
         for (QAction* action : bar.actions()) {
             if (action->isSeparator() || !bar.widgetForAction(action))
                 continue;
