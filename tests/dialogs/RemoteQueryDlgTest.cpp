@@ -23,6 +23,9 @@
 #include "DiscLookup.h"
 #include "InexactMatchDlg.h"
 #include "LoopbackCddbServer.h"
+#include "LoopbackHttpServer.h"
+#include "MusicBrainzClient.h"
+#include "MusicBrainzDiscId.h"
 #include "MusicBrainzLookupUi.h"
 #include "QtNotifier.h"
 #include "RemoteQueryDlg.h"
@@ -327,6 +330,31 @@ TEST_F(RemoteQueryDlgTest, AFailedMusicBrainzLookupIsNamedSo) {
         failure.startsWith(QStringLiteral("无法从 MusicBrainz 获取专辑信息。请检查网络连接")))
         << failure.toStdString();
     EXPECT_EQ(CurrentRemoteSource(), RemoteSource::kCddb);
+}
+
+// A MusicBrainz server that takes the request and never answers: Cancel ends the lookup and the
+// dialog within the second the person may wait, long before the time-out.
+TEST_F(RemoteQueryDlgTest, CancelEndsAStalledMusicBrainzLookupWithinOneSecond) {
+    ScopedLookupHooks hooks;
+    InstallRemoteQueryDialog();
+    Settings().timeOut = 60;
+    nettest::LoopbackHttpServer mb;
+    Settings().musicBrainzServer = mb.BaseUrl();
+    HttpClient unused(HttpOptions{});
+    const std::string url = MusicBrainzClient(unused, mb.BaseUrl())
+                                .DiscIdUrl(MusicBrainzDiscId({1, 3, 45150, {150, 15150, 30150}}));
+    mb.On(url.substr(mb.BaseUrl().size()), nettest::Stalled());
+    bool closedInTime = false;
+    WhenOpens(QStringLiteral("remoteQueryDialog"), [&](QWidget* window) {
+        auto* dialog = static_cast<CRemoteQueryDlg*>(window);
+        ASSERT_TRUE(WaitFor([&] { return !mb.Requests().empty(); }));
+        dialog->CancelButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible() && !dialog->WorkRunning(), 1000);
+        closedInTime = true;
+    });
+    EXPECT_EQ(RunMusicBrainzLookup(disc), 0);
+    EXPECT_TRUE(closedInTime);
+    EXPECT_EQ(disc.artist, "unknow artist");
 }
 
 class InexactMatchDlgTest : public ::testing::Test {
