@@ -287,10 +287,7 @@ void CRipJob::RipFunc() {
             const int i = wCurrentTrack.load();
             ProcessTrack(i);
             VerifyTracks(false);
-            const int share =
-                totalSeconds_ > 0 ? tracks_.GetLengthSeconds(i) * 100 / totalSeconds_ : 0;
-            overallPercentBase += share;
-            wCurrentTrack = i + 1;
+            FinishTrackStep(i);
             COPY_TRACE("RipFunc:: Increased wCurrentTrack to %d", i + 1);
         }
         WriteAlbumGain();
@@ -608,6 +605,11 @@ CRipJob::StepResult CRipJob::RipOnTheFly(int i, CEncoder& encoder) {
         return StepResult::kFailed;
     }
     return result;
+}
+
+void CRipJob::FinishTrackStep(int i) {
+    overallPercentBase += totalSeconds_ > 0 ? tracks_.GetLengthSeconds(i) * 100 / totalSeconds_ : 0;
+    wCurrentTrack = i + 1;
 }
 
 CRipJob::StepResult CRipJob::ReadTrackToWav(int i, PendingFile& wav, const char* format,

@@ -294,6 +294,8 @@ private:
     void SetOutcome(int i, StepResult step);
     StepResult ConvertTrack(int i, CEncoder& encoder);
     // Extraction to a temporary WAV file, then encoding of that file.
+    // Track i is done: its share joins the overall progress and the job moves to the next track.
+    void FinishTrackStep(int i);
     // Reads track i into `wav`, a private temporary WAV file in the track's folder; the status
     // log names `shownPath` (the WAV file when empty).
     StepResult ReadTrackToWav(int i, PendingFile& wav, const char* format,

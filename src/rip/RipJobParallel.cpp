@@ -39,10 +39,7 @@ void CRipJob::RipParallel(int threads) {
             ReadForEncoder(i, pool);
             SetStatus(kStatusIdle);
             ReportTasks(false);
-            const int share =
-                totalSeconds_ > 0 ? tracks_.GetLengthSeconds(i) * 100 / totalSeconds_ : 0;
-            overallPercentBase += share;
-            wCurrentTrack = i + 1;
+            FinishTrackStep(i);
         }
         ReportTasks(true);
     }

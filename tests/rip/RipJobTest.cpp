@@ -24,11 +24,7 @@ protected:
         testdisc::Layout l;
         l.trackSectors = {301, 452, 377};  // lengths that are no multiple of any block
         WriteDisc(l);
-        ASSERT_EQ(cd.InitLibrary(Settings().IniPath()), 0);
-        const int drive = cd.AddImage(testdisc::CuePath(home.File("disc")));
-        ASSERT_GE(drive, 0);
-        cd.SetActiveDrive(drive);
-        ASSERT_EQ(cd.ReadToc(), 0);
+        OpenDisc(cd);
     }
 
     // A job over tracks 1 to 3 with the encoder type and mode given.

@@ -45,11 +45,7 @@ protected:
         testdisc::Layout l;
         l.trackSectors = {150, 233, 188, 261};  // lengths that are no multiple of any block
         WriteDisc(l);
-        ASSERT_EQ(cd.InitLibrary(Settings().IniPath()), 0);
-        const int drive = cd.AddImage(testdisc::CuePath(home.File("disc")));
-        ASSERT_GE(drive, 0);
-        cd.SetActiveDrive(drive);
-        ASSERT_EQ(cd.ReadToc(), 0);
+        OpenDisc(cd);
     }
 
     std::unique_ptr<CRipJob> MakeJob(int encoderType, bool onTheFly, int threads,
