@@ -8,6 +8,8 @@
 #include <cdio/logging.h>
 #include <cdio/paranoia/paranoia.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -355,6 +357,9 @@ int CdioRipLibrary::GetRipCounter() {
 
 void CdioRipLibrary::CloseRipper() {
     ripper_.reset();
+    // Paranoia's caches (about 30 MB) are freed in pieces between the rip's other allocations;
+    // without giving their pages back, every track's new caches grow the heap further.
+    malloc_trim(0);
 }
 
 int CdioRipLibrary::AddImage(const std::string& path) {

@@ -526,8 +526,11 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
             samples += take * 2;
             frames -= take;
             remaining[current] -= take;
-            if (remaining[current] == 0)
+            if (remaining[current] == 0) {
+                if (loudness)
+                    loudness->End();
                 ++current;
+            }
         }
         percentCompleted = cd_.GetPercentCompleted();
         // Tracks whose encoding has ended are published while the next one is read.

@@ -83,6 +83,8 @@ bool DeemphasisSink::Put(const int16_t* samples, size_t count) {
         frame += 2 * take;
         frames -= take;
         spanFramesLeft_ -= take;
+        if (spanFramesLeft_ == 0 && measured_[span_])
+            measured_[span_]->End();
         if (spanFramesLeft_ == 0 && ++span_ < spans_.size()) {
             spanFramesLeft_ = spans_[span_].frames;
             filter_ = DeemphasisFilter();  // the next track starts from rest

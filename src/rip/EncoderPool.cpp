@@ -45,6 +45,16 @@ void EncoderPool::Queue(std::function<void()> job) {
     jobReady_.notify_one();
 }
 
+bool EncoderPool::RunQueuedHere() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (jobs_.empty())
+        return false;
+    std::function<void()> job = std::move(jobs_.front());
+    jobs_.pop_front();
+    Run(std::move(job), lock);
+    return true;
+}
+
 void EncoderPool::WaitIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
     jobDone_.wait(lock, [this] { return jobs_.empty() && running_ == 0 && reserved_ == 0; });
@@ -59,13 +69,17 @@ void EncoderPool::ThreadProc() {
         std::function<void()> job = std::move(jobs_.front());
         jobs_.pop_front();
         --idle_;
-        ++running_;
-        lock.unlock();
-        job();
-        job = nullptr;
-        lock.lock();
-        --running_;
+        Run(std::move(job), lock);
         ++idle_;
-        jobDone_.notify_all();
     }
+}
+
+void EncoderPool::Run(std::function<void()> job, std::unique_lock<std::mutex>& lock) {
+    ++running_;
+    lock.unlock();
+    job();
+    job = nullptr;
+    lock.lock();
+    --running_;
+    jobDone_.notify_all();
 }

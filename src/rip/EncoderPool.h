@@ -26,11 +26,15 @@ public:
     void RunReserved(std::function<void()> job);
     // Runs `job` on the next thread that is free.
     void Queue(std::function<void()> job);
+    // Runs the next queued job on the calling thread; false when none is waiting.
+    bool RunQueuedHere();
     // Waits until every job handed over so far has run.
     void WaitIdle();
 
 private:
     void ThreadProc();
+    // Runs `job`, which was taken off the queue under `lock`, with the lock released.
+    void Run(std::function<void()> job, std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable jobReady_;

@@ -9,6 +9,8 @@ namespace {
 
 constexpr unsigned kChannels = 2;
 constexpr unsigned long kRate = 44100;
+// The lowest sample rate libebur128 accepts.
+constexpr unsigned long kLowestRate = 16;
 
 // The loudness measured, or none for silence or too little sound.
 std::optional<double> Valid(int status, double loudness) {
@@ -40,13 +42,30 @@ LoudnessMeter::LoudnessMeter(LoudnessMeter&&) noexcept = default;
 LoudnessMeter& LoudnessMeter::operator=(LoudnessMeter&&) noexcept = default;
 
 void LoudnessMeter::Add(const int16_t* samples, size_t frames) {
-    if (!state_ || !state_->meter || frames == 0)
+    if (!state_ || !state_->meter || ended_ || frames == 0)
         return;
     if (ebur128_add_frames_short(state_->meter, samples, frames) != EBUR128_SUCCESS)
         failed_ = true;
 }
 
+void LoudnessMeter::End() {
+    if (ended_)
+        return;
+    result_ = Measure();
+    ended_ = true;
+    // A change of parameters keeps the blocks' loudness histogram, which is all the album needs,
+    // and reallocates the audio buffer and the resampler for one channel at the lowest rate.
+    // It also clears the sample peak, which result_ holds.
+    if (state_ && state_->meter &&
+        ebur128_change_parameters(state_->meter, 1, kLowestRate) == EBUR128_ERROR_NOMEM)
+        ebur128_destroy(&state_->meter);  // the state is invalid: the album has no value
+}
+
 std::optional<GainAndPeak> LoudnessMeter::Result() const {
+    return ended_ ? result_ : Measure();
+}
+
+std::optional<GainAndPeak> LoudnessMeter::Measure() const {
     if (!state_ || !state_->meter || failed_)
         return std::nullopt;
     double loudness = 0;
@@ -69,7 +88,7 @@ std::optional<GainAndPeak> LoudnessMeter::Album(const std::vector<const Loudness
     GainAndPeak result;
     for (const LoudnessMeter* track : tracks) {
         const std::optional<GainAndPeak> own = track->Result();
-        if (!own)
+        if (!own || !track->state_ || !track->state_->meter)
             return std::nullopt;  // an album value that leaves a track out would mislead
         states.push_back(track->state_->meter);
         result.peak = std::max(result.peak, own->peak);

@@ -41,6 +41,9 @@ void CRipJob::RipParallel(int threads) {
             ReportTasks(false);
             FinishTrackStep(i);
         }
+        // With every track read, the reader's core would idle while tracks wait for an encoder.
+        while (pool.RunQueuedHere())
+            ReportTasks(false);
         ReportTasks(true);
     }
     std::lock_guard<std::mutex> lock(tasksMutex_);

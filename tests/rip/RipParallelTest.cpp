@@ -204,8 +204,9 @@ TEST_P(ParallelModeTest, StopEndsEveryEncoderAndLeavesNothingBehind) {
 
 // A slow encoder makes the reader spill: with two encoders on the fly, tracks 1 and 2 stream to
 // them (what their rings cannot hold going on into their overflow files) and the reader goes on
-// to tracks 3 and 4, into temporary WAV files, before track 1 is encoded. Every file still holds
-// the disc's samples exactly, and no temporary file stays.
+// to tracks 3 and 4, into temporary WAV files, before track 1 is encoded. With every track read,
+// the reader's thread encodes track 3 itself rather than wait. Every file still holds the disc's
+// samples exactly, and no temporary file stays.
 TEST_F(RipParallelTest, SlowEncoderMakesTheReaderSpill) {
     auto log = std::make_shared<TestEncoderLog>();
     TestEncoderFaults faults;
@@ -224,6 +225,8 @@ TEST_F(RipParallelTest, SlowEncoderMakesTheReaderSpill) {
     };
     Run(*job);
     EXPECT_EQ(readAheadOfFirst.load(), 3);
+    EXPECT_EQ(log->mostOpen, 3);
+    EXPECT_EQ(log->open, 0);
     for (int t = 1; t <= 4; ++t) {
         ASSERT_EQ(job->Outcome(t - 1), TrackOutcome::kOk) << t;
         const std::string bytes = ReadWholeFile(job->ResultPath(t - 1));

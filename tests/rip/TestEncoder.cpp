@@ -1,5 +1,6 @@
 #include "TestEncoder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -33,6 +34,7 @@ int TestEncoder::OpenStream(const std::string& name, uint32_t, uint16_t channels
     m_Channels = channels;
     m_InBufferSamples = faults_.blockSamples;
     std::lock_guard<std::mutex> lock(log_->mutex);
+    log_->mostOpen = std::max(log_->mostOpen, ++log_->open);
     log_->opened.push_back(path);
     return 0;
 }
@@ -57,5 +59,9 @@ int TestEncoder::CloseStream() {
         return 0;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
+    if (faults_.failOpen == 0) {
+        std::lock_guard<std::mutex> lock(log_->mutex);
+        --log_->open;
+    }
     return closed && !faults_.failClose ? 0 : 1;
 }

@@ -30,6 +30,8 @@ struct TestEncoderLog {
     std::mutex mutex;
     std::vector<uint32_t> blockSizes;
     std::vector<std::string> opened;  // files opened, in order
+    int open = 0;                     // streams open now
+    int mostOpen = 0;                 // the most streams that were open at once
 };
 
 class TestEncoder : public CEncoder {
