@@ -142,7 +142,7 @@
     </message>
     <message>
         <source>无法解析路径“%1”</source>
-        <translation>cannot resolve '%1'</translation>
+        <translation>cannot resolve &apos;%1&apos;</translation>
     </message>
     <message>
         <source>无法写入 %1 和 %2</source>
@@ -166,7 +166,7 @@
     <message>
         <source>quillow-cli：多余的参数“%s”
 </source>
-        <translation>quillow-cli: unexpected argument '%s'
+        <translation>quillow-cli: unexpected argument &apos;%s&apos;
 </translation>
     </message>
     <message>
@@ -220,7 +220,7 @@
     <message>
         <source>quillow-cli：音轨列表“%s”无效（例如 1-3,5）
 </source>
-        <translation>quillow-cli: bad track list '%s' (for example 1-3,5)
+        <translation>quillow-cli: bad track list &apos;%s&apos; (for example 1-3,5)
 </translation>
     </message>
     <message>
@@ -242,19 +242,19 @@
     <message>
         <source>quillow-cli：读取偏移“%s”不对（采样数，%d 到 %d）
 </source>
-        <translation>quillow-cli: bad read offset '%s' (samples, %d to %d)
+        <translation>quillow-cli: bad read offset &apos;%s&apos; (samples, %d to %d)
 </translation>
     </message>
     <message>
         <source>quillow-cli：读取偏移从未设置；AccurateRip 的驱动器列表给 %s 的读取偏移是 %+d 个采样：抓取时加上 --offset %d 即可使用
 </source>
-        <translation>quillow-cli: the read offset was never set; AccurateRip's drive list gives %s a read offset of %+d samples: rip with --offset %d to use it
+        <translation>quillow-cli: the read offset was never set; AccurateRip&apos;s drive list gives %s a read offset of %+d samples: rip with --offset %d to use it
 </translation>
     </message>
     <message>
         <source>quillow-cli：未知的编码器“%1”（%2）
 </source>
-        <translation>quillow-cli: unknown encoder '%1' (%2)
+        <translation>quillow-cli: unknown encoder &apos;%1&apos; (%2)
 </translation>
     </message>
     <message>
@@ -280,7 +280,7 @@
     <message>
         <source>quillow-cli：编码线程数“%s”不对（1 到 %d）
 </source>
-        <translation>quillow-cli: bad number of encoder threads '%s' (1 to %d)
+        <translation>quillow-cli: bad number of encoder threads &apos;%s&apos; (1 to %d)
 </translation>
     </message>
     <message>
@@ -342,13 +342,13 @@
     <message>
         <source>quillow-cli：无法读取“%s”：%s
 </source>
-        <translation>quillow-cli: cannot read '%s': %s
+        <translation>quillow-cli: cannot read &apos;%s&apos;: %s
 </translation>
     </message>
     <message>
         <source>quillow-cli：“%s”比任何抓轨日志都大（%zu 字节）
 </source>
-        <translation>quillow-cli: '%s' is larger than any rip log (%zu bytes)
+        <translation>quillow-cli: &apos;%s&apos; is larger than any rip log (%zu bytes)
 </translation>
     </message>
     <message>
@@ -417,11 +417,11 @@
     </message>
     <message>
         <source>显示光盘的目录</source>
-        <translation>show the disc's table of contents</translation>
+        <translation>show the disc&apos;s table of contents</translation>
     </message>
     <message>
         <source>查找光盘的标题并显示每个音轨的输出路径</source>
-        <translation>look the disc's titles up and show each track's output path</translation>
+        <translation>look the disc&apos;s titles up and show each track&apos;s output path</translation>
     </message>
     <message>
         <source>列出 CDDB 服务器；* 标出当前使用的一个</source>
@@ -429,7 +429,7 @@
     </message>
     <message>
         <source>把每个音轨的输出路径导出为 M3U 和 PLS 播放列表</source>
-        <translation>export every track's output path to an M3U and a PLS playlist</translation>
+        <translation>export every track&apos;s output path to an M3U and a PLS playlist</translation>
     </message>
     <message>
         <source>播放音轨 N 并显示播放位置，直到音轨结束或按下 Ctrl+C</source>
@@ -465,7 +465,7 @@ DEVICE 是一个驱动器（/dev/sr0）、`drives` 列出的驱动器编号，�
 DEVICE is a drive (/dev/sr0), a drive index from `drives`, or a disc image
 (.cue, .toc, .nrg). Without -d the active drive is used, or the demo disc when
 the machine has no CD drive.
-Run `quillow-cli COMMAND --help` for a command's options.
+Run `quillow-cli COMMAND --help` for a command&apos;s options.
 </translation>
     </message>
     <message>
@@ -485,7 +485,7 @@ Run `quillow-cli COMMAND --help` for a command's options.
     <message>
         <source>quillow-cli：未知的命令“%s”
 </source>
-        <translation>quillow-cli: unknown command '%s'
+        <translation>quillow-cli: unknown command &apos;%s&apos;
 </translation>
     </message>
     <message>

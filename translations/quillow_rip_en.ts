@@ -150,7 +150,7 @@
     </message>
     <message>
         <source>测试读取的 CRC %08X 与复制的 CRC %08X 不同</source>
-        <translation>The test read's CRC %08X differs from the copy's CRC %08X</translation>
+        <translation>The test read&apos;s CRC %08X differs from the copy&apos;s CRC %08X</translation>
     </message>
     <message>
         <source>音轨有未能正确读取的部分</source>

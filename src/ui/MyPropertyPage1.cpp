@@ -6,9 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <thread>
 
 #include "AudioSettingsDlg.h"
 #include "BuildName.h"
+#include "CopyDlg.h"
 #include "ElidedLabel.h"
 #include "Encoder.h"
 #include "EncoderRegistry.h"
@@ -55,6 +60,13 @@ CMyPropertyPage1::CMyPropertyPage1(QWidget* parent) : CMyPropertyPage(parent) {
     writeCue_ = checkBox(tr("为音轨文件写一个 CUE 表"), "writeCue", settings.writeCue);
     replayGain_ = checkBox(tr("计算并写入 ReplayGain 标签"), "replayGain", settings.replayGain);
     deemphasis_ = checkBox(tr("为以预加重录制的音轨去加重"), "deemphasis", settings.deemphasis);
+    encoderThreads_ = new QSpinBox(this);
+    encoderThreads_->setObjectName(QStringLiteral("encoderThreads"));
+    encoderThreads_->setRange(0, kMaxEncoderThreads);
+    encoderThreads_->setSpecialValueText(
+        tr("自动 (每个处理器核心一个，本机 %1 个)")
+            .arg(std::max(1u, std::thread::hardware_concurrency())));
+    encoderThreads_->setValue(std::clamp(settings.encoderThreads, 0, kMaxEncoderThreads));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(tr("输出目录:"), this), 0, 0, 1, 2);
@@ -73,6 +85,11 @@ CMyPropertyPage1::CMyPropertyPage1(QWidget* parent) : CMyPropertyPage(parent) {
     int row = 7;
     for (QCheckBox* box : {imageMode_, writeCue_, replayGain_, deemphasis_})
         grid->addWidget(box, row++, 0, 1, 2);
+    auto* threadsRow = new QHBoxLayout;
+    threadsRow->addWidget(new QLabel(tr("同时编码的音轨数:"), this));
+    threadsRow->addWidget(encoderThreads_);
+    threadsRow->addStretch(1);
+    grid->addLayout(threadsRow, row++, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(row, 1);
 
@@ -139,6 +156,7 @@ void CMyPropertyPage1::OnOK() {
     settings.writeCue = writeCue_->isChecked() ? 1 : 0;
     settings.replayGain = replayGain_->isChecked() ? 1 : 0;
     settings.deemphasis = deemphasis_->isChecked() ? 1 : 0;
+    settings.encoderThreads = encoderThreads_->value();
     if (const auto format = ChooseOutputFormat(settings.encoderType, settings.antiCrackle != 0)) {
         settings.fileExt = format->extension;
         settings.antiCrackle = format->antiCrackle ? 1 : 0;

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 class CMyPropertyPage1 : public CMyPropertyPage {
     Q_OBJECT
@@ -36,17 +37,18 @@ private:
     void Configure();
     void UpdateExample();
 
-    QLineEdit* outputDir_;    // 1010
-    QPushButton* browse_;     // 1011
-    QLineEdit* format_;       // 1014
-    QPushButton* presets_;    // 1015
-    CElidedLabel* example_;   // 1016
-    QComboBox* encoderList_;  // 1012
-    QPushButton* configure_;  // 1013
-    QCheckBox* imageMode_;    // [General] ImageMode
-    QCheckBox* writeCue_;     // [General] WriteCue
-    QCheckBox* replayGain_;   // [General] ReplayGain
-    QCheckBox* deemphasis_;   // [General] Deemphasis
+    QLineEdit* outputDir_;      // 1010
+    QPushButton* browse_;       // 1011
+    QLineEdit* format_;         // 1014
+    QPushButton* presets_;      // 1015
+    CElidedLabel* example_;     // 1016
+    QComboBox* encoderList_;    // 1012
+    QPushButton* configure_;    // 1013
+    QCheckBox* imageMode_;      // [General] ImageMode
+    QCheckBox* writeCue_;       // [General] WriteCue
+    QCheckBox* replayGain_;     // [General] ReplayGain
+    QCheckBox* deemphasis_;     // [General] Deemphasis
+    QSpinBox* encoderThreads_;  // [General] EncoderThreads
     int encoderTypeAtOpening_;
     std::string fileExtAtOpening_;
 };

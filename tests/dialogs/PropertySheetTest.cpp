@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -166,6 +167,28 @@ TEST_F(PropertySheetTest, RipSwitchesRoundTripTheSettings) {
     Field<QCheckBox>("deemphasis")->click();
     Sheet().reject();
     EXPECT_EQ(Settings().deemphasis, 1);  // Cancel writes nothing
+}
+
+// The number of tracks encoded at once: 0 shows as automatic, OK writes the count, which a
+// reload keeps; Cancel writes nothing.
+TEST_F(PropertySheetTest, EncoderThreadsRoundTripTheSetting) {
+    Settings().encoderThreads = 0;
+    sheet_.reset();
+    QSpinBox* threads = Field<QSpinBox>("encoderThreads");
+    EXPECT_TRUE(threads->text().startsWith(QStringLiteral("自动")))
+        << threads->text().toStdString();
+    threads->setValue(3);
+    Sheet().accept();
+    EXPECT_EQ(Settings().encoderThreads, 3);
+    EXPECT_TRUE(Settings().Save());
+    Settings().Load();
+    EXPECT_EQ(Settings().encoderThreads, 3);
+
+    sheet_.reset();
+    EXPECT_EQ(Field<QSpinBox>("encoderThreads")->value(), 3);
+    Field<QSpinBox>("encoderThreads")->setValue(0);
+    Sheet().reject();
+    EXPECT_EQ(Settings().encoderThreads, 3);
 }
 
 TEST_F(PropertySheetTest, CancelRestoresTheEncoderTypeAndLeavesTheRest) {
