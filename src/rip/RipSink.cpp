@@ -76,7 +76,7 @@ bool EncoderSink::Put(const int16_t* samples, size_t count) {
 }
 
 int EncoderSink::DetachedSlots(const CEncoder& encoder) {
-    constexpr size_t kRingBytes = size_t{1} << 20;
+    constexpr size_t kRingBytes = size_t{512} << 10;
     const size_t blockBytes = std::max<size_t>(encoder.m_InBufferSamples, 1) * sizeof(int16_t);
     return static_cast<int>(std::clamp<size_t>(kRingBytes / blockBytes, 16, CAsyncEncoder::kSlots));
 }

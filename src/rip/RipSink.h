@@ -68,7 +68,7 @@ public:
     uint64_t SamplesEncoded() const { return async_.SamplesEncoded(); }
 
     // The ring of a sink that will be detached: with the overflow file behind it, a short ring
-    // does, and several of them stay small (about a megabyte each).
+    // does, and several of them stay small (half a megabyte each).
     static int DetachedSlots(const CEncoder& encoder);
     // For an encoder that runs beside the reader: the reader never waits for the ring (what it
     // cannot take goes on into the overflow file `fd`), and Finish only hands over the last
