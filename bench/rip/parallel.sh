@@ -5,6 +5,8 @@
 #   mp3-quillow       quillow-cli rip -e mp3 (128 kbit/s CBR stereo, the defaults), --threads N
 #   mp3-lame-seq      lame -b 128 --cbr -m s on the tracks' WAV files, one after another
 #   mp3-pipeline      cd-paranoia -B, then two lame processes in parallel
+#   mp3-lame-par      two lame processes in parallel on the tracks' WAV files, nothing read: what
+#                     this machine's cores give two encoders at best
 #   ogg-quillow-1     quillow-cli rip -e ogg (quality 5, the defaults) with one encoder
 #   ogg-oggenc-seq    oggenc -q 5 on the WAV files, one after another
 #   mp3-onthefly/anticrackle  quillow-cli rip -e mp3 --threads N, CPU time of the two modes
@@ -76,6 +78,8 @@ for run in $(seq "$runs"); do
   measure mp3-lame-seq bash -c "for f in '$work/wav'/*.wav; do lame --quiet -b 128 --cbr -m s \"\$f\" '$work/out/'\$(basename \"\$f\" .wav).mp3 || exit 1; done"
   measure mp3-pipeline bash -c "cd '$work/out' && cd-paranoia -q -d '$image' -B '1-' >/dev/null 2>&1 &&
     ls *.wav | xargs -P 2 -I{} lame --quiet -b 128 --cbr -m s {} {}.mp3"
+  measure mp3-lame-par bash -c "cd '$work/wav' && ls *.wav |
+    xargs -P 2 -I{} lame --quiet -b 128 --cbr -m s {} '$work/out/'{}.mp3"
   measure mp3-anticrackle "$cli" rip -d "$image" -e mp3 -o "$work/out" --anti-crackle --threads "$threads"
   measure ogg-quillow-1 "$cli" rip -d "$image" -e ogg -o "$work/out" --on-the-fly --threads 1
   measure ogg-oggenc-seq bash -c "for f in '$work/wav'/*.wav; do oggenc --quiet -q 5 -o '$work/out/'\$(basename \"\$f\" .wav).ogg \"\$f\" || exit 1; done"
@@ -85,9 +89,23 @@ done
 measure mp3-quillow-8 "$cli" rip -d "$image" -e mp3 -o "$work/out" --on-the-fly --threads 8
 
 printf '%-16s %9s %9s %9s\n' run "wall s" "cpu s" "peak MB"
-for name in mp3-quillow mp3-lame-seq mp3-pipeline mp3-anticrackle ogg-quillow-1 ogg-oggenc-seq \
-            flac-quillow-1 flac-tool-seq mp3-quillow-8; do
+for name in mp3-quillow mp3-lame-seq mp3-pipeline mp3-lame-par mp3-anticrackle ogg-quillow-1 \
+            ogg-oggenc-seq flac-quillow-1 flac-tool-seq mp3-quillow-8; do
   printf '%-16s %9s %9s %9.1f\n' "$name" "$(echo "${walls[$name]}" | median)" \
     "$(echo "${cpus[$name]}" | median)" "$(echo "${peaks[$name]}" | median | awk '{ print $1 / 1024 }')"
 done
+# ratio A B KIND: the median over the runs of A's figure divided by B's of the same run.
+ratio() {
+  local -n figures="$3"
+  paste -d' ' <(echo "${figures[$1]}" | tr ' ' '\n' | grep -v '^$') \
+              <(echo "${figures[$2]}" | tr ' ' '\n' | grep -v '^$') |
+    awk '{ print $1 / $2 }' | median
+}
+echo "paired ratios (median of each run's ratio):"
+printf '  %-40s %6.3f\n' "mp3-quillow / mp3-lame-seq, wall" "$(ratio mp3-quillow mp3-lame-seq walls)" \
+  "mp3-quillow / mp3-pipeline, wall" "$(ratio mp3-quillow mp3-pipeline walls)" \
+  "mp3-quillow / mp3-lame-par, wall" "$(ratio mp3-quillow mp3-lame-par walls)" \
+  "mp3-lame-par / mp3-lame-seq, wall" "$(ratio mp3-lame-par mp3-lame-seq walls)" \
+  "ogg-quillow-1 / ogg-oggenc-seq, wall" "$(ratio ogg-quillow-1 ogg-oggenc-seq walls)" \
+  "mp3-quillow / mp3-anticrackle, cpu" "$(ratio mp3-quillow mp3-anticrackle cpus)"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
