@@ -84,6 +84,13 @@ public:
     // Prepares to read sectors first .. last (inclusive) of the active drive; *chunkBytes gets
     // the most bytes one RipChunk delivers. 0 = ready.
     virtual int OpenRipper(int* chunkBytes, uint32_t firstSector, uint32_t lastSector) = 0;
+    // Goes on from the range the open ripper has delivered to first .. last, which starts right
+    // after it, without stopping the read; *chunkBytes as OpenRipper. False when it cannot
+    // (nothing open or finished, another range): then OpenRipper.
+    virtual bool ContinueRipper(int* /*chunkBytes*/, uint32_t /*firstSector*/,
+                                uint32_t /*lastSector*/) {
+        return false;
+    }
     // Reads the next chunk into `buffer` (at least the chunk size given by OpenRipper) as
     // interleaved 16-bit stereo samples in host order; *bytes gets the byte count delivered.
     // When `abort` becomes non-zero (it is checked before every sector) the call returns early

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include "CdioHandle.h"
 #include "DebugLog.h"
@@ -305,8 +306,26 @@ CdRipTocEntry CdioRipLibrary::GetTocEntry(int index) {
     return toc_[index];
 }
 
+namespace {
+
+// Paranoia allocates and frees blocks of one to a few megabytes many times a second while it
+// reads. Above glibc's mmap threshold every such block is a new mapping whose pages fault in
+// again, and below its trim threshold the freed heap is handed back only to be faulted in again:
+// together about a tenth of a rip's CPU time. CloseRipper gives the memory back once the read
+// is over.
+void KeepReadBlocksInTheHeap() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    });
+}
+
+}  // namespace
+
 int CdioRipLibrary::OpenRipper(int* chunkBytes, uint32_t firstSector, uint32_t lastSector) {
     ripper_.reset();
+    KeepReadBlocksInTheHeap();
     *chunkBytes = CdioRipper::kChunkSectors * CdioRipper::kSectorBytes;
     LoadSettings();
     Drive drive;
@@ -324,6 +343,13 @@ int CdioRipLibrary::OpenRipper(int* chunkBytes, uint32_t firstSector, uint32_t l
         return 1;
     }
     return 0;
+}
+
+bool CdioRipLibrary::ContinueRipper(int* chunkBytes, uint32_t firstSector, uint32_t lastSector) {
+    if (ripper_ == nullptr || !ripper_->Continue(firstSector, lastSector))
+        return false;
+    *chunkBytes = CdioRipper::kChunkSectors * CdioRipper::kSectorBytes;
+    return true;
 }
 
 int CdioRipLibrary::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort) {
@@ -358,7 +384,7 @@ int CdioRipLibrary::GetRipCounter() {
 void CdioRipLibrary::CloseRipper() {
     ripper_.reset();
     // Paranoia's caches (about 30 MB) are freed in pieces between the rip's other allocations;
-    // without giving their pages back, every track's new caches grow the heap further.
+    // give their pages back rather than keep them for the rest of the process.
     malloc_trim(0);
 }
 

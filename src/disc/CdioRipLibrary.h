@@ -47,6 +47,7 @@ public:
     int GetNumTocEntries() override;
     CdRipTocEntry GetTocEntry(int index) override;
     int OpenRipper(int* chunkBytes, uint32_t firstSector, uint32_t lastSector) override;
+    bool ContinueRipper(int* chunkBytes, uint32_t firstSector, uint32_t lastSector) override;
     int RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort) override;
     void GetJitterErrorRange(uint32_t* firstSector, uint32_t* lastSector) override;
     int GetPercentCompleted() override;

@@ -146,6 +146,20 @@ bool CdioRipper::StartParanoia(std::string* why) {
     return true;
 }
 
+bool CdioRipper::Continue(uint32_t first, uint32_t last) {
+    if (next_ <= last_ || first != last_ + 1 || last < first ||
+        static_cast<int64_t>(last) > regionLast_)
+        return false;
+    first_ = first;
+    last_ = last;
+    next_ = first;
+    peak_ = 0;
+    jitterCount_ = 0;
+    chunkCount_ = 0;
+    QTRACE(CdRipTraceLevel().load(), "ripper goes on: sectors %u to %u", first_, last_);
+    return true;
+}
+
 int CdioRipper::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort) {
     *bytes = 0;
     if (next_ > last_)  // damaged runs not yet reported come before the end, one per call
@@ -253,7 +267,8 @@ void CdioRipper::MarkDriveSectors(int64_t first, int64_t last) {
     // the one before.
     const int64_t from = first - offsetSectors_ - (offsetFrames_ != 0 ? 1 : 0);
     const int64_t to = last - offsetSectors_;
-    for (int64_t s = std::max<int64_t>(from, first_); s <= std::min<int64_t>(to, last_); ++s)
+    // Sectors beyond the range are kept for a range that continues it.
+    for (int64_t s = std::max<int64_t>(from, first_); s <= to; ++s)
         errors_.insert(s);
 }
 

@@ -49,6 +49,11 @@ public:
     CdioRipper(const CdioRipper&) = delete;
     CdioRipper& operator=(const CdioRipper&) = delete;
 
+    // Takes first .. last as the new range when it starts right after the range delivered, and
+    // lies in the same run of audio tracks: the read goes on where it is, and what it already
+    // holds for the new range (samples ahead, damage found) carries over. False otherwise.
+    bool Continue(uint32_t first, uint32_t last);
+
     // See CdRipLibrary::RipChunk.
     int RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort);
 

@@ -293,6 +293,7 @@ void CRipJob::RipFunc() {
         WriteAlbumGain();
         WriteTrackCue();
     }
+    cd_.CloseRipper();
     VerifyTracks(true);
     PublishRipLog();
     PublishCover();
@@ -482,8 +483,12 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
     sums.assign(checksummers.size(), std::nullopt);
 
     int chunkBytes = 0;
-    if (cd_.OpenRipper(&chunkBytes, static_cast<uint32_t>(tracks_.Record(first).startSector),
-                       static_cast<uint32_t>(tracks_.Record(last).endSector)) != 0) {
+    const auto firstSector = static_cast<uint32_t>(tracks_.Record(first).startSector);
+    const auto lastSector = static_cast<uint32_t>(tracks_.Record(last).endSector);
+    // The next track of a disc read in order continues the read: restarting it costs paranoia's
+    // setup and the re-read of its overlap for every track.
+    if (!cd_.ContinueRipper(&chunkBytes, firstSector, lastSector) &&
+        cd_.OpenRipper(&chunkBytes, firstSector, lastSector) != 0) {
         log_.WriteError(Tr("CopyDlg", "无法开始读取音轨"));
         ReportReadFailure(first, Tr("CopyDlg", "无法开始读取").c_str());
         sink.Finish(false);
@@ -537,7 +542,6 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
         if (parallel_)
             ReportTasks(false);
     }
-    cd_.CloseRipper();
 
     const bool aborted = bAbortThread.load() != 0;
     if (!sink.Finish(!readFailed && !sinkFailed && !aborted))

@@ -41,6 +41,7 @@ void CRipJob::RipParallel(int threads) {
             ReportTasks(false);
             FinishTrackStep(i);
         }
+        cd_.CloseRipper();
         // With every track read, the reader's core would idle while tracks wait for an encoder.
         while (pool.RunQueuedHere())
             ReportTasks(false);

@@ -9,7 +9,6 @@
 #include <QSpinBox>
 
 #include <algorithm>
-#include <thread>
 
 #include "AudioSettingsDlg.h"
 #include "BuildName.h"
@@ -64,8 +63,7 @@ CMyPropertyPage1::CMyPropertyPage1(QWidget* parent) : CMyPropertyPage(parent) {
     encoderThreads_->setObjectName(QStringLiteral("encoderThreads"));
     encoderThreads_->setRange(0, kMaxEncoderThreads);
     encoderThreads_->setSpecialValueText(
-        tr("自动 (每个处理器核心一个，本机 %1 个)")
-            .arg(std::max(1u, std::thread::hardware_concurrency())));
+        tr("自动 (每个处理器核心一个，本机 %1 个)").arg(EncoderThreadCount(0)));
     encoderThreads_->setValue(std::clamp(settings.encoderThreads, 0, kMaxEncoderThreads));
 
     auto* grid = new QGridLayout(this);
