@@ -109,3 +109,41 @@ TEST_F(DiscImageTest, AbortCutsShortRetriesOnADamagedSector) {
     EXPECT_LT(bytes, chunk);
     library_.CloseRipper();
 }
+
+// A rip reads a disc track after track: the next track continues the read where the last one
+// ended. With a read offset the read runs ahead into the next track, so damage found there while
+// the last track was delivered is reported with the next one; the samples are those of one read
+// of both.
+TEST_F(DamagedDiscTest, ContinuedRangeKeepsTheDamageFoundAheadOfIt) {
+    SetKey(CdioRipLibrary::kReadOffsetKey, 700);  // drive sector d feeds output d - 1 and d - 2
+    FaultyCdRipLibrary faulty(library_);
+    faulty.faults.damagedSectors = {601};
+    SCOPED_TRACE(faulty.Describe());
+
+    RipOutcome one;
+    ASSERT_EQ(faulty.OpenRipper(&one.chunkBytes, 0, 599), 0);
+    ReadOpenRange(faulty, one);
+    ASSERT_EQ(one.results.back(), CdRip::kRangeFinished);
+    RipOutcome two;
+    EXPECT_FALSE(faulty.ContinueRipper(&two.chunkBytes, 601, 1499)) << "not adjacent";
+    ASSERT_TRUE(faulty.ContinueRipper(&two.chunkBytes, 600, 1499));
+    ReadOpenRange(faulty, two);
+    faulty.CloseRipper();
+    ASSERT_EQ(two.results.back(), CdRip::kRangeFinished);
+
+    EXPECT_TRUE(Covered(599, one.jitterRanges));
+    EXPECT_TRUE(Covered(600, two.jitterRanges)) << "the damage read ahead is lost";
+    EXPECT_EQ(two.percents.back(), 100);
+    std::vector<uint8_t> both = one.data;
+    both.insert(both.end(), two.data.begin(), two.data.end());
+    const std::vector<uint8_t> expected = ShiftedBytes(layout_, 0, 1499, 700);
+    ASSERT_EQ(both.size(), expected.size());
+    for (uint32_t s : DifferingSectors(both, expected, 0))
+        EXPECT_TRUE(Covered(s, s < 600 ? one.jitterRanges : two.jitterRanges)) << s;
+
+    // A range that was not read to its end is not continued.
+    RipOutcome cut;
+    ASSERT_EQ(faulty.OpenRipper(&cut.chunkBytes, 0, 599), 0);
+    EXPECT_FALSE(faulty.ContinueRipper(&cut.chunkBytes, 600, 1499));
+    faulty.CloseRipper();
+}

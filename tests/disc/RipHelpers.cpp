@@ -12,6 +12,12 @@ RipOutcome RipRange(CdRipLibrary& library, uint32_t first, uint32_t last,
     out.openResult = library.OpenRipper(&out.chunkBytes, first, last);
     if (out.openResult != 0)
         return out;
+    ReadOpenRange(library, out, abort);
+    library.CloseRipper();
+    return out;
+}
+
+void ReadOpenRange(CdRipLibrary& library, RipOutcome& out, const std::atomic<int>* abort) {
     std::vector<uint8_t> buffer(static_cast<size_t>(out.chunkBytes));
     for (;;) {
         int bytes = -1;
@@ -33,8 +39,6 @@ RipOutcome RipRange(CdRipLibrary& library, uint32_t first, uint32_t last,
     out.peak = library.GetPeakValue();
     out.jitterCount = library.GetNumJitterErrors();
     out.ripCounter = library.GetRipCounter();
-    library.CloseRipper();
-    return out;
 }
 
 std::vector<uint8_t> ShiftedBytes(const testdisc::Layout& layout, uint32_t first, uint32_t last,

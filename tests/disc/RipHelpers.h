@@ -31,6 +31,9 @@ struct RipOutcome {
 // CloseRipper.
 RipOutcome RipRange(CdRipLibrary& library, uint32_t first, uint32_t last,
                     const std::atomic<int>* abort = nullptr);
+// The reading part of RipRange, on a range the caller opened (or continued) into `out`, which
+// holds the chunk size.
+void ReadOpenRange(CdRipLibrary& library, RipOutcome& out, const std::atomic<int>* abort = nullptr);
 
 // The bytes a rip of first .. last gives with a read offset of `offset` samples on an all-audio
 // image: output sample n is the disc's sample n + offset, silence beyond the disc.

@@ -63,11 +63,23 @@ int FaultyCdRipLibrary::IsUnitReady() {
     return real_.IsUnitReady();
 }
 
-int FaultyCdRipLibrary::OpenRipper(int* chunkBytes, uint32_t firstSector, uint32_t lastSector) {
+void FaultyCdRipLibrary::StartRange(uint32_t firstSector) {
     next_ = firstSector;
     injectedJitter_ = 0;
     lastJitterInjected_ = false;
     jitterReported_.assign(faults.jitterRanges.size(), false);
+}
+
+bool FaultyCdRipLibrary::ContinueRipper(int* chunkBytes, uint32_t firstSector,
+                                        uint32_t lastSector) {
+    if (faults.failOpenRipper || !real_.ContinueRipper(chunkBytes, firstSector, lastSector))
+        return false;
+    StartRange(firstSector);
+    return true;
+}
+
+int FaultyCdRipLibrary::OpenRipper(int* chunkBytes, uint32_t firstSector, uint32_t lastSector) {
+    StartRange(firstSector);
     if (faults.failOpenRipper) {
         *chunkBytes = CdioRipper::kChunkSectors * kSectorBytes;
         return 1;

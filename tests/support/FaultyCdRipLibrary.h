@@ -4,7 +4,7 @@
 // What it injects, each only when set in `faults`:
 //  - notReadyQueries: the first N IsUnitReady calls answer 0, as a drive that is still
 //    spinning up or has no disc yet.
-//  - failOpenRipper: OpenRipper answers 1 and opens nothing.
+//  - failOpenRipper: OpenRipper answers 1 and opens nothing (and ContinueRipper false).
 //  - jitterRanges: the first RipChunk that delivers a sector of a range answers 3 (its data is
 //    the real data) and GetJitterErrorRange then gives that range; GetNumJitterErrors counts them.
 //  - readErrorSectors: the RipChunk that would deliver such a sector answers 1 after delivering
@@ -63,6 +63,7 @@ public:
     int GetNumTocEntries() override { return real_.GetNumTocEntries(); }
     CdRipTocEntry GetTocEntry(int index) override { return real_.GetTocEntry(index); }
     int OpenRipper(int* chunkBytes, uint32_t firstSector, uint32_t lastSector) override;
+    bool ContinueRipper(int* chunkBytes, uint32_t firstSector, uint32_t lastSector) override;
     int RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort) override;
     void GetJitterErrorRange(uint32_t* firstSector, uint32_t* lastSector) override;
     int GetPercentCompleted() override { return real_.GetPercentCompleted(); }
@@ -75,6 +76,8 @@ public:
     bool GetDriveModel(std::string* vendor, std::string* model) override;
 
 private:
+    // Resets what the injected faults track per range.
+    void StartRange(uint32_t firstSector);
     // False when the abort flag was raised while waiting.
     bool Delay(const std::atomic<int>* abort) const;
 
