@@ -90,13 +90,18 @@ RipJobSettings RipJobSettingsFrom(const SettingStore& settings) {
     values.writeCue = settings.writeCue != 0;
     values.deemphasis = settings.deemphasis != 0;
     values.encoderThreads = EncoderThreadCount(settings.encoderThreads);
+    values.cores = ProcessorCores();
     return values;
 }
 
 int EncoderThreadCount(int setting) {
     if (setting <= 0)
-        setting = static_cast<int>(std::thread::hardware_concurrency());
+        setting = ProcessorCores();
     return std::clamp(setting, 1, kMaxEncoderThreads);
+}
+
+int ProcessorCores() {
+    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -96,11 +96,14 @@ struct RipJobSettings {
     bool writeCue = false;    // track rips: a CUE sheet that points at the tracks' files
     bool deemphasis = false;  // tracks recorded with pre-emphasis are de-emphasised into files
     int encoderThreads = 1;   // track rips: how many tracks are encoded at once
+    int cores = 1;            // the machine's processor cores
 };
 
 // "EncoderThreads" as a count: 0 is one per CPU core; at least 1, at most kMaxEncoderThreads.
 constexpr int kMaxEncoderThreads = 16;
 int EncoderThreadCount(int setting);
+// The processor cores this machine has, at least 1.
+int ProcessorCores();
 
 RipJobSettings RipJobSettingsFrom(const SettingStore& settings);
 

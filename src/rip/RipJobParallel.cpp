@@ -42,8 +42,10 @@ void CRipJob::RipParallel(int threads) {
             FinishTrackStep(i);
         }
         cd_.CloseRipper();
-        // With every track read, the reader's core would idle while tracks wait for an encoder.
-        while (pool.RunQueuedHere())
+        // With every track read and fewer encoders than cores, a core would idle while tracks
+        // wait for an encoder. With as many, a third thread on the cores would only share them,
+        // and the track it started last would end the job alone.
+        while (threads < settings_.cores && pool.RunQueuedHere())
             ReportTasks(false);
         ReportTasks(true);
     }

@@ -48,12 +48,15 @@ protected:
         OpenDisc(cd);
     }
 
+    // `cores` 0 is this machine's.
     std::unique_ptr<CRipJob> MakeJob(int encoderType, bool onTheFly, int threads,
-                                     const std::string& ext) {
+                                     const std::string& ext, int cores = 0) {
         Settings().encoderType = encoderType;
         RipJobSettings settings = RipJobSettingsFrom(Settings());
         settings.onTheFly = onTheFly;
         settings.encoderThreads = threads;
+        if (cores > 0)
+            settings.cores = cores;
         auto job = std::make_unique<CRipJob>(cd, settings);
         AddTracks(*job, {1, 2, 3, 4}, ext);
         return job;
@@ -204,38 +207,47 @@ TEST_P(ParallelModeTest, StopEndsEveryEncoderAndLeavesNothingBehind) {
 
 // A slow encoder makes the reader spill: with two encoders on the fly, tracks 1 and 2 stream to
 // them (what their rings cannot hold going on into their overflow files) and the reader goes on
-// to tracks 3 and 4, into temporary WAV files, before track 1 is encoded. With every track read,
-// the reader's thread encodes track 3 itself rather than wait. Every file still holds the disc's
+// to tracks 3 and 4, into temporary WAV files, before track 1 is encoded. With every track read
+// and more cores than encoders, the reader's thread encodes track 3 itself rather than wait;
+// with as many cores as encoders it leaves the cores to them. Every file still holds the disc's
 // samples exactly, and no temporary file stays.
 TEST_F(RipParallelTest, SlowEncoderMakesTheReaderSpill) {
-    auto log = std::make_shared<TestEncoderLog>();
-    TestEncoderFaults faults;
-    faults.blockDelayMs = 3;
-    auto job = MakeJob(kEncoderSndFile, true, 2, "pcm");
-    job->SetEncoderFactory([&] { return std::make_unique<TestEncoder>(faults, log); });
-    std::atomic<bool> firstDone{false};
-    std::atomic<int> readAheadOfFirst{-1};
-    job->onTrackFinished = [&](int index, TrackOutcome) {
-        if (index == 0)
-            firstDone = true;
-    };
-    job->onStatusChanged = [&](int kind, int index) {
-        if (kind == kStatusExtracting && !firstDone)
-            readAheadOfFirst = index;
-    };
-    Run(*job);
-    EXPECT_EQ(readAheadOfFirst.load(), 3);
-    EXPECT_EQ(log->mostOpen, 3);
-    EXPECT_EQ(log->open, 0);
-    for (int t = 1; t <= 4; ++t) {
-        ASSERT_EQ(job->Outcome(t - 1), TrackOutcome::kOk) << t;
-        const std::string bytes = ReadWholeFile(job->ResultPath(t - 1));
-        const std::vector<int16_t> expected = ExpectedTrackPcm(t);
-        ASSERT_EQ(bytes.size(), expected.size() * 2) << t;
-        EXPECT_EQ(std::memcmp(bytes.data(), expected.data(), bytes.size()), 0) << t;
+    const struct {
+        int cores;
+        int mostOpen;  // the most tracks encoded at once
+    } cases[] = {{4, 3}, {2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cores);
+        auto log = std::make_shared<TestEncoderLog>();
+        TestEncoderFaults faults;
+        faults.blockDelayMs = 3;
+        auto job = MakeJob(kEncoderSndFile, true, 2, "pcm", c.cores);
+        job->SetEncoderFactory([&] { return std::make_unique<TestEncoder>(faults, log); });
+        std::atomic<bool> firstDone{false};
+        std::atomic<int> readAheadOfFirst{-1};
+        job->onTrackFinished = [&](int index, TrackOutcome) {
+            if (index == 0)
+                firstDone = true;
+        };
+        job->onStatusChanged = [&](int kind, int index) {
+            if (kind == kStatusExtracting && !firstDone)
+                readAheadOfFirst = index;
+        };
+        Run(*job);
+        EXPECT_EQ(readAheadOfFirst.load(), 3);
+        EXPECT_EQ(log->mostOpen, c.mostOpen);
+        EXPECT_EQ(log->open, 0);
+        for (int t = 1; t <= 4; ++t) {
+            ASSERT_EQ(job->Outcome(t - 1), TrackOutcome::kOk) << t;
+            const std::string bytes = ReadWholeFile(job->ResultPath(t - 1));
+            const std::vector<int16_t> expected = ExpectedTrackPcm(t);
+            ASSERT_EQ(bytes.size(), expected.size() * 2) << t;
+            EXPECT_EQ(std::memcmp(bytes.data(), expected.data(), bytes.size()), 0) << t;
+        }
+        EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"01 Track.pcm", "02 Track.pcm",
+                                                           "03 Track.pcm", "04 Track.pcm"}));
+        fs::remove_all(OutDir());
     }
-    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"01 Track.pcm", "02 Track.pcm",
-                                                       "03 Track.pcm", "04 Track.pcm"}));
 }
 
 }  // namespace
