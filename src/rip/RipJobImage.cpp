@@ -35,7 +35,7 @@ std::string CRipJob::DiscFileName(const std::string& extension) const {
 std::string CRipJob::ImageRefusal() const {
     const CEncoder* encoder = encoders_.front().get();
     if (!encoder)
-        return FormatText("无法创建编码器 (类型 %d)", settings_.encoderType);
+        return FormatText(Tr("CopyDlg", "无法创建编码器 (类型 %d)").c_str(), settings_.encoderType);
     const std::string& extension = encoder->GetExtension();
     if (extension != "flac" && extension != "wav")
         return FormatText(
