@@ -5,6 +5,7 @@
 #include <taglib/asffile.h>
 #include <taglib/commentsframe.h>
 #include <taglib/flacfile.h>
+#include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
 #include <taglib/mpegfile.h>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "BlockFileStream.h"
 #include "DiscInfo.h"
 #include "ID3Tag.h"
 #include "Id3Genres.h"
@@ -195,11 +197,32 @@ private:
     std::string* error_;
 };
 
+// A TagLib file and the stream it works on, which outlives it.
+template <typename FileType>
+struct OpenedFile {
+    std::unique_ptr<BlockFileStream> stream;
+    std::unique_ptr<FileType> file;
+
+    FileType* operator->() const { return file.get(); }
+    FileType& operator*() const { return *file; }
+};
+
+template <typename FileType>
+std::unique_ptr<FileType> FileOnStream(TagLib::IOStream* stream) {
+    constexpr bool kReadProperties = false;
+    if constexpr (std::is_same_v<FileType, TagLib::MPEG::File> ||
+                  std::is_same_v<FileType, TagLib::FLAC::File>)
+        return std::make_unique<FileType>(stream, TagLib::ID3v2::FrameFactory::instance(),
+                                          kReadProperties);
+    else
+        return std::make_unique<FileType>(stream, kReadProperties);
+}
+
 // Opens `path` as the TagLib file class `FileType` when its content is of that format (TagLib
 // would otherwise find an MPEG frame in almost any file). A failed open keeps its errno; a
 // file of another format leaves 0.
 template <typename FileType>
-bool Open(std::unique_ptr<FileType>& file, const std::string& path, int& openErrno) {
+bool Open(OpenedFile<FileType>& opened, const std::string& path, int& openErrno) {
     errno = 0;
     {
         TagLib::FileStream probe(path.c_str(), true);
@@ -207,9 +230,11 @@ bool Open(std::unique_ptr<FileType>& file, const std::string& path, int& openErr
         if (openErrno != 0 || !FileType::isSupported(&probe))
             return false;
     }
-    file = std::make_unique<FileType>(path.c_str(), false);
-    openErrno = file->isOpen() ? 0 : (errno != 0 ? errno : EIO);
-    return file->isOpen() && file->isValid() && !file->readOnly();
+    opened.stream = std::make_unique<BlockFileStream>(path.c_str(), false);
+    opened.file = FileOnStream<FileType>(opened.stream.get());
+    FileType& file = *opened.file;
+    openErrno = file.isOpen() ? 0 : (errno != 0 ? errno : EIO);
+    return file.isOpen() && file.isValid() && !file.readOnly();
 }
 
 TagResult TagMp3(const std::string& path, const TrackTags& tags, const TagSettings& settings,
@@ -217,7 +242,7 @@ TagResult TagMp3(const std::string& path, const TrackTags& tags, const TagSettin
     if (settings.id3Version <= 0)
         return TagResult::kNoTags;
     {
-        std::unique_ptr<TagLib::MPEG::File> file;
+        OpenedFile<TagLib::MPEG::File> file;
         int openErrno = 0;
         if (!Open(file, path, openErrno))
             return failure.CannotOpen(openErrno, "MP3");
@@ -288,7 +313,7 @@ template <typename FileType, typename Comments>
 TagResult TagXiph(const std::string& path, const char* formatName, GainStyle gainStyle,
                   Comments comments, const TrackTags& tags, const TagSettings& settings,
                   const Failure& failure) {
-    std::unique_ptr<FileType> file;
+    OpenedFile<FileType> file;
     int openErrno = 0;
     if (!Open(file, path, openErrno))
         return failure.CannotOpen(openErrno, formatName);
@@ -330,7 +355,7 @@ void SetAsfText(TagLib::ASF::Tag& tag, const char* name, const std::string& valu
 
 TagResult TagWma(const std::string& path, const TrackTags& tags, const TagSettings& settings,
                  const Failure& failure) {
-    std::unique_ptr<TagLib::ASF::File> file;
+    OpenedFile<TagLib::ASF::File> file;
     int openErrno = 0;
     if (!Open(file, path, openErrno))
         return failure.CannotOpen(openErrno, "WMA");
@@ -364,7 +389,7 @@ void SetInfoText(TagLib::RIFF::Info::Tag& tag, const char* id, const std::string
 // tag that most tag libraries read from a WAV file.
 TagResult TagWav(const std::string& path, const TrackTags& tags, const TagSettings& settings,
                  const Failure& failure) {
-    std::unique_ptr<TagLib::RIFF::WAV::File> file;
+    OpenedFile<TagLib::RIFF::WAV::File> file;
     int openErrno = 0;
     if (!Open(file, path, openErrno))
         return failure.CannotOpen(openErrno, "WAV");
@@ -392,7 +417,7 @@ TagResult TagAiff(const std::string& path, const TrackTags& tags, const TagSetti
                   const Failure& failure) {
     if (!WantsId3v2(settings))
         return TagResult::kNoTags;
-    std::unique_ptr<TagLib::RIFF::AIFF::File> file;
+    OpenedFile<TagLib::RIFF::AIFF::File> file;
     int openErrno = 0;
     if (!Open(file, path, openErrno))
         return failure.CannotOpen(openErrno, "AIFF");
