@@ -25,7 +25,10 @@ bool CFifoBuffer::Init(int samplesPerSlot, int slots) {
            slots);
     samplesPerSlot_ = std::max(samplesPerSlot, 0);
     slotCount_ = std::max(slots, 1);
-    storage_.assign(static_cast<size_t>(samplesPerSlot_) * static_cast<size_t>(slotCount_), 0);
+    // Left unfilled: a slot is read only after it was written, and filling megabytes the reader
+    // is about to write costs a page fault per page while the encoder waits for its first block.
+    storage_ = std::make_unique_for_overwrite<int16_t[]>(static_cast<size_t>(samplesPerSlot_) *
+                                                         static_cast<size_t>(slotCount_));
     lengths_.assign(static_cast<size_t>(slotCount_), 0);
     readIndex_ = writeIndex_ = 0;
     freeSlots_ = slotCount_;
@@ -35,10 +38,10 @@ bool CFifoBuffer::Init(int samplesPerSlot, int slots) {
 }
 
 void CFifoBuffer::DeInit() {
-    if (storage_.empty() && lengths_.empty())
+    if (!storage_ && lengths_.empty())
         return;
     QTRACE(TraceLevel(), "Entering CFifoBuffer::DeInit");
-    std::vector<int16_t>().swap(storage_);
+    storage_.reset();
     std::vector<int>().swap(lengths_);
     QTRACE(TraceLevel(), "Leaving CFifoBuffer::DeInit");
 }
@@ -54,7 +57,7 @@ int CFifoBuffer::Write(const int16_t* samples, int n) {
     if (freeSlots_.load() <= 0 || lengths_.empty())
         return 0;
     n = std::clamp(n, 0, samplesPerSlot_);
-    int16_t* slot = storage_.data() + static_cast<size_t>(writeIndex_) * samplesPerSlot_;
+    int16_t* slot = storage_.get() + static_cast<size_t>(writeIndex_) * samplesPerSlot_;
     std::memcpy(slot, samples, static_cast<size_t>(n) * sizeof(int16_t));
     lengths_[static_cast<size_t>(writeIndex_)] = n;
     writeIndex_ = (writeIndex_ + 1) % slotCount_;
@@ -69,7 +72,7 @@ int CFifoBuffer::Read(int16_t* destination) {
     if (freeSlots_.load() >= slotCount_ || lengths_.empty())
         return 0;
     const int n = lengths_[static_cast<size_t>(readIndex_)];
-    const int16_t* slot = storage_.data() + static_cast<size_t>(readIndex_) * samplesPerSlot_;
+    const int16_t* slot = storage_.get() + static_cast<size_t>(readIndex_) * samplesPerSlot_;
     std::memcpy(destination, slot, static_cast<size_t>(n) * sizeof(int16_t));
     readIndex_ = (readIndex_ + 1) % slotCount_;
     ++freeSlots_;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,7 +43,7 @@ public:
 
 private:
     // The order of these members follows the ring's record.
-    std::vector<int16_t> storage_;
+    std::unique_ptr<int16_t[]> storage_;
     std::vector<int> lengths_;
     int readIndex_ = 0;
     int writeIndex_ = 0;
