@@ -9,7 +9,8 @@
 #                     this machine's cores give two encoders at best
 #   ogg-quillow-1     quillow-cli rip -e ogg (quality 5, the defaults) with one encoder
 #   ogg-oggenc-seq    oggenc -q 5 on the WAV files, one after another
-#   mp3-onthefly/anticrackle  quillow-cli rip -e mp3 --threads N, CPU time of the two modes
+#   mp3-anticrackle   mp3-quillow with --anti-crackle; the two modes' CPU times are compared
+#                     over three pairs per run, since one pair moves by more than the 3 % asked
 #   flac-quillow-1    quillow-cli rip -e flac (level 5) with one encoder
 #   flac-tool-seq     flac -5 on the WAV files, one after another
 #   mp3-quillow-8     quillow-cli rip -e mp3 --threads 8: peak memory at 8 encoders
@@ -17,8 +18,9 @@
 # Usage: bench/rip/parallel.sh [BUILD_DIR] [WORK_DIR] [SECTORS_PER_TRACK,...] [RUNS]
 #   default: six tracks of 7500 sectors (600 s) and 3 runs; for the 74-minute disc give
 #   $(printf '18500,%.0s' $(seq 18)) without the last comma.
-# Prints the median wall time, CPU time (user + system) and peak memory of each, and the load
-# average before the runs (the machine may be shared).
+# Prints the median wall time, CPU time (user + system) and peak memory of each, the load
+# average before the runs (the machine may be shared), and before and after the runs the time
+# one `lame` takes on one track on each CPU: a virtual machine's CPUs need not run at one speed.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -29,7 +31,7 @@ maker="$build/bin/make-test-disc"
 for tool in "$cli" "$maker"; do
   [ -x "$tool" ] || { echo "parallel.sh: $tool is missing; build the tree first" >&2; exit 1; }
 done
-for tool in cd-paranoia lame oggenc flac /usr/bin/time; do
+for tool in cd-paranoia lame oggenc flac taskset /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "parallel.sh: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 if [ -n "${2:-}" ]; then
@@ -72,7 +74,19 @@ measure() {
 }
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# cpu_speeds: seconds of one lame on the first track, pinned to each CPU in turn.
+cpu_speeds() {
+  local first cpu line=""
+  first=$(ls "$work/wav"/*.wav | head -1)
+  for cpu in $(seq 0 $((threads - 1))); do
+    line+="$(/usr/bin/time -f "cpu$cpu %e s" taskset -c "$cpu" lame --quiet -b 128 --cbr -m s \
+      "$first" "$work/speed.mp3" 2>&1 >/dev/null)  "
+  done
+  echo "one lame per CPU $1: $line"
+}
+
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) CPUs; tracks $tracks; $runs runs"
+cpu_speeds before
 for run in $(seq "$runs"); do
   measure mp3-quillow "$cli" rip -d "$image" -e mp3 -o "$work/out" --on-the-fly --threads "$threads"
   measure mp3-lame-seq bash -c "for f in '$work/wav'/*.wav; do lame --quiet -b 128 --cbr -m s \"\$f\" '$work/out/'\$(basename \"\$f\" .wav).mp3 || exit 1; done"
@@ -81,6 +95,10 @@ for run in $(seq "$runs"); do
   measure mp3-lame-par bash -c "cd '$work/wav' && ls *.wav |
     xargs -P 2 -I{} lame --quiet -b 128 --cbr -m s {} '$work/out/'{}.mp3"
   measure mp3-anticrackle "$cli" rip -d "$image" -e mp3 -o "$work/out" --anti-crackle --threads "$threads"
+  for pair in 1 2 3; do
+    measure mode-onthefly "$cli" rip -d "$image" -e mp3 -o "$work/out" --on-the-fly --threads "$threads"
+    measure mode-anticrackle "$cli" rip -d "$image" -e mp3 -o "$work/out" --anti-crackle --threads "$threads"
+  done
   measure ogg-quillow-1 "$cli" rip -d "$image" -e ogg -o "$work/out" --on-the-fly --threads 1
   measure ogg-oggenc-seq bash -c "for f in '$work/wav'/*.wav; do oggenc --quiet -q 5 -o '$work/out/'\$(basename \"\$f\" .wav).ogg \"\$f\" || exit 1; done"
   measure flac-quillow-1 "$cli" rip -d "$image" -e flac -o "$work/out" --on-the-fly --threads 1
@@ -90,7 +108,7 @@ measure mp3-quillow-8 "$cli" rip -d "$image" -e mp3 -o "$work/out" --on-the-fly 
 
 printf '%-16s %9s %9s %9s\n' run "wall s" "cpu s" "peak MB"
 for name in mp3-quillow mp3-lame-seq mp3-pipeline mp3-lame-par mp3-anticrackle ogg-quillow-1 \
-            ogg-oggenc-seq flac-quillow-1 flac-tool-seq mp3-quillow-8; do
+            ogg-oggenc-seq flac-quillow-1 flac-tool-seq mp3-quillow-8 mode-onthefly mode-anticrackle; do
   printf '%-16s %9s %9s %9.1f\n' "$name" "$(echo "${walls[$name]}" | median)" \
     "$(echo "${cpus[$name]}" | median)" "$(echo "${peaks[$name]}" | median | awk '{ print $1 / 1024 }')"
 done
@@ -107,5 +125,6 @@ printf '  %-40s %6.3f\n' "mp3-quillow / mp3-lame-seq, wall" "$(ratio mp3-quillow
   "mp3-quillow / mp3-lame-par, wall" "$(ratio mp3-quillow mp3-lame-par walls)" \
   "mp3-lame-par / mp3-lame-seq, wall" "$(ratio mp3-lame-par mp3-lame-seq walls)" \
   "ogg-quillow-1 / ogg-oggenc-seq, wall" "$(ratio ogg-quillow-1 ogg-oggenc-seq walls)" \
-  "mp3-quillow / mp3-anticrackle, cpu" "$(ratio mp3-quillow mp3-anticrackle cpus)"
+  "on the fly / anti-crackle, cpu ($((runs * 3)) pairs)" "$(ratio mode-onthefly mode-anticrackle cpus)"
+cpu_speeds after
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
