@@ -9,6 +9,8 @@
 
 #include "DebugLog.h"
 #include "Encoder.h"
+#include "ReplayGain.h"
+#include "RipSink.h"
 
 namespace {
 
@@ -245,6 +247,8 @@ void CAsyncEncoder::ThreadProc() {
         }
         ++blocksTaken_;
         if (n > 0) {
+            if (meter_)
+                meter_->Add(block.data(), static_cast<size_t>(n) / kRipChannels);
             errno = 0;
             const int result = encoder_->EncodeChunk(block.data(), static_cast<uint32_t>(n));
             if (result != 0)

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+class LoudnessMeter;
+
 class CEncoder;
 
 // The ring. Write and Read run with the owner's mutex held; BuffersAvailable may be read without.
@@ -78,6 +80,10 @@ public:
     // takes them from there once the ring is empty. The caller owns the file. With it, every
     // block but the last must fill a slot.
     void SetOverflow(int fd);
+    // Call before the first Write: the encoder thread feeds `meter` every block it encodes, so
+    // the loudness is measured on its thread instead of the writer's. The caller owns the meter
+    // and reads it after the thread's end.
+    void MeasureLoudness(LoudnessMeter* meter) { meter_ = meter; }
     // Tells the thread that no more blocks come: it encodes what is queued and ends. Returns at
     // once.
     void RequestFinish();
@@ -141,6 +147,7 @@ private:
     std::atomic<uint64_t> blocksTaken_{0};
     std::atomic<uint64_t> samplesEncoded_{0};  // for the time-out: is the thread still moving?
 
+    LoudnessMeter* meter_ = nullptr;
     int overflowFd_ = -1;
     bool overflowing_ = false;                  // writer only: later blocks follow into the file
     std::atomic<uint64_t> overflowWritten_{0};  // bytes

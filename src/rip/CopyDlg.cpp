@@ -482,7 +482,7 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
         TrackResult& result = results_[static_cast<size_t>(j)];
         result.damage.clear();
         result.loudness.reset();
-        if (settings_.replayGain)
+        if (settings_.replayGain && !LoudnessOnEncoderSide(j))
             result.loudness.emplace();
     }
     sums.assign(checksummers.size(), std::nullopt);
@@ -672,7 +672,8 @@ CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
 CRipJob::StepResult CRipJob::EncodeWav(CEncoder& encoder, const std::string& wavPath,
                                        const std::string& name, const std::string& finalPath,
                                        const std::atomic<int>& abort, std::atomic<int>& percent,
-                                       std::string& failure, EncodeStage& stage) {
+                                       std::string& failure, EncodeStage& stage,
+                                       LoudnessMeter* meter) {
     stage = EncodeStage::kOpen;
     COPY_TRACE("Entering WavToMpeg ");
     ISndStreamWAV stream;
@@ -709,6 +710,8 @@ CRipJob::StepResult CRipJob::EncodeWav(CEncoder& encoder, const std::string& wav
             break;
         for (int at = 0; at < got && !failed && abort.load() == 0; at += blockBytes) {
             const int count = std::min(blockBytes, got - at);
+            if (meter)
+                meter->Add(buffer.data() + at / 2, static_cast<size_t>(count) / 4);
             errno = 0;
             if (encoder.EncodeChunk(buffer.data() + at / 2, static_cast<uint32_t>(count / 2)) !=
                 0) {

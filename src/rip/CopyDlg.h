@@ -244,6 +244,9 @@ private:
         bool wouldStream = false;
         bool refusedAudio = false;  // its encoder refused audio after the whole track was read
         bool notOpened = false;     // its encoder's stream never opened, after the read
+        // With ReplayGain, unless de-emphasised: measured on the encoder's side, where the
+        // track's samples pass anyway; the track's result takes it when it is reported.
+        std::optional<LoudnessMeter> loudness;
     };
 
     struct TrackResult {
@@ -266,6 +269,10 @@ private:
     // The reader's part of track i: the checks, then the track streamed to a free encoder (on
     // the fly) or into a temporary WAV file that waits for one.
     void ReadForEncoder(int i, EncoderPool& pool);
+    // Several encoders: track i's loudness is measured by its encoder, which spreads that work
+    // over the encoders instead of loading the reader. A de-emphasised track keeps the reader's
+    // measurement of the filtered audio.
+    bool LoudnessOnEncoderSide(int i) const;
     StepResult StreamTrack(int i, CEncoder& encoder, EncoderPool& pool);
     StepResult SpillTrack(int i, CEncoder& encoder, EncoderPool& pool, bool onTheFly);
     // The encoder's side (a pool thread): the end of a streamed track, a waiting WAV file.
@@ -358,9 +365,11 @@ private:
     enum class EncodeStage { kOpen, kEncode, kClose };
     // The encoder's InitEncoder has run. Sets `percent` as it goes; a failure's text goes to
     // `failure` for the caller to report, and where it happened to `stage`.
+    // With `meter`, the loudness of what is encoded is measured into it.
     StepResult EncodeWav(CEncoder& encoder, const std::string& wavPath, const std::string& name,
                          const std::string& finalPath, const std::atomic<int>& abort,
-                         std::atomic<int>& percent, std::string& failure, EncodeStage& stage);
+                         std::atomic<int>& percent, std::string& failure, EncodeStage& stage,
+                         LoudnessMeter* meter = nullptr);
     // The tags of track i as its encoder's file carries them (the album gain not yet known).
     TrackTags TagsOf(int i, const CEncoder& encoder) const;
     void TagOutput(int i, CEncoder& encoder, const PendingFile& output);

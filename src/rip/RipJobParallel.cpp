@@ -53,6 +53,10 @@ void CRipJob::RipParallel(int threads) {
     parallel_ = false;
 }
 
+bool CRipJob::LoudnessOnEncoderSide(int i) const {
+    return parallel_ && settings_.replayGain && !Deemphasised(i);
+}
+
 void CRipJob::StopTasksFrom(int first) {
     std::lock_guard<std::mutex> lock(tasksMutex_);
     for (size_t i = static_cast<size_t>(std::max(first, 0)); i < tasks_.size(); ++i)
@@ -156,6 +160,10 @@ CRipJob::StepResult CRipJob::StreamTrack(int i, CEncoder& encoder, EncoderPool& 
             task.encoding = true;
         }
         task.sink->SetDetached(task.overflow.Descriptor());
+        if (LoudnessOnEncoderSide(i)) {
+            task.loudness.emplace();
+            task.sink->MeasureLoudness(&*task.loudness);
+        }
         result =
             ReadTrack(i, *task.sink, "MPEG", task.path, results_[static_cast<size_t>(i)].checksums);
         lastRingHighWater_ = task.sink->MostSlotsUsed();
@@ -182,6 +190,8 @@ CRipJob::StepResult CRipJob::SpillTrack(int i, CEncoder& encoder, EncoderPool& p
             return StepResult::kFailed;
     }
     tracks_.SetWorkPath(i, task.path);
+    if (LoudnessOnEncoderSide(i))
+        task.loudness.emplace();
     pool.Queue([this, i] { EncodeSpilled(i); });
     return StepResult::kOk;
 }
@@ -236,7 +246,8 @@ void CRipJob::EncodeSpilled(int i) {
         task.encoding = true;
         EncodeStage stage;
         step = EncodeWav(encoder, task.wav.Path(), WithoutExtension(task.path), task.path,
-                         task.abort, encodedPercent_[static_cast<size_t>(i)], failure, stage);
+                         task.abort, encodedPercent_[static_cast<size_t>(i)], failure, stage,
+                         task.loudness ? &*task.loudness : nullptr);
         if (step == StepResult::kFailed && task.wouldStream) {
             task.notOpened = stage == EncodeStage::kOpen;
             task.refusedAudio = stage == EncodeStage::kEncode;
@@ -323,6 +334,11 @@ void CRipJob::ReportTaskLines(int i) {
     } else if (task.refusedAudio) {  // one encoder's read would have ended with the failure
         log_.RemoveTrack(trackNumber, 'C');
         result.checksums.reset();
+    }
+    if (task.loudness) {
+        task.loudness->End();
+        result.loudness = std::move(task.loudness);
+        task.loudness.reset();
     }
     StepResult step = task.step;
     if (!task.failure.empty())

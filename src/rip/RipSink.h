@@ -74,6 +74,8 @@ public:
     // cannot take goes on into the overflow file `fd`), and Finish only hands over the last
     // samples; WaitEncoded then waits on another thread.
     void SetDetached(int overflowFd);
+    // Before the first Put: the encoder thread measures the loudness into `meter`.
+    void MeasureLoudness(LoudnessMeter* meter) { async_.MeasureLoudness(meter); }
     // After Finish: waits until the encoder has taken every sample; false when it failed.
     bool WaitEncoded();
 
