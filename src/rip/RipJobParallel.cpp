@@ -190,8 +190,6 @@ CRipJob::StepResult CRipJob::SpillTrack(int i, CEncoder& encoder, EncoderPool& p
             return StepResult::kFailed;
     }
     tracks_.SetWorkPath(i, task.path);
-    if (LoudnessOnEncoderSide(i))
-        task.loudness.emplace();
     pool.Queue([this, i] { EncodeSpilled(i); });
     return StepResult::kOk;
 }
@@ -218,6 +216,8 @@ void CRipJob::FinishStream(int i, StepResult readResult) {
         std::lock_guard<std::mutex> lock(tasksMutex_);
         task.sink.reset();  // ends the encoder thread
     }
+    if (task.loudness)
+        task.loudness->End();
     task.overflow.Discard();
     int closed;
     int closeError;
@@ -244,10 +244,15 @@ void CRipJob::EncodeSpilled(int i) {
     StepResult step = StepResult::kAborted;
     if (task.abort.load() == 0) {
         task.encoding = true;
+        // A meter takes about a megabyte until it ends: made here, not for every queued track.
+        if (LoudnessOnEncoderSide(i))
+            task.loudness.emplace();
         EncodeStage stage;
         step = EncodeWav(encoder, task.wav.Path(), WithoutExtension(task.path), task.path,
                          task.abort, encodedPercent_[static_cast<size_t>(i)], failure, stage,
                          task.loudness ? &*task.loudness : nullptr);
+        if (task.loudness)
+            task.loudness->End();
         if (step == StepResult::kFailed && task.wouldStream) {
             task.notOpened = stage == EncodeStage::kOpen;
             task.refusedAudio = stage == EncodeStage::kEncode;
@@ -336,7 +341,6 @@ void CRipJob::ReportTaskLines(int i) {
         result.checksums.reset();
     }
     if (task.loudness) {
-        task.loudness->End();
         result.loudness = std::move(task.loudness);
         task.loudness.reset();
     }
