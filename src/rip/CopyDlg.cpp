@@ -711,7 +711,7 @@ CRipJob::StepResult CRipJob::EncodeWav(CEncoder& encoder, const std::string& wav
         for (int at = 0; at < got && !failed && abort.load() == 0; at += blockBytes) {
             const int count = std::min(blockBytes, got - at);
             if (meter)
-                meter->Add(buffer.data() + at / 2, static_cast<size_t>(count) / 4);
+                meter->Add(buffer.data() + at / 2, static_cast<size_t>(count) / 2 / kRipChannels);
             errno = 0;
             if (encoder.EncodeChunk(buffer.data() + at / 2, static_cast<uint32_t>(count / 2)) !=
                 0) {
