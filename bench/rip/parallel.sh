@@ -18,6 +18,8 @@
 # Usage: bench/rip/parallel.sh [BUILD_DIR] [WORK_DIR] [SECTORS_PER_TRACK,...] [RUNS]
 #   default: six tracks of 7500 sectors (600 s) and 3 runs; for the 74-minute disc give
 #   $(printf '18500,%.0s' $(seq 18)) without the last comma.
+# The four MP3 runs go forward and then backward in each run, and each one's figure for the run
+# is the mean of its two.
 # Prints the median wall time, CPU time (user + system) and peak memory of each, the load
 # average before the runs (the machine may be shared), and before and after the runs the time
 # one `lame` takes on one track on each CPU: a virtual machine's CPUs need not run at one speed.
@@ -87,13 +89,38 @@ cpu_speeds() {
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) CPUs; tracks $tracks; $runs runs"
 cpu_speeds before
+# The MP3 comparisons, each measured by mp3_run NAME.
+mp3_run() {
+  case "$1" in
+    mp3-quillow) measure "$1" "$cli" rip -d "$image" -e mp3 -o "$work/out" --on-the-fly --threads "$threads" ;;
+    mp3-lame-seq) measure "$1" bash -c "for f in '$work/wav'/*.wav; do lame --quiet -b 128 --cbr -m s \"\$f\" '$work/out/'\$(basename \"\$f\" .wav).mp3 || exit 1; done" ;;
+    mp3-pipeline) measure "$1" bash -c "cd '$work/out' && cd-paranoia -q -d '$image' -B '1-' >/dev/null 2>&1 &&
+      ls *.wav | xargs -P 2 -I{} lame --quiet -b 128 --cbr -m s {} {}.mp3" ;;
+    mp3-lame-par) measure "$1" bash -c "cd '$work/wav' && ls *.wav |
+      xargs -P 2 -I{} lame --quiet -b 128 --cbr -m s {} '$work/out/'{}.mp3" ;;
+  esac
+}
+# fold NAME...: a run's two figures of each NAME become their mean (the peak: the higher).
+fold() {
+  local name kind values
+  for name in "$@"; do
+    for kind in walls cpus peaks; do
+      local -n figures="$kind"
+      read -ra values <<<"${figures[$name]}"
+      local n=${#values[@]}
+      local a="${values[$((n - 2))]}" b="${values[$((n - 1))]}"
+      figures[$name]="${values[*]:0:$((n - 2))} $(awk -v a="$a" -v b="$b" -v k="$kind" \
+        'BEGIN { print (k == "peaks") ? (a > b ? a : b) : (a + b) / 2 }') "
+    done
+  done
+}
+mp3_names=(mp3-quillow mp3-lame-seq mp3-lame-par mp3-pipeline)
 for run in $(seq "$runs"); do
-  measure mp3-quillow "$cli" rip -d "$image" -e mp3 -o "$work/out" --on-the-fly --threads "$threads"
-  measure mp3-lame-seq bash -c "for f in '$work/wav'/*.wav; do lame --quiet -b 128 --cbr -m s \"\$f\" '$work/out/'\$(basename \"\$f\" .wav).mp3 || exit 1; done"
-  measure mp3-pipeline bash -c "cd '$work/out' && cd-paranoia -q -d '$image' -B '1-' >/dev/null 2>&1 &&
-    ls *.wav | xargs -P 2 -I{} lame --quiet -b 128 --cbr -m s {} {}.mp3"
-  measure mp3-lame-par bash -c "cd '$work/wav' && ls *.wav |
-    xargs -P 2 -I{} lame --quiet -b 128 --cbr -m s {} '$work/out/'{}.mp3"
+  # Forward, then backward: the mean of each pair cancels a drift of the machine's speed
+  # within the run, which at times moves by a quarter within minutes.
+  for name in "${mp3_names[@]}"; do mp3_run "$name"; done
+  for ((k = ${#mp3_names[@]} - 1; k >= 0; k--)); do mp3_run "${mp3_names[$k]}"; done
+  fold "${mp3_names[@]}"
   measure mp3-anticrackle "$cli" rip -d "$image" -e mp3 -o "$work/out" --anti-crackle --threads "$threads"
   for pair in 1 2 3; do
     measure mode-onthefly "$cli" rip -d "$image" -e mp3 -o "$work/out" --on-the-fly --threads "$threads"
