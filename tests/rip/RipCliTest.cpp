@@ -484,7 +484,8 @@ TEST_F(RipCliTest, ConcurrentRipsIntoOneFolder) {
 }
 
 // A full disk (a 512 KiB tmpfs): the track fails, its JSON entry and the message on stderr say
-// why in the system's words, nothing half-written stays, and the exit status is 1.
+// why in the system's words, nothing half-written stays, and the exit status is 1. One encoder:
+// with two, the second track's writes may take the space before the first track is done.
 TEST_F(RipCliTest, FullDiskFailsTheTrackAndSaysWhy) {
     Write({150, 600}, testdisc::DataTrack::kNone);
     const std::string out = home.File("out");
@@ -495,9 +496,9 @@ TEST_F(RipCliTest, FullDiskFailsTheTrackAndSaysWhy) {
         std::string dir;
         ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
     } unmount{out};
-    const CliResult rip = RunCli(
-        {"rip", "-d", Cue(), "-e", "wav", "-o", out, "--name-format", "<tracknum>", "--json"},
-        home.Path(), "zh_CN.UTF-8");
+    const CliResult rip = RunCli({"rip", "-d", Cue(), "-e", "wav", "-o", out, "--name-format",
+                                  "<tracknum>", "--json", "--threads", "1"},
+                                 home.Path(), "zh_CN.UTF-8");
     EXPECT_EQ(rip.status, 1) << rip.err;
     EXPECT_EQ(Statuses(rip.out), (std::vector<std::string>{"ok", "failed"})) << rip.out;
     EXPECT_TRUE(std::regex_search(rip.out, std::regex("\"error\": \"[^\"]*磁盘空间不足")))
