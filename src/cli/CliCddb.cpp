@@ -11,6 +11,7 @@
 #include "MusicBrainzDisc.h"
 #include "ReleaseChoice.h"
 #include "RemoteQueryTask.h"
+#include "StopSignals.h"
 #include "Translate.h"
 
 namespace {
@@ -35,11 +36,15 @@ void PrintNewStatus(const std::string& text, std::string& shown) {
     std::fflush(g_statusOut);
 }
 
+// Runs `work` on the query's worker, printing its status; a stop signal (Ctrl+C during a rip)
+// cancels it.
 int RunWithStatus(const std::function<int()>& work) {
     RemoteQueryTask task;
     std::string shown;
     task.Start(work);
     for (;;) {
+        if (StopSignals::Flag().load() && !task.CancelRequested())
+            task.Cancel();
         const RemoteQueryTask::Tick tick = task.Poll();
         if (tick.textChanged)
             PrintNewStatus(tick.text, shown);
@@ -49,24 +54,25 @@ int RunWithStatus(const std::function<int()>& work) {
     }
 }
 
+// Runs a CDDB query and keeps its result; a failure is reported unless a stop signal ended it.
+bool RunCliQuery(const std::function<int()>& work) {
+    g_lastResult = RunWithStatus(work) != 0 ? 1 : 0;
+    if (g_lastResult == 0 && !StopSignals::Flag().load())
+        std::fputs(Tr("CliCddb", "quillow-cli：CDDB 查询失败\n").c_str(), stderr);
+    return g_lastResult == 1;
+}
+
 }  // namespace
 
 void InstallCliCddb(std::FILE* statusOut) {
     g_statusOut = statusOut;
     InstallCddbLookupHooks();
-    InstallMusicBrainzLookupHook(ChooseReleaseWithNotifier);
-    LookupHooks().runRemoteQuery = [](const std::function<int()>& work) {
-        g_lastResult = RunWithStatus(work) != 0 ? 1 : 0;
-        if (g_lastResult == 0)
-            std::fputs(Tr("CliCddb", "quillow-cli：CDDB 查询失败\n").c_str(), stderr);
-    };
+    InstallMusicBrainzLookupHook(ChooseReleaseWithNotifier, &StopSignals::Flag());
+    LookupHooks().runRemoteQuery = [](const std::function<int()>& work) { RunCliQuery(work); };
 }
 
 bool RunCliRemoteQuery(DiscInfo& disc) {
-    g_lastResult = RunWithStatus([&disc] { return disc.RemoteLookup(); }) != 0 ? 1 : 0;
-    if (g_lastResult == 0)
-        std::fputs(Tr("CliCddb", "quillow-cli：CDDB 查询失败\n").c_str(), stderr);
-    return g_lastResult == 1;
+    return RunCliQuery([&disc] { return disc.RemoteLookup(); });
 }
 
 int LastCliRemoteResult() {

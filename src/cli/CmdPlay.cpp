@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -19,35 +18,10 @@
 #include "CliRecords.h"
 #include "Commands.h"
 #include "PlayControl.h"
+#include "StopSignals.h"
 #include "Translate.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) {
-    g_interrupted = 1;
-}
-
-// Restores the previous handlers of SIGINT and SIGTERM when it goes.
-class InterruptGuard {
-public:
-    InterruptGuard() {
-        g_interrupted = 0;
-        oldInt_ = std::signal(SIGINT, OnInterrupt);
-        oldTerm_ = std::signal(SIGTERM, OnInterrupt);
-    }
-    ~InterruptGuard() {
-        std::signal(SIGINT, oldInt_);
-        std::signal(SIGTERM, oldTerm_);
-    }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    void (*oldInt_)(int);
-    void (*oldTerm_)(int);
-};
 
 // The player's completion codes, posted from its thread to the command's loop.
 class NoticeQueue {
@@ -144,7 +118,7 @@ int CmdPlay(int argc, char** argv) {
 
     PlayView view;
     view.state = DiscState::kReady;
-    InterruptGuard interrupts;
+    StopSignals signals;
     if (!PlayFocusedTrack(player, view, track - 1))
         return Fail(FillArgs(Tr("CmdPlay", "无法播放音轨 %1"), {std::to_string(track)}));
 
@@ -156,7 +130,7 @@ int CmdPlay(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto nextTick = Clock::now();
     while (view.state == DiscState::kPlaying) {
-        if (g_interrupted) {
+        if (signals.Raised()) {
             StopPlaying(player, view);
             break;
         }

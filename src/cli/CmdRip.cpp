@@ -547,6 +547,9 @@ int CmdRip(int argc, char** argv) {
     TrackRecordList records;
     if (!ReadDiscRecords(doc, records))
         return kExitFailed;
+    // Ctrl+C during the titles' look-up ends it, and the command, before anything is ripped.
+    if (signals.Raised())
+        return 128 + signals.Signal();
     ApplyReadOffset(cd, options.readOffset);
 
     // A track the disc does not have is a mistake in the command, not a track to leave out.

@@ -11,12 +11,15 @@ namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t g_signal = 0;
+std::atomic<bool> g_flag{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 int g_pipe[2] = {-1, -1};
 struct sigaction g_previous[3];
 
 void OnStopSignal(int signal) {
     const int saved = errno;
     g_signal = signal;
+    g_flag.store(true);
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
     errno = saved;
@@ -26,6 +29,7 @@ void OnStopSignal(int signal) {
 
 StopSignals::StopSignals() {
     g_signal = 0;
+    g_flag.store(false);
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         g_pipe[0] = g_pipe[1] = -1;
     struct sigaction action {};
@@ -47,7 +51,11 @@ StopSignals::~StopSignals() {
 }
 
 bool StopSignals::Raised() const {
-    return g_signal != 0;
+    return g_flag.load();
+}
+
+const std::atomic<bool>& StopSignals::Flag() {
+    return g_flag;
 }
 
 int StopSignals::Signal() const {

@@ -3,6 +3,8 @@
 // a pipe becomes readable so an event loop can wake for them. One object at a time.
 #pragma once
 
+#include <atomic>
+
 class StopSignals {
 public:
     StopSignals();
@@ -18,4 +20,8 @@ public:
     int WakeDescriptor() const;
     // Empties the pipe after a wake-up.
     void Drain() const;
+
+    // Set once one of the signals arrived while an object lives: a cancel flag for work that
+    // cannot watch the object, such as a network exchange the command waits on.
+    static const std::atomic<bool>& Flag();
 };

@@ -77,8 +77,8 @@ MbDiscOutcome LookUpInMusicBrainz(DiscInfo& disc, const ReleaseChooser& chooser,
     return outcome;
 }
 
-void InstallMusicBrainzLookupHook(ReleaseChooser chooser) {
-    LookupHooks().queryMusicBrainz = [chooser](DiscInfo& disc) {
-        return LookUpInMusicBrainz(disc, chooser).chosen >= 0 ? 1 : 0;
+void InstallMusicBrainzLookupHook(ReleaseChooser chooser, const std::atomic<bool>* cancel) {
+    LookupHooks().queryMusicBrainz = [chooser, cancel](DiscInfo& disc) {
+        return LookUpInMusicBrainz(disc, chooser, cancel).chosen >= 0 ? 1 : 0;
     };
 }

@@ -37,5 +37,7 @@ struct MbDiscOutcome {
 MbDiscOutcome LookUpInMusicBrainz(DiscInfo& disc, const ReleaseChooser& chooser,
                                   const std::atomic<bool>* cancel = nullptr);
 
-// Installs MusicBrainz as the disc model's queryMusicBrainz source, choosing with `chooser`.
-void InstallMusicBrainzLookupHook(ReleaseChooser chooser);
+// Installs MusicBrainz as the disc model's queryMusicBrainz source, choosing with `chooser`; a
+// look-up ends soon after `cancel` (when given) is set.
+void InstallMusicBrainzLookupHook(ReleaseChooser chooser,
+                                  const std::atomic<bool>* cancel = nullptr);

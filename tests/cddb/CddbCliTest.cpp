@@ -3,6 +3,10 @@
 // for the next look-up) and `servers`.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+
 #include "CliRunner.h"
 #include "LoopbackCddbServer.h"
 #include "TempHome.h"
@@ -21,10 +25,16 @@ protected:
     CddbCliTest() : server(LoopbackCddbServer::Transport::kCddbp) {
         testdisc::Layout layout{{1500, 900, 3000}};
         EXPECT_TRUE(testdisc::WriteTestDisc(home.File("disc"), layout));
+        WriteSetup("CDBBTimeOut=2\n");
+    }
+
+    // setup.ini with the loopback server as the only one and `general` in [General].
+    void WriteSetup(const std::string& general) {
         WriteWholeFile(home.File("setup.ini"),
-                       "[General]\nCDDDEmailAddress=tester@example.org\nCDBBTimeOut=2\n"
-                       "[CDDB Servers]\nSites Number=1\nActiveSite=0\nAddress0=127.0.0.1\n"
-                       "Location0=loopback\nPath0=-\nPort0=" +
+                       "[General]\nCDDDEmailAddress=tester@example.org\n" + general +
+                           "[AccurateRip]\nLookup=0\n"
+                           "[CDDB Servers]\nSites Number=1\nActiveSite=0\nAddress0=127.0.0.1\n"
+                           "Location0=loopback\nPath0=-\nPort0=" +
                            std::to_string(server.Port()) + "\nProtocol0=0\nEditable0=0\n");
     }
 
@@ -111,6 +121,29 @@ TEST_F(CddbCliTest, AFailedRemoteLookupSaysWhy) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Has(r.out, "没有找到匹配\n")) << r.out;
     EXPECT_TRUE(Has(r.err, "CDDB 查询失败"));
+}
+
+// A rip asks the server for the titles first; Ctrl+C while the server says nothing ends the
+// look-up and the command at once, long before the time-out, and nothing is ripped.
+TEST_F(CddbCliTest, CtrlCDuringARipsLookUpEndsTheCommand) {
+    Reply silence;
+    silence.delivery = Reply::Delivery::kSilent;
+    server.On("cddb query", silence);
+    WriteSetup("CDBBTimeOut=60\nCDBBAutoConnect=1\nSourceOrder=cddb\n");
+    const std::string out = home.File("out");
+    const InterruptedCli run = RunCliAndInterrupt(
+        {"rip", "-d", home.File("disc.cue"), "-e", "wav", "-o", out}, home.Path(),
+        [this] {
+            const std::vector<std::string> commands = server.Commands();
+            return std::any_of(commands.begin(), commands.end(),
+                               [](const std::string& c) { return c.rfind("cddb query", 0) == 0; });
+        },
+        "zh_CN.UTF-8");
+    ASSERT_TRUE(run.signalled) << run.result.err;
+    EXPECT_EQ(run.result.status, 128 + SIGINT) << run.result.err;
+    EXPECT_LT(run.afterSignal, std::chrono::seconds(20));
+    EXPECT_FALSE(Has(run.result.err, "CDDB 查询失败")) << run.result.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST_F(CddbCliTest, ServersListsTheListWithTheActiveOneMarked) {

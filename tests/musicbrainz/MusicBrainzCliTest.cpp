@@ -2,6 +2,7 @@
 // server answering as the web service does.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -133,6 +134,24 @@ TEST_F(MusicBrainzCli, RipTagsTheReleaseAndPublishesItsCover) {
     EXPECT_EQ(read["picture.bytes"], std::to_string(jpeg.size()));
     EXPECT_EQ(ReadReleaseTags(album + "Waves.mp3")["TXXX:MusicBrainz Artist Id"],
               "c4000000-0000-4000-8000-000000000003");
+}
+
+// Ctrl+C while a rip waits for a MusicBrainz server that says nothing ends the look-up and the
+// command at once, long before the time-out, and nothing is ripped.
+TEST_F(MusicBrainzCli, CtrlCDuringARipsLookUpEndsTheCommand) {
+    ServeReply(nettest::Stalled());
+    WriteWholeFile(home_.File("setup.ini"),
+                   "[General]\nCDBBTimeOut=60\nCDBBAutoConnect=1\nSourceOrder=musicbrainz\n"
+                   "[MusicBrainz]\nServer=" +
+                       server_.BaseUrl() + "\n[AccurateRip]\nLookup=0\n");
+    const std::string out = home_.File("out");
+    const InterruptedCli run =
+        RunCliAndInterrupt({"rip", "-d", home_.File("disc.cue"), "-e", "wav", "-o", out},
+                           home_.Path(), [this] { return !server_.Requests().empty(); });
+    ASSERT_TRUE(run.signalled) << run.result.err;
+    EXPECT_EQ(run.result.status, 128 + SIGINT) << run.result.err;
+    EXPECT_LT(run.afterSignal, std::chrono::seconds(20));
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 }  // namespace

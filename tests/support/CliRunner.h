@@ -1,6 +1,8 @@
 // Runs the real quillow-cli binary for end-to-end tests and collects what it printed.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,19 @@ struct CliResult {
 // locale `locale` (LC_ALL; LANG and LC_MESSAGES removed): English unless a test asks for another.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& home,
                  const std::string& locale = "en_US.UTF-8");
+
+// A run that RunCliAndInterrupt ended with SIGINT.
+struct InterruptedCli {
+    CliResult result;
+    bool signalled = false;                    // `ready` answered true while the program ran
+    std::chrono::milliseconds afterSignal{0};  // from the signal to the program's end
+};
+
+// Runs quillow-cli as RunCli does, asks `ready` every 10 ms and, once it answers true, sends the
+// program SIGINT. A program that does not end within 60 s of the signal is killed.
+InterruptedCli RunCliAndInterrupt(const std::vector<std::string>& args, const std::string& home,
+                                  const std::function<bool()>& ready,
+                                  const std::string& locale = "en_US.UTF-8");
 
 // Path of the quillow-cli binary under test.
 std::string CliPath();
