@@ -109,6 +109,24 @@ TEST_P(SkinTest, DropDownListsShowTheHighlightedEntryReadably) {
     }
 }
 
+// A long list that cannot be typed into opens with its visible count of entries, not screen-tall.
+TEST_P(SkinTest, ALongDropDownListOpensWithItsVisibleCount) {
+    ASSERT_TRUE(LoadSkin(*qApp));
+    QComboBox genres;
+    for (int i = 0; i < 150; ++i)
+        genres.addItem(QStringLiteral("Genre %1").arg(i));
+    genres.setMaxVisibleItems(20);
+    genres.show();
+    genres.showPopup();
+    QAbstractItemView* view = genres.view();
+    ASSERT_TRUE(WaitFor([&] { return view->isVisible(); }));
+    const int row = view->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    EXPECT_LE(view->window()->height(), row * 22);
+    EXPECT_GE(view->window()->height(), row * 10);
+    genres.hidePopup();
+}
+
 TEST_P(SkinTest, ListViewsShowTheSelectedRowReadably) {
     ASSERT_TRUE(LoadSkin(*qApp));
     QTreeWidget list;
