@@ -14,6 +14,20 @@
 namespace {
 
 constexpr const char* kSection = "playlist";
+// Above any real list; a count beyond it cannot be the list's own.
+constexpr int kMaxPlsEntries = 1000000;
+
+// The entries the list holds: its count, or 0 when that cannot be right, and then on past every
+// FileN that follows, so an entry the count leaves out is never written over.
+int PlsEntryCount(const IniFile& pls) {
+    int n = pls.ReadInt(kSection, "NumberOfEntries", 0);
+    if (n < 0 || n > kMaxPlsEntries)
+        n = 0;
+    while (n < kMaxPlsEntries &&
+           !pls.ReadString(kSection, "File" + std::to_string(n + 1), "").empty())
+        ++n;
+    return n;
+}
 
 std::string LowerAscii(std::string_view text) {
     std::string lower(text);
@@ -89,7 +103,7 @@ void CPlaylist::AppendM3u(const std::vector<std::string>& entries) const {
 void CPlaylist::AppendPls(const std::vector<std::string>& entries) const {
     IniFile pls(PlsPath());
     IniBatch batch(pls);  // one replace of the whole file
-    int n = pls.ReadInt(kSection, "NumberOfEntries", 0);
+    int n = PlsEntryCount(pls);
     for (const std::string& entry : entries) {
         ++n;
         pls.WriteInt(kSection, "NumberOfEntries", n);

@@ -149,6 +149,37 @@ TEST(PlaylistTest, ExistingPlsKeysKeepTheirPlaceAndNewOnesEndTheSection) {
               "File2=new.mp3\n\n[after]\nx=1\n");
 }
 
+// A count that is wrong, missing or beyond any list: the new entry goes after the last FileN
+// the list holds, and none is written over.
+TEST(PlaylistTest, AWrongEntryCountNeitherOverwritesNorOverflows) {
+    const struct {
+        const char* count;  // the NumberOfEntries line, or ""
+        const char* entries;
+        int expectedCount;  // after one entry is added; it is the new entry's number
+    } cases[] = {
+        {"NumberOfEntries=1\n", "File1=a.mp3\nFile2=b.mp3\n", 3},
+        {"", "File1=a.mp3\n", 2},
+        {"NumberOfEntries=-5\n", "File1=a.mp3\n", 2},
+        {"NumberOfEntries=2147483647\n", "File1=a.mp3\n", 2},
+        {"NumberOfEntries=2147483647\n", "", 1},
+        {"NumberOfEntries=abc\n", "File1=a.mp3\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.count) + c.entries);
+        TempHome home;
+        WriteWholeFile(home.File("l.pls"), std::string("[playlist]\n") + c.count + c.entries);
+        CPlaylist(home.File("l")).AddEntry(home.File("new.mp3"));
+        const std::string pls = ReadWholeFile(home.File("l.pls"));
+        const std::string n = std::to_string(c.expectedCount);
+        EXPECT_NE(pls.find("NumberOfEntries=" + n + "\n"), std::string::npos) << pls;
+        EXPECT_NE(pls.find("File" + n + "=new.mp3\n"), std::string::npos) << pls;
+        for (const char* old : {"File1=a.mp3\n", "File2=b.mp3\n"})
+            EXPECT_EQ(pls.find(old) != std::string::npos,
+                      std::string(c.entries).find(old) != std::string::npos)
+                << pls;
+    }
+}
+
 TEST(PlaylistTest, AnM3uThatCannotBeOpenedIsSkippedQuietly) {
     TempHome home;
     std::filesystem::create_directory(home.File("blocked.m3u"));
