@@ -21,14 +21,6 @@ std::string Slurp(const std::string& path) {
     return buffer.str();
 }
 
-}  // namespace
-
-std::string CliPath() {
-    return QUILLOW_CLI_PATH;
-}
-
-namespace {
-
 // quillow-cli started as RunCli describes, its output going to files in `home`.
 class CliProcess {
 public:
@@ -113,6 +105,10 @@ private:
 };
 
 }  // namespace
+
+std::string CliPath() {
+    return QUILLOW_CLI_PATH;
+}
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& home,
                  const std::string& locale) {
