@@ -1,24 +1,17 @@
 // quillow-cli playlist and play, run as the real binary on disc images, with the silent output.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CliRunner.h"
 #include "TempHome.h"
 #include "TestDisc.h"
-
-extern char** environ;
 
 namespace {
 
@@ -146,45 +139,15 @@ TEST_F(PlayCliTest, PlayRefusesTracksItCannotPlay) {
 
 TEST_F(PlayCliTest, CtrlCStopsPlaying) {
     const std::string cue = Disc({{7500}});
-    const std::string outPath = home_.File("play.out");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    ::setenv("QUILLOW_HOME", home_.Path().c_str(), 1);
-    const std::string cli = CliPath();
-    std::vector<std::string> args = {cli, "play", "-d", cue, "-t", "1"};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-
-    const bool playing = [&] {
-        for (int i = 0; i < 1000; ++i) {
-            if (ReadWholeFile(outPath).find("正在播放") != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }();
-    ::kill(pid, SIGINT);
-    int status = 0;
-    const auto start = Clock::now();
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() - start > std::chrono::seconds(5)) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            FAIL() << "play did not stop on SIGINT";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(playing);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The runner sends quillow-cli's standard output to this file of its home.
+    const std::string outPath = home_.File(".cli-stdout");
+    const InterruptedCli run = RunCliAndInterrupt(
+        {"play", "-d", cue, "-t", "1"}, home_.Path(),
+        [&outPath] { return ReadWholeFile(outPath).find("正在播放") != std::string::npos; },
+        "zh_CN.UTF-8");
+    EXPECT_TRUE(run.signalled);
+    EXPECT_LT(run.afterSignal, std::chrono::seconds(5)) << "play did not stop on SIGINT";
+    EXPECT_EQ(run.result.status, 0);
 }
 
 }  // namespace
