@@ -22,7 +22,7 @@ dpkg-deb --info "$deb"
 depends=$(dpkg-deb --field "$deb" Depends)
 # One library of each part: the window, disc reading, and each encoder library.
 for library in libqt6widgets6 libcdio-paranoia2 libmp3lame0 libvorbisenc2 libavcodec libsndfile1; do
-    echo "$depends" | grep -q "$library" || fail "Depends lacks $library: $depends"
+    grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
 cmake --install "$build" --prefix "$work/tree" >/dev/null

@@ -5,6 +5,8 @@
 # manual pages rendered, the bash completion answering and the zsh one parsing.
 # Usage: install-test.sh BUILD_DIR WORK_DIR CONFIGURED_PREFIX
 set -euo pipefail
+# Texts go to grep -q as here-strings: under pipefail, `echo "$text" | grep -q` fails when grep
+# stops at a match before echo has written all of a long text.
 
 build=$1
 work=$2
@@ -50,14 +52,14 @@ demo="$prefix/share/quillow/demo/demo.cue"
     fail "quillow-cli rip exited with $?"
 ripped=$(find "$work/music" -type f -name '*.mp3')
 echo "ripped: $ripped"
-echo "$ripped" | grep -q "Morning Bell" || fail "no MP3 named from the demo disc's entry"
+grep -q "Morning Bell" <<<"$ripped" || fail "no MP3 named from the demo disc's entry"
 [ "$(stat -c %s "$(echo "$ripped" | head -1)")" -gt 10000 ] || fail "the MP3 is nearly empty"
 
 # Without QUILLOW_HOME the installed copy keeps its files in the per-user folders and plans its
 # output in ~/Music, even when its bin folder is writable (as for root); it writes nothing there.
 planned=$(env -u QUILLOW_HOME "$prefix/bin/quillow-cli" lookup -d "$demo") ||
     fail "quillow-cli lookup exited with $?"
-echo "$planned" | grep -qF -- "-> $HOME/Music/Quillow/" ||
+grep -qF -- "-> $HOME/Music/Quillow/" <<<"$planned" ||
     fail "output not planned in ~/Music: $planned"
 [ "$(ls -A "$prefix/bin" | sort | tr '\n' ' ')" = "quillow quillow-cli " ] ||
     fail "the installed bin folder was written to: $(ls -A "$prefix/bin")"
@@ -75,8 +77,8 @@ for page in quillow quillow-cli; do
     text=$(MANWIDTH=80 "$MAN" -l "$share/man/man1/$page.1.gz" 2>"$work/man.err") ||
         fail "man -l $page.1.gz: $(cat "$work/man.err")"
     [ ! -s "$work/man.err" ] || fail "man -l $page.1.gz warns: $(cat "$work/man.err")"
-    echo "$text" | grep -q "^NAME" || fail "$page(1) has no NAME section"
-    echo "$text" | grep -q "$page - " || fail "$page(1) does not name $page"
+    grep -q "^NAME" <<<"$text" || fail "$page(1) has no NAME section"
+    grep -q "$page - " <<<"$text" || fail "$page(1) does not name $page"
 done
 manual=$(MANWIDTH=80 "$MAN" -l "$share/man/man1/quillow-cli.1.gz")
 
@@ -95,9 +97,9 @@ for command in toc lookup servers playlist play rip; do
     offered=" $(complete_words quillow-cli "$command" -- | tr '\n' ' ')"
     for option in $(echo "$usage" | grep -oE -- '--[a-z-]+' | sort -u); do
         case $offered in *" $option "*) ;; *) fail "bash completion: $command lacks $option" ;; esac
-        echo "$zsh_completion" | grep -qF -- "$option[" ||
+        grep -qF -- "$option[" <<<"$zsh_completion" ||
             fail "zsh completion: $command lacks $option"
-        echo "$manual" | grep -qF -- "$option" || fail "quillow-cli(1) does not give $option"
+        grep -qF -- "$option" <<<"$manual" || fail "quillow-cli(1) does not give $option"
     done
 done
 "$ZSH" -n "$share/zsh/vendor-completions/_quillow-cli" || fail "the zsh completion does not parse"
