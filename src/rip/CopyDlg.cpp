@@ -672,8 +672,7 @@ CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
 CRipJob::StepResult CRipJob::EncodeWav(CEncoder& encoder, const std::string& wavPath,
                                        const std::string& name, const std::string& finalPath,
                                        const std::atomic<int>& abort, std::atomic<int>& percent,
-                                       std::string& failure, EncodeStage& stage,
-                                       LoudnessMeter* meter) {
+                                       std::string& failure, EncodeStage& stage) {
     stage = EncodeStage::kOpen;
     COPY_TRACE("Entering WavToMpeg ");
     ISndStreamWAV stream;
@@ -710,8 +709,6 @@ CRipJob::StepResult CRipJob::EncodeWav(CEncoder& encoder, const std::string& wav
             break;
         for (int at = 0; at < got && !failed && abort.load() == 0; at += blockBytes) {
             const int count = std::min(blockBytes, got - at);
-            if (meter)
-                meter->Add(buffer.data() + at / 2, static_cast<size_t>(count) / 2 / kRipChannels);
             errno = 0;
             if (encoder.EncodeChunk(buffer.data() + at / 2, static_cast<uint32_t>(count / 2)) !=
                 0) {
@@ -742,6 +739,36 @@ CRipJob::StepResult CRipJob::EncodeWav(CEncoder& encoder, const std::string& wav
         failure =
             FormatText(Tr("CopyDlg", "写入文件失败: %s (%s)").c_str(), finalPath.c_str(),
                        Reason(encodeError, Tr("CopyDlg", "编码器拒绝了音频数据").c_str()).c_str());
+        return StepResult::kFailed;
+    }
+    return StepResult::kOk;
+}
+
+CRipJob::StepResult CRipJob::MeasureWav(const std::string& wavPath, const std::atomic<int>& abort,
+                                        LoudnessMeter& meter, std::string& failure) {
+    ISndStreamWAV stream;
+    errno = 0;
+    if (!stream.OpenStream(wavPath)) {
+        failure = FormatText(Tr("CopyDlg", "无法读取临时文件: %s (%s)").c_str(), wavPath.c_str(),
+                             Reason(errno, Tr("CopyDlg", "无法打开").c_str()).c_str());
+        return StepResult::kFailed;
+    }
+    std::vector<int16_t> buffer(kWavBatchBytes / sizeof(int16_t));
+    int64_t total = 0;
+    while (abort.load() == 0) {
+        errno = 0;
+        const int got = stream.Read(reinterpret_cast<uint8_t*>(buffer.data()), kWavBatchBytes);
+        if (got <= 0)
+            break;
+        meter.Add(buffer.data(), static_cast<size_t>(got) / sizeof(int16_t) / kRipChannels);
+        total += got;
+    }
+    stream.CloseStream();
+    if (abort.load() != 0)
+        return StepResult::kAborted;
+    if (total < stream.GetLength()) {
+        failure = FormatText(Tr("CopyDlg", "无法读取临时文件: %s (%s)").c_str(), wavPath.c_str(),
+                             Reason(errno, Tr("CopyDlg", "读取错误，未能完成").c_str()).c_str());
         return StepResult::kFailed;
     }
     return StepResult::kOk;

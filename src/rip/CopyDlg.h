@@ -244,8 +244,9 @@ private:
         bool wouldStream = false;
         bool refusedAudio = false;  // its encoder refused audio after the whole track was read
         bool notOpened = false;     // its encoder's stream never opened, after the read
-        // With ReplayGain, unless de-emphasised: measured on the encoder's side, where the
-        // track's samples pass anyway; the track's result takes it when it is reported.
+        // With ReplayGain, unless de-emphasised: measured on the encoders' side, as a streamed
+        // track's samples pass or from a waiting track's WAV file after its encoding; the
+        // track's result takes it when it is reported.
         std::optional<LoudnessMeter> loudness;
     };
 
@@ -275,9 +276,11 @@ private:
     bool LoudnessOnEncoderSide(int i) const;
     StepResult StreamTrack(int i, CEncoder& encoder, EncoderPool& pool);
     StepResult SpillTrack(int i, CEncoder& encoder, EncoderPool& pool, bool onTheFly);
-    // The encoder's side (a pool thread): the end of a streamed track, a waiting WAV file.
+    // The encoder's side (a pool thread): the end of a streamed track, a waiting WAV file, and
+    // that file's loudness, measured once no track waits for an encoder.
     void FinishStream(int i, StepResult readResult);
-    void EncodeSpilled(int i);
+    void EncodeSpilled(int i, EncoderPool& pool);
+    void MeasureSpilled(int i);
     // Track i's encoding has ended with `step`; a failure stops the reader and every later
     // track, as one encoder's failure ends a one-encoder job after its track.
     void EndTask(int i, StepResult step, std::string failure);
@@ -365,11 +368,13 @@ private:
     enum class EncodeStage { kOpen, kEncode, kClose };
     // The encoder's InitEncoder has run. Sets `percent` as it goes; a failure's text goes to
     // `failure` for the caller to report, and where it happened to `stage`.
-    // With `meter`, the loudness of what is encoded is measured into it.
     StepResult EncodeWav(CEncoder& encoder, const std::string& wavPath, const std::string& name,
                          const std::string& finalPath, const std::atomic<int>& abort,
-                         std::atomic<int>& percent, std::string& failure, EncodeStage& stage,
-                         LoudnessMeter* meter = nullptr);
+                         std::atomic<int>& percent, std::string& failure, EncodeStage& stage);
+    // Measures the loudness of a temporary WAV file into `meter`; a failure's text goes to
+    // `failure`.
+    static StepResult MeasureWav(const std::string& wavPath, const std::atomic<int>& abort,
+                                 LoudnessMeter& meter, std::string& failure);
     // The tags of track i as its encoder's file carries them (the album gain not yet known).
     TrackTags TagsOf(int i, const CEncoder& encoder) const;
     void TagOutput(int i, CEncoder& encoder, const PendingFile& output);

@@ -22,7 +22,7 @@ EncoderPool::~EncoderPool() {
 
 bool EncoderPool::TryReserve() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (idle_ - reserved_ - static_cast<int>(jobs_.size()) <= 0)
+    if (idle_ - reserved_ - static_cast<int>(jobs_.size() + lastJobs_.size()) <= 0)
         return false;
     ++reserved_;
     return true;
@@ -45,31 +45,42 @@ void EncoderPool::Queue(std::function<void()> job) {
     jobReady_.notify_one();
 }
 
+void EncoderPool::QueueLast(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastJobs_.push_back(std::move(job));
+    }
+    jobReady_.notify_one();
+}
+
 bool EncoderPool::RunQueuedHere() {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (jobs_.empty())
+    if (!HasJob())
         return false;
-    std::function<void()> job = std::move(jobs_.front());
-    jobs_.pop_front();
-    Run(std::move(job), lock);
+    Run(TakeJob(), lock);
     return true;
+}
+
+std::function<void()> EncoderPool::TakeJob() {
+    std::deque<std::function<void()>>& queue = jobs_.empty() ? lastJobs_ : jobs_;
+    std::function<void()> job = std::move(queue.front());
+    queue.pop_front();
+    return job;
 }
 
 void EncoderPool::WaitIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
-    jobDone_.wait(lock, [this] { return jobs_.empty() && running_ == 0 && reserved_ == 0; });
+    jobDone_.wait(lock, [this] { return !HasJob() && running_ == 0 && reserved_ == 0; });
 }
 
 void EncoderPool::ThreadProc() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        jobReady_.wait(lock, [this] { return ending_ || !jobs_.empty(); });
-        if (jobs_.empty())
+        jobReady_.wait(lock, [this] { return ending_ || HasJob(); });
+        if (!HasJob())
             return;  // ending, nothing left
-        std::function<void()> job = std::move(jobs_.front());
-        jobs_.pop_front();
         --idle_;
-        Run(std::move(job), lock);
+        Run(TakeJob(), lock);
         ++idle_;
     }
 }

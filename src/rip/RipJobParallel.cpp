@@ -3,12 +3,14 @@
 // and what the ring cannot hold goes on into a temporary file behind it, so the reader never
 // waits for that encoder; a track that finds every encoder busy, and with anti-crackle every
 // track, is read into a temporary WAV file that the next free encoder takes. Memory stays one
-// ring per encoder at work.
+// ring per encoder at work. A waiting track's loudness is measured from its WAV file after it
+// is encoded, once no track waits: those short jobs keep every core busy while the last tracks
+// encode, where whole tracks would leave one idle.
 //
 // Everything a track leaves in the job's results, in the status log and in the display's
 // messages is done in the tracks' order on the reader's thread (ReportTasks), so a rip gives the
-// same results whatever order its encoders finish in. The encoders' side only encodes, closes
-// the file and sets the track's step and failure text.
+// same results whatever order its encoders finish in. The encoders' side only encodes, measures,
+// closes the file and sets the track's step and failure text.
 #include <cerrno>
 
 #include "CopyDlg.h"
@@ -190,7 +192,7 @@ CRipJob::StepResult CRipJob::SpillTrack(int i, CEncoder& encoder, EncoderPool& p
             return StepResult::kFailed;
     }
     tracks_.SetWorkPath(i, task.path);
-    pool.Queue([this, i] { EncodeSpilled(i); });
+    pool.Queue([this, i, &pool] { EncodeSpilled(i, pool); });
     return StepResult::kOk;
 }
 
@@ -237,22 +239,16 @@ void CRipJob::FinishStream(int i, StepResult readResult) {
     EndTask(i, step, std::move(failure));
 }
 
-void CRipJob::EncodeSpilled(int i) {
+void CRipJob::EncodeSpilled(int i, EncoderPool& pool) {
     EncodeTask& task = *tasks_[static_cast<size_t>(i)];
     CEncoder& encoder = *encoders_[static_cast<size_t>(i)];
     std::string failure;
     StepResult step = StepResult::kAborted;
     if (task.abort.load() == 0) {
         task.encoding = true;
-        // A meter takes about a megabyte until it ends: made here, not for every queued track.
-        if (LoudnessOnEncoderSide(i))
-            task.loudness.emplace();
         EncodeStage stage;
         step = EncodeWav(encoder, task.wav.Path(), WithoutExtension(task.path), task.path,
-                         task.abort, encodedPercent_[static_cast<size_t>(i)], failure, stage,
-                         task.loudness ? &*task.loudness : nullptr);
-        if (task.loudness)
-            task.loudness->End();
+                         task.abort, encodedPercent_[static_cast<size_t>(i)], failure, stage);
         if (step == StepResult::kFailed && task.wouldStream) {
             task.notOpened = stage == EncodeStage::kOpen;
             task.refusedAudio = stage == EncodeStage::kEncode;
@@ -260,6 +256,25 @@ void CRipJob::EncodeSpilled(int i) {
     } else {
         std::lock_guard<std::mutex> lifecycle(EncoderLifecycleMutex());
         encoder.DeInitEncoder();
+    }
+    if (step == StepResult::kOk && LoudnessOnEncoderSide(i)) {
+        task.encoding = false;
+        pool.QueueLast([this, i] { MeasureSpilled(i); });
+        return;
+    }
+    task.wav.Discard();
+    EndTask(i, step, std::move(failure));
+}
+
+void CRipJob::MeasureSpilled(int i) {
+    EncodeTask& task = *tasks_[static_cast<size_t>(i)];
+    std::string failure;
+    StepResult step = StepResult::kAborted;
+    if (task.abort.load() == 0) {
+        // A meter takes about a megabyte until it ends: made here, not for every queued track.
+        task.loudness.emplace();
+        step = MeasureWav(task.wav.Path(), task.abort, *task.loudness, failure);
+        task.loudness->End();
     }
     task.wav.Discard();
     EndTask(i, step, std::move(failure));
