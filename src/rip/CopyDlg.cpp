@@ -744,8 +744,8 @@ CRipJob::StepResult CRipJob::EncodeWav(CEncoder& encoder, const std::string& wav
     return StepResult::kOk;
 }
 
-CRipJob::StepResult CRipJob::MeasureWav(const std::string& wavPath, const std::atomic<int>& abort,
-                                        LoudnessMeter& meter, std::string& failure) {
+CRipJob::StepResult CRipJob::MeasureWav(const std::string& wavPath, LoudnessMeter& meter,
+                                        std::string& failure) {
     ISndStreamWAV stream;
     errno = 0;
     if (!stream.OpenStream(wavPath)) {
@@ -755,7 +755,7 @@ CRipJob::StepResult CRipJob::MeasureWav(const std::string& wavPath, const std::a
     }
     std::vector<int16_t> buffer(kWavBatchBytes / sizeof(int16_t));
     int64_t total = 0;
-    while (abort.load() == 0) {
+    for (;;) {
         errno = 0;
         const int got = stream.Read(reinterpret_cast<uint8_t*>(buffer.data()), kWavBatchBytes);
         if (got <= 0)
@@ -764,8 +764,6 @@ CRipJob::StepResult CRipJob::MeasureWav(const std::string& wavPath, const std::a
         total += got;
     }
     stream.CloseStream();
-    if (abort.load() != 0)
-        return StepResult::kAborted;
     if (total < stream.GetLength()) {
         failure = FormatText(Tr("CopyDlg", "无法读取临时文件: %s (%s)").c_str(), wavPath.c_str(),
                              Reason(errno, Tr("CopyDlg", "读取错误，未能完成").c_str()).c_str());

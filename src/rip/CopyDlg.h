@@ -284,6 +284,8 @@ private:
     // Track i's encoding has ended with `step`; a failure stops the reader and every later
     // track, as one encoder's failure ends a one-encoder job after its track.
     void EndTask(int i, StepResult step, std::string failure);
+    // EndTask for a track whose encoding ended before any Stop: its step stands.
+    void CloseTask(int i, StepResult step, std::string failure);
     // Reports the tracks that have ended, in order, up to the first one still running; `wait`
     // waits for every track the reader started.
     void ReportTasks(bool wait);
@@ -373,8 +375,8 @@ private:
                          std::atomic<int>& percent, std::string& failure, EncodeStage& stage);
     // Measures the loudness of a temporary WAV file into `meter`; a failure's text goes to
     // `failure`.
-    static StepResult MeasureWav(const std::string& wavPath, const std::atomic<int>& abort,
-                                 LoudnessMeter& meter, std::string& failure);
+    static StepResult MeasureWav(const std::string& wavPath, LoudnessMeter& meter,
+                                 std::string& failure);
     // The tags of track i as its encoder's file carries them (the album gain not yet known).
     TrackTags TagsOf(int i, const CEncoder& encoder) const;
     void TagOutput(int i, CEncoder& encoder, const PendingFile& output);

@@ -270,21 +270,28 @@ void CRipJob::MeasureSpilled(int i) {
     EncodeTask& task = *tasks_[static_cast<size_t>(i)];
     std::string failure;
     StepResult step = StepResult::kAborted;
-    if (task.abort.load() == 0) {
+    // The track is encoded, so a Stop keeps it, measured, as it would have been had it been
+    // measured as it was encoded. The tracks after a failed one are not kept.
+    const int failed = failedFrom_.load();
+    if (failed < 0 || i < failed) {
         // A meter takes about a megabyte until it ends: made here, not for every queued track.
         task.loudness.emplace();
-        step = MeasureWav(task.wav.Path(), task.abort, *task.loudness, failure);
+        step = MeasureWav(task.wav.Path(), *task.loudness, failure);
         task.loudness->End();
     }
     task.wav.Discard();
-    EndTask(i, step, std::move(failure));
+    CloseTask(i, step, std::move(failure));
 }
 
 void CRipJob::EndTask(int i, StepResult step, std::string failure) {
-    EncodeTask& task = *tasks_[static_cast<size_t>(i)];
     // A Stop that came before the encoder had all the audio leaves the final name alone.
-    if (step == StepResult::kOk && task.abort.load() != 0)
+    if (step == StepResult::kOk && tasks_[static_cast<size_t>(i)]->abort.load() != 0)
         step = StepResult::kAborted;
+    CloseTask(i, step, std::move(failure));
+}
+
+void CRipJob::CloseTask(int i, StepResult step, std::string failure) {
+    EncodeTask& task = *tasks_[static_cast<size_t>(i)];
     if (step == StepResult::kFailed || step == StepResult::kNotStarted)
         FailFrom(i);
     encodedPercent_[static_cast<size_t>(i)] = 100;

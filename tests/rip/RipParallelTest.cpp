@@ -205,6 +205,47 @@ TEST_P(ParallelModeTest, StopEndsEveryEncoderAndLeavesNothingBehind) {
     EXPECT_TRUE(Messages().empty());
 }
 
+// An encoder that stops the job as its file is complete.
+class StopAtClose : public TestEncoder {
+public:
+    StopAtClose(TestEncoderFaults faults, std::shared_ptr<TestEncoderLog> log, CRipJob*& job)
+        : TestEncoder(faults, std::move(log)), job_(job) {}
+    int CloseStream() override {
+        const int result = TestEncoder::CloseStream();
+        job_->RequestStop();
+        return result;
+    }
+
+private:
+    CRipJob*& job_;
+};
+
+// A Stop right after a waiting track was encoded, while its loudness waits to be measured behind
+// the tracks still queued: the track is complete, so it stays, measured, and only the others go.
+TEST_F(RipParallelTest, StopKeepsATrackEncodedBeforeIt) {
+    auto log = std::make_shared<TestEncoderLog>();
+    TestEncoderFaults faults;
+    faults.blockDelayMs = 2;  // tracks 3 and 4 still wait for an encoder when track 1 ends
+    auto job = MakeJob(kEncoderSndFile, false, 2, "pcm");
+    CRipJob* stopping = job.get();
+    std::atomic<int> made{0};
+    job->SetEncoderFactory([&]() -> std::unique_ptr<CEncoder> {
+        if (++made == 1)
+            return std::make_unique<StopAtClose>(faults, log, stopping);
+        return std::make_unique<TestEncoder>(faults, log);
+    });
+    Run(*job);
+    ASSERT_EQ(job->Outcome(0), TrackOutcome::kOk);
+    EXPECT_TRUE(job->TrackGain(0).has_value());
+    const std::string bytes = ReadWholeFile(job->ResultPath(0));
+    const std::vector<int16_t> expected = ExpectedTrackPcm(1);
+    ASSERT_EQ(bytes.size(), expected.size() * 2);
+    EXPECT_EQ(std::memcmp(bytes.data(), expected.data(), bytes.size()), 0);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_NE(job->Outcome(i), TrackOutcome::kOk) << i;
+    EXPECT_EQ(OutputFiles(), std::vector<std::string>{"01 Track.pcm"});
+}
+
 // A slow encoder makes the reader spill: with two encoders on the fly, tracks 1 and 2 stream to
 // them (what their rings cannot hold going on into their overflow files) and the reader goes on
 // to tracks 3 and 4, into temporary WAV files, before track 1 is encoded. With every track read
