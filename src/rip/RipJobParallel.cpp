@@ -270,8 +270,8 @@ void CRipJob::MeasureSpilled(int i) {
     EncodeTask& task = *tasks_[static_cast<size_t>(i)];
     std::string failure;
     StepResult step = StepResult::kAborted;
-    // The track is encoded, so a Stop keeps it, measured, as it would have been had it been
-    // measured as it was encoded. The tracks after a failed one are not kept.
+    // The track is encoded, so a Stop keeps it: the measurement takes a fraction of a second.
+    // The tracks after a failed one are not kept.
     const int failed = failedFrom_.load();
     if (failed < 0 || i < failed) {
         // A meter takes about a megabyte until it ends: made here, not for every queued track.
