@@ -18,6 +18,7 @@
 # Usage: bench/rip/parallel.sh [BUILD_DIR] [WORK_DIR] [SECTORS_PER_TRACK,...] [RUNS]
 #   default: six tracks of 7500 sectors (600 s) and 3 runs; for the 74-minute disc give
 #   $(printf '18500,%.0s' $(seq 18)) without the last comma.
+#   MP3_ONLY=1 runs the four MP3 comparisons alone: more runs of them in the same time.
 # The four MP3 runs go forward and then backward in each run, and each one's figure for the run
 # is the mean of its two.
 # Prints the median wall time, CPU time (user + system) and peak memory of each, the load
@@ -121,6 +122,7 @@ for run in $(seq "$runs"); do
   for name in "${mp3_names[@]}"; do mp3_run "$name"; done
   for ((k = ${#mp3_names[@]} - 1; k >= 0; k--)); do mp3_run "${mp3_names[$k]}"; done
   fold "${mp3_names[@]}"
+  [ "${MP3_ONLY:-0}" = 1 ] && continue
   measure mp3-anticrackle "$cli" rip -d "$image" -e mp3 -o "$work/out" --anti-crackle --threads "$threads"
   for pair in 1 2 3; do
     measure mode-onthefly "$cli" rip -d "$image" -e mp3 -o "$work/out" --on-the-fly --threads "$threads"
@@ -131,11 +133,12 @@ for run in $(seq "$runs"); do
   measure flac-quillow-1 "$cli" rip -d "$image" -e flac -o "$work/out" --on-the-fly --threads 1
   measure flac-tool-seq bash -c "for f in '$work/wav'/*.wav; do flac --silent -5 -o '$work/out/'\$(basename \"\$f\" .wav).flac \"\$f\" || exit 1; done"
 done
-measure mp3-quillow-8 "$cli" rip -d "$image" -e mp3 -o "$work/out" --on-the-fly --threads 8
+[ "${MP3_ONLY:-0}" = 1 ] || measure mp3-quillow-8 "$cli" rip -d "$image" -e mp3 -o "$work/out" --on-the-fly --threads 8
 
 printf '%-16s %9s %9s %9s\n' run "wall s" "cpu s" "peak MB"
 for name in mp3-quillow mp3-lame-seq mp3-pipeline mp3-lame-par mp3-anticrackle ogg-quillow-1 \
             ogg-oggenc-seq flac-quillow-1 flac-tool-seq mp3-quillow-8 mode-onthefly mode-anticrackle; do
+  [ -n "${walls[$name]:-}" ] || continue
   printf '%-16s %9s %9s %9.1f\n' "$name" "$(echo "${walls[$name]}" | median)" \
     "$(echo "${cpus[$name]}" | median)" "$(echo "${peaks[$name]}" | median | awk '{ print $1 / 1024 }')"
 done
@@ -150,8 +153,10 @@ echo "paired ratios (median of each run's ratio):"
 printf '  %-40s %6.3f\n' "mp3-quillow / mp3-lame-seq, wall" "$(ratio mp3-quillow mp3-lame-seq walls)" \
   "mp3-quillow / mp3-pipeline, wall" "$(ratio mp3-quillow mp3-pipeline walls)" \
   "mp3-quillow / mp3-lame-par, wall" "$(ratio mp3-quillow mp3-lame-par walls)" \
-  "mp3-lame-par / mp3-lame-seq, wall" "$(ratio mp3-lame-par mp3-lame-seq walls)" \
-  "ogg-quillow-1 / ogg-oggenc-seq, wall" "$(ratio ogg-quillow-1 ogg-oggenc-seq walls)" \
-  "on the fly / anti-crackle, cpu ($((runs * 3)) pairs)" "$(ratio mode-onthefly mode-anticrackle cpus)"
+  "mp3-lame-par / mp3-lame-seq, wall" "$(ratio mp3-lame-par mp3-lame-seq walls)"
+if [ "${MP3_ONLY:-0}" != 1 ]; then
+  printf '  %-40s %6.3f\n' "ogg-quillow-1 / ogg-oggenc-seq, wall" "$(ratio ogg-quillow-1 ogg-oggenc-seq walls)" \
+    "on the fly / anti-crackle, cpu ($((runs * 3)) pairs)" "$(ratio mode-onthefly mode-anticrackle cpus)"
+fi
 cpu_speeds after
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
