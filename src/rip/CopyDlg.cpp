@@ -38,24 +38,6 @@ std::string CRipJob::Reason(int error, const char* otherwise) {
     return error != 0 ? SystemErrorText(error) : otherwise;
 }
 
-const char* TrackOutcomeName(TrackOutcome outcome) {
-    switch (outcome) {
-        case TrackOutcome::kOk:
-            return "ok";
-        case TrackOutcome::kDamaged:
-            return "damaged";
-        case TrackOutcome::kFailed:
-            return "failed";
-        case TrackOutcome::kAborted:
-            return "aborted";
-        case TrackOutcome::kExists:
-            return "exists";
-        case TrackOutcome::kSkipped:
-            break;
-    }
-    return "skipped";
-}
-
 long SectorCount(const std::vector<SectorRange>& ranges) {
     long count = 0;
     for (const SectorRange& r : ranges)
@@ -73,35 +55,6 @@ std::string SectorRangesText(const std::vector<SectorRange>& ranges) {
             text += "-" + std::to_string(r.last);
     }
     return text;
-}
-
-RipJobSettings RipJobSettingsFrom(const SettingStore& settings) {
-    RipJobSettings values;
-    values.encoderType = settings.encoderType;
-    values.onTheFly = settings.antiCrackle == 0;
-    values.tags = TagSettingsFrom(settings);
-    values.testAndCopy = settings.testAndCopy != 0;
-    values.accurateRipLookup = settings.accurateRipLookup != 0;
-    values.accurateRipServer = settings.accurateRipServer;
-    values.http = HttpOptionsFromSettings(settings, settings.emailAddress);
-    values.namingTemplate = settings.fileFormat;
-    values.replayGain = settings.replayGain != 0;
-    values.imageMode = settings.imageMode != 0;
-    values.writeCue = settings.writeCue != 0;
-    values.deemphasis = settings.deemphasis != 0;
-    values.encoderThreads = EncoderThreadCount(settings.encoderThreads);
-    values.cores = ProcessorCores();
-    return values;
-}
-
-int EncoderThreadCount(int setting) {
-    if (setting <= 0)
-        setting = ProcessorCores();
-    return std::clamp(setting, 1, kMaxEncoderThreads);
-}
-
-int ProcessorCores() {
-    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -49,9 +49,11 @@
 #include "ReplayGain.h"
 #include "RipProgress.h"
 #include "RipSink.h"
+#include "RipJobSettings.h"
 #include "RipStatusLog.h"
 #include "TimeEstimate.h"
 #include "TrackChecksums.h"
+#include "TrackOutcome.h"
 #include "TrackRecordList.h"
 #include "TrackTagger.h"
 
@@ -60,52 +62,6 @@ class CEncoder;
 class EncoderPool;
 class SettingStore;
 class RipSampleSink;
-
-// How a track of the job ended.
-enum class TrackOutcome {
-    kSkipped,  // never started (the job ended before it)
-    kOk,
-    kDamaged,  // written, but with sectors the drive could not read correctly
-    kFailed,   // a step failed
-    kAborted,  // stopped by the person
-    kExists,   // its file already existed and was left alone
-};
-
-// "ok", "damaged", "failed", "aborted", "skipped", "exists".
-const char* TrackOutcomeName(TrackOutcome outcome);
-
-// What happens to a track whose file already exists from an earlier rip.
-enum class ExistingFiles {
-    kSkip,       // the track is not ripped; its outcome is kExists
-    kOverwrite,  // the new file replaces the old one once it is complete
-    kKeepBoth,   // the new file gets a numbered name
-};
-
-// The settings a job works with, taken when it is created; the worker reads nothing else.
-struct RipJobSettings {
-    int encoderType = 0;
-    bool onTheFly = true;  // "Anti Crackle" off
-    TagSettings tags;
-    bool testAndCopy = false;       // read every track twice and compare the copy CRCs
-    bool accurateRipLookup = true;  // ask the AccurateRip database after the tracks
-    std::string accurateRipServer;  // "" is the database's own address
-    HttpOptions http;               // the CDDB page's proxy and time-out
-    std::string namingTemplate;     // for the rip log
-    bool replayGain = true;         // measure the tracks and write their ReplayGain tags
-    bool imageMode = false;   // the tracks as one image of the disc (FLAC or WAV) and a CUE sheet
-    bool writeCue = false;    // track rips: a CUE sheet that points at the tracks' files
-    bool deemphasis = false;  // tracks recorded with pre-emphasis are de-emphasised into files
-    int encoderThreads = 1;   // track rips: how many tracks are encoded at once
-    int cores = 1;            // the machine's processor cores
-};
-
-// "EncoderThreads" as a count: 0 is one per CPU core; at least 1, at most kMaxEncoderThreads.
-constexpr int kMaxEncoderThreads = 16;
-int EncoderThreadCount(int setting);
-// The processor cores this machine has, at least 1.
-int ProcessorCores();
-
-RipJobSettings RipJobSettingsFrom(const SettingStore& settings);
 
 // Sectors first .. last (inclusive) that came from the drive uncorrected.
 struct SectorRange {

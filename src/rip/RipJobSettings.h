@@ -1,0 +1,42 @@
+// What a rip job is told when it is created: its settings, and what to do with files that exist.
+#pragma once
+
+#include <string>
+
+#include "HttpClient.h"
+#include "TrackTagger.h"
+
+class SettingStore;
+
+// What happens to a track whose file already exists from an earlier rip.
+enum class ExistingFiles {
+    kSkip,       // the track is not ripped; its outcome is kExists
+    kOverwrite,  // the new file replaces the old one once it is complete
+    kKeepBoth,   // the new file gets a numbered name
+};
+
+// The settings a job works with, taken when it is created; the worker reads nothing else.
+struct RipJobSettings {
+    int encoderType = 0;
+    bool onTheFly = true;  // "Anti Crackle" off
+    TagSettings tags;
+    bool testAndCopy = false;       // read every track twice and compare the copy CRCs
+    bool accurateRipLookup = true;  // ask the AccurateRip database after the tracks
+    std::string accurateRipServer;  // "" is the database's own address
+    HttpOptions http;               // the CDDB page's proxy and time-out
+    std::string namingTemplate;     // for the rip log
+    bool replayGain = true;         // measure the tracks and write their ReplayGain tags
+    bool imageMode = false;   // the tracks as one image of the disc (FLAC or WAV) and a CUE sheet
+    bool writeCue = false;    // track rips: a CUE sheet that points at the tracks' files
+    bool deemphasis = false;  // tracks recorded with pre-emphasis are de-emphasised into files
+    int encoderThreads = 1;   // track rips: how many tracks are encoded at once
+    int cores = 1;            // the machine's processor cores
+};
+
+// "EncoderThreads" as a count: 0 is one per CPU core; at least 1, at most kMaxEncoderThreads.
+constexpr int kMaxEncoderThreads = 16;
+int EncoderThreadCount(int setting);
+// The processor cores this machine has, at least 1.
+int ProcessorCores();
+
+RipJobSettings RipJobSettingsFrom(const SettingStore& settings);
