@@ -170,18 +170,6 @@
 </translation>
     </message>
     <message>
-        <source>编码</source>
-        <translation>encode</translation>
-    </message>
-    <message>
-        <source>抓取</source>
-        <translation>rip</translation>
-    </message>
-    <message>
-        <source>音轨 %d（文件 %d/%d）%s %s %3d%%  总计 %s %3d%%  %s/%s/%s</source>
-        <translation>track %d (file %d/%d) %s %s %3d%%  total %s %3d%%  %s/%s/%s</translation>
-    </message>
-    <message>
         <source>（可信度 %1）</source>
         <translation> (confidence %1)</translation>
     </message>
@@ -284,8 +272,20 @@
 </translation>
     </message>
     <message>
-        <source>  ×%1 实时</source>
-        <translation>  ×%1 real time</translation>
+        <source>读取 %1/%2 %3%</source>
+        <translation>reading %1/%2 %3%</translation>
+    </message>
+    <message>
+        <source>编码 %1</source>
+        <translation>encoding %1</translation>
+    </message>
+    <message>
+        <source>文件 %1/%2</source>
+        <translation>file %1/%2</translation>
+    </message>
+    <message>
+        <source>总计 %1 %2%</source>
+        <translation>total %1 %2%</translation>
     </message>
 </context>
 <context>

@@ -211,5 +211,52 @@
         <source>正在编码</source>
         <translation>Encoding</translation>
     </message>
+    <message>
+        <source>等待</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>正在读取 %1%</source>
+        <translation>Reading %1%</translation>
+    </message>
+    <message>
+        <source>已读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>正在编码 %1%</source>
+        <translation>Encoding %1%</translation>
+    </message>
+    <message>
+        <source>正在测量响度</source>
+        <translation>Measuring loudness</translation>
+    </message>
+    <message>
+        <source>正在写入标签</source>
+        <translation>Tagging</translation>
+    </message>
+</context>
+<context>
+    <name>TrackOutcome</name>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>有损坏</source>
+        <translation>Damaged</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>文件已存在</source>
+        <translation>The file exists</translation>
+    </message>
 </context>
 </TS>

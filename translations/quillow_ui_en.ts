@@ -116,26 +116,6 @@
         <translation>Stopping...</translation>
     </message>
     <message>
-        <source>完成</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>有损坏</source>
-        <translation>Damaged</translation>
-    </message>
-    <message>
-        <source>失败</source>
-        <translation>Failed</translation>
-    </message>
-    <message>
-        <source>已停止</source>
-        <translation>Stopped</translation>
-    </message>
-    <message>
-        <source>文件已存在</source>
-        <translation>The file exists</translation>
-    </message>
-    <message>
         <source>音轨</source>
         <translation>Track</translation>
     </message>
@@ -614,7 +594,7 @@
         <source>这台驱动器的读取偏移从未设定。AccurateRip 的驱动器列表中，%1 的读取偏移为 %2 个采样。
 
 使用这个读取偏移并保存到设置中吗？</source>
-        <translation>The read offset of this drive was never set. In AccurateRip's drive list, %1 has a read offset of %2 samples.
+        <translation>The read offset of this drive was never set. In AccurateRip&apos;s drive list, %1 has a read offset of %2 samples.
 
 Use this read offset and save it in the settings?</translation>
     </message>
@@ -781,9 +761,9 @@ Use this read offset and save it in the settings?</translation>
 <context>
     <name>CRemoteQueryDlg</name>
     <message>
-        <source>CDDB 查询失败<byte value="xd" />
+        <source>CDDB 查询失败<byte value="xd"/>
 </source>
-        <translation>The CDDB lookup failed<byte value="xd" />
+        <translation>The CDDB lookup failed<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -795,7 +775,7 @@ Use this read offset and save it in the settings?</translation>
         <translation>OK</translation>
     </message>
     <message>
-        <source>MusicBrainz 查询失败<byte value="xd" />
+        <source>MusicBrainz 查询失败<byte value="xd"/>
 </source>
         <translation>MusicBrainz lookup failed</translation>
     </message>
@@ -913,15 +893,15 @@ The HTTP protocol uses port 80.</translation>
     </message>
     <message>
         <source>请填写“服务器”。</source>
-        <translation>Please fill in "Server".</translation>
+        <translation>Please fill in &quot;Server&quot;.</translation>
     </message>
     <message>
         <source>HTTP 服务器需要填写“CGI 路径”（例如 /~cddb/cddb.cgi）。</source>
-        <translation>An HTTP server needs a "CGI path" (for example /~cddb/cddb.cgi).</translation>
+        <translation>An HTTP server needs a &quot;CGI path&quot; (for example /~cddb/cddb.cgi).</translation>
     </message>
     <message>
         <source>“端口”必须是 %1 到 %2 之间的数字。</source>
-        <translation>"Port" must be a number from %1 to %2.</translation>
+        <translation>&quot;Port&quot; must be a number from %1 to %2.</translation>
     </message>
 </context>
 <context>
@@ -1076,7 +1056,7 @@ Convert to Ogg</translation>
     <message>
         <source>将音轨的目标文件导出为 M3U 和 PLS 播放列表
 播放列表</source>
-        <translation>Export the tracks' target files as M3U and PLS playlists
+        <translation>Export the tracks&apos; target files as M3U and PLS playlists
 Playlist</translation>
     </message>
     <message>
@@ -1136,7 +1116,7 @@ Open Disc Image</translation>
     <message>
         <source>弹出或关闭光驱托盘
 弹出/关闭 CD</source>
-        <translation>Eject or close the drive's tray
+        <translation>Eject or close the drive&apos;s tray
 Eject/Close CD</translation>
     </message>
     <message>
@@ -1166,7 +1146,7 @@ Tip of the Day</translation>
     <message>
         <source>显示程序信息和版本号
 关于</source>
-        <translation>Show the program's information and version
+        <translation>Show the program&apos;s information and version
 About</translation>
     </message>
     <message>

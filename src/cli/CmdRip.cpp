@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "BuildName.h"
 #include "CdRipLibrary.h"
@@ -313,23 +314,38 @@ std::string Bar(int percent, int width) {
            std::string(static_cast<size_t>(width - filled), '-') + "]";
 }
 
+// The terminal's progress line: the read, every encoder at work, the files written, the whole
+// job's bar, its times and speed ("读取 7/8 41% · 编码 3 (41%), 4 (12%) · 文件 2/8 · ...").
 std::string ProgressLine(const RipDisplay& d) {
-    char text[512];
-    const std::string step =
-        d.statusKind == kStatusConverting ? Tr("CmdRip", "编码") : Tr("CmdRip", "抓取");
-    std::snprintf(text, sizeof text,
-                  Tr("CmdRip", "音轨 %d（文件 %d/%d）%s %s %3d%%  总计 %s %3d%%  %s/%s/%s").c_str(),
-                  d.trackNumber, d.fileIndex, d.fileCount, step.c_str(),
-                  Bar(d.stepPercent, 20).c_str(), d.stepPercent, Bar(d.overallPercent, 10).c_str(),
-                  d.overallPercent, MinutesSeconds(d.elapsedSeconds).c_str(),
-                  MinutesSeconds(d.remainingSeconds).c_str(),
-                  MinutesSeconds(d.estimatedSeconds).c_str());
-    std::string line = text;
+    std::vector<std::string> parts;
+    if (d.statusKind == kStatusExtracting)
+        parts.push_back(FillArgs(Tr("CmdRip", "读取 %1/%2 %3%"),
+                                 {std::to_string(d.fileIndex), std::to_string(d.fileCount),
+                                  std::to_string(d.stepPercent)}));
+    std::string encoding;
+    for (const TrackProgress& track : d.tracks) {
+        if (track.phase != TrackPhase::kEncoding)
+            continue;
+        if (!encoding.empty())
+            encoding += ", ";
+        encoding += std::to_string(track.trackNumber) + " (" + std::to_string(track.percent) + "%)";
+    }
+    if (!encoding.empty())
+        parts.push_back(FillArgs(Tr("CmdRip", "编码 %1"), {encoding}));
+    parts.push_back(FillArgs(Tr("CmdRip", "文件 %1/%2"),
+                             {std::to_string(d.filesWritten), std::to_string(d.fileCount)}));
+    parts.push_back(FillArgs(Tr("CmdRip", "总计 %1 %2%"),
+                             {Bar(d.overallPercent, 10), std::to_string(d.overallPercent)}));
+    parts.push_back(MinutesSeconds(d.elapsedSeconds) + "/" + MinutesSeconds(d.remainingSeconds) +
+                    "/" + MinutesSeconds(d.estimatedSeconds));
     if (d.speed > 0) {
         char speed[32];
-        std::snprintf(speed, sizeof speed, "%.1f", d.speed);
-        line += FillArgs(Tr("CmdRip", "  ×%1 实时"), {speed});
+        std::snprintf(speed, sizeof speed, "×%.1f", d.speed);
+        parts.push_back(speed);
     }
+    std::string line;
+    for (const std::string& part : parts)
+        line += (line.empty() ? "" : " · ") + part;
     return line;
 }
 

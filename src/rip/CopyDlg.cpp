@@ -94,6 +94,7 @@ bool CRipJob::Start() {
     PlanOutputs();
     TakeDisc();
     encodedPercent_ = std::make_unique<std::atomic<int>[]>(static_cast<size_t>(tracks_.Count()));
+    trackStates_ = std::make_unique<TrackState[]>(static_cast<size_t>(tracks_.Count()));
     {
         std::lock_guard<std::mutex> lock(statusLock_);
         timeEstimate_.Reset();
@@ -153,6 +154,11 @@ RipDisplay CRipJob::UpdateDisplay() {
     RipProgressState state;
     state.statusKind = statusKind_;
     state.percentCompleted = percentCompleted.load();
+    if (statusKind_ == kStatusConverting && wCurrentTrack.load() < tracks_.Count()) {
+        // One encoder converts the current track.
+        std::lock_guard<std::mutex> tasksLock(tasksMutex_);
+        state.percentCompleted = EncodedPercent(wCurrentTrack.load());
+    }
     state.currentIndex = std::min(wCurrentTrack.load(), std::max(tracks_.Count() - 1, 0));
     state.trackCount = tracks_.Count();
     state.totalSeconds = totalSeconds_;
@@ -162,6 +168,9 @@ RipDisplay CRipJob::UpdateDisplay() {
             AudioSecondsDone(state.statusKind, state.percentCompleted, state.currentIndex);
         if (parallel_)
             state.encoders = EncoderProgressOfTasks();
+        state.running = !Finished();
+        std::lock_guard<std::mutex> tasksLock(tasksMutex_);
+        state.tracks = TrackProgressOfJob();
     }
     UpdateRipDisplay(state, timeEstimate_, display_);
     return display_;
@@ -181,14 +190,46 @@ void CRipJob::SetStatus(int kind) {
         percentCompleted = 0;
         displayTrack_ = tracks_.Record(i);
         displayTrack_.workPath = tracks_.GetWorkPath(i);
+        std::vector<TrackProgress> rows;
+        {
+            std::lock_guard<std::mutex> tasksLock(tasksMutex_);
+            rows = TrackProgressOfJob();
+        }
         display_.statusText =
-            StatusChangeText(kind, tracks_.GetTrackNumber(i), i + 1, tracks_.Count());
+            StatusChangeText(kind, tracks_.GetTrackNumber(i), FilesWritten(rows), tracks_.Count());
         if (kind != kStatusIdle && Deemphasised(i))
             display_.statusText += Tr("CopyDlg", "（去加重）");
         display_.fileText = ShortenFileText(tracks_.FileName(i));
     }
     if (onStatusChanged)
         onStatusChanged(kind, i);
+}
+
+void CRipJob::SetPhase(int i, TrackPhase phase) {
+    trackStates_[static_cast<size_t>(i)].phase = phase;
+}
+
+void CRipJob::SetEnded(int i) {
+    TrackState& state = trackStates_[static_cast<size_t>(i)];
+    state.outcome = results_[static_cast<size_t>(i)].outcome;
+    state.phase = TrackPhase::kEnded;
+}
+
+std::vector<TrackProgress> CRipJob::TrackProgressOfJob() const {
+    std::vector<TrackProgress> rows(static_cast<size_t>(tracks_.Count()));
+    for (int i = 0; i < tracks_.Count(); ++i) {
+        TrackProgress& row = rows[static_cast<size_t>(i)];
+        const TrackState& state = trackStates_[static_cast<size_t>(i)];
+        row.trackNumber = tracks_.GetTrackNumber(i);
+        row.phase = state.phase.load();
+        if (row.phase == TrackPhase::kReading)
+            row.percent = i == readingTrack_.load() ? readPercent_.load() : 0;
+        else if (row.phase == TrackPhase::kEncoding)
+            row.percent = std::min(EncodedPercent(i), 100);
+        else if (row.phase == TrackPhase::kEnded)
+            row.outcome = state.outcome.load();
+    }
+    return rows;
 }
 
 TrackOutcome CRipJob::Outcome(int i) const {
@@ -235,23 +276,14 @@ void CRipJob::RipFunc() {
     if (settings_.imageMode) {
         if (bAbortThread.load() == 0)
             RipImage();
-    } else if (const int threads = std::min(settings_.encoderThreads, tracks_.Count());
-               threads > 1) {
-        RipParallel(threads);
-        WriteAlbumGain();
-        WriteTrackCue();
     } else {
-        while (wCurrentTrack.load() < tracks_.Count() && bAbortThread.load() == 0) {
-            const int i = wCurrentTrack.load();
-            ProcessTrack(i);
-            VerifyTracks(false);
-            FinishTrackStep(i);
-            COPY_TRACE("RipFunc:: Increased wCurrentTrack to %d", i + 1);
-        }
+        RipTracks(std::min(settings_.encoderThreads, tracks_.Count()));
         WriteAlbumGain();
         WriteTrackCue();
     }
     cd_.CloseRipper();
+    for (int i = 0; i < tracks_.Count(); ++i)
+        SetEnded(i);
     VerifyTracks(true);
     PublishRipLog();
     PublishCover();
@@ -268,31 +300,6 @@ void CRipJob::SignalFinished() {
     finishedEvent_.notify_all();
     if (onWorkerFinished)
         onWorkerFinished();
-}
-
-void CRipJob::ProcessTrack(int i) {
-    COPY_TRACE("Operating on track %d\n", i);
-    tracks_.SetCurrent(i);
-    const TrackRecord& track = tracks_.Record(i);
-    log_.Open(DiscIdText(track.discId));
-    log_.RemoveTrack(track.trackNumber);
-    log_.SetTrack(track.trackNumber);
-    LogPreEmphasis(i);
-
-    TrackResult& result = results_[static_cast<size_t>(i)];
-    CEncoder* encoder = encoders_[static_cast<size_t>(i)].get();
-    StepResult step = StepResult::kNotStarted;
-    if (!encoder)
-        ReportFailure(i, FormatText(Tr("CopyDlg", "无法创建编码器 (类型 %d)").c_str(),
-                                    settings_.encoderType));
-    else
-        step = ConvertTrack(i, *encoder);
-    SetStatus(kStatusIdle);
-
-    SetOutcome(i, step);
-    encodedPercent_[static_cast<size_t>(i)] = 100;
-    if (onTrackFinished)
-        onTrackFinished(i, result.outcome);
 }
 
 void CRipJob::SetOutcome(int i, StepResult step) {
@@ -315,58 +322,6 @@ void CRipJob::SetOutcome(int i, StepResult step) {
             result.outcome = TrackOutcome::kFailed;
             break;
     }
-}
-
-CRipJob::StepResult CRipJob::ConvertTrack(int i, CEncoder& encoder) {
-    const bool onTheFly = encoder.m_ChunkSupport != 0 && settings_.onTheFly;
-    if (onTheFly)
-        COPY_TRACE("On the fly is TRUE");
-
-    StepResult result = CheckTarget(i);
-    if (result != StepResult::kOk)
-        return result;
-    const std::string targetDir = tracks_.GetTargetDir(i);
-    errno = 0;
-    if (EnsureDirectory(targetDir) != 0) {
-        COPY_TRACE("RipFunc::Error creating output dir \"%s\"", targetDir.c_str());
-        ReportFailure(i,
-                      FormatText(Tr("CopyDlg", "无法创建目录: %s (%s)").c_str(), targetDir.c_str(),
-                                 Reason(errno, Tr("CopyDlg", "无法创建").c_str()).c_str()));
-        return StepResult::kNotStarted;
-    }
-    const std::string& finalPath = results_[static_cast<size_t>(i)].finalPath;
-    PendingFile output;
-    if (!output.Create(finalPath)) {
-        ReportFailure(i, FormatText(Tr("CopyDlg", "无法创建文件: %s (%s)").c_str(),
-                                    finalPath.c_str(), SystemErrorText(errno).c_str()));
-        return StepResult::kNotStarted;
-    }
-    tracks_.SetWorkPath(i, finalPath);
-    encoder.m_OutputPath = output.Path();
-
-    if (settings_.testAndCopy) {
-        result = TestRead(i, i);
-        if (result != StepResult::kOk)
-            return result;
-    }
-
-    if (onTheFly) {
-        COPY_TRACE("RipFunc::Ripping on the fly");
-        result = RipOnTheFly(i, encoder);
-        COPY_TRACE("RipFunc::End of Ripping on the fly error is %d", static_cast<int>(result));
-    } else {
-        COPY_TRACE("RipFunc::Ripping to WAV ");
-        result = RipTwoPass(i, encoder);
-    }
-    // A Stop that came after the last sample still leaves the final name alone.
-    if (result == StepResult::kOk && bAbortThread.load() != 0)
-        result = StepResult::kAborted;
-    if (result != StepResult::kOk)
-        return result;  // `output` goes with its temporary file
-    if (settings_.testAndCopy)
-        CompareTestCrc(i);
-    TagOutput(i, encoder, output);
-    return PublishOutput(i, output);
 }
 
 void CRipJob::ReportFailure(int i, const std::string& text) {
@@ -424,6 +379,7 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
     // One accumulator of each kind per track; the read feeds them at the track boundaries.
     std::vector<TrackChecksummer> checksummers;
     std::vector<uint64_t> remaining;
+    std::vector<uint64_t> lengths;
     for (int j = first; j <= last; ++j) {
         const TrackRecord& track = tracks_.Record(j);
         const uint64_t samples =
@@ -432,6 +388,7 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
         checksummers.emplace_back(samples, TrackPlace{place >= 0 && place == toc_.FirstAudio(),
                                                       place >= 0 && place == toc_.LastAudio()});
         remaining.push_back(samples);
+        lengths.push_back(samples);
         TrackResult& result = results_[static_cast<size_t>(j)];
         result.damage.clear();
         result.loudness.reset();
@@ -439,6 +396,13 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
             result.loudness.emplace();
     }
     sums.assign(checksummers.size(), std::nullopt);
+    // The display's row of the track being read, and how much of it is read.
+    const auto startReading = [this](int j) {
+        readPercent_ = 0;
+        readingTrack_ = j;
+        SetPhase(j, TrackPhase::kReading);
+    };
+    startReading(first);
 
     int chunkBytes = 0;
     const auto firstSector = static_cast<uint32_t>(tracks_.Record(first).startSector);
@@ -493,7 +457,16 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
                 if (loudness)
                     loudness->End();
                 ++current;
+                if (current < checksummers.size()) {
+                    SetPhase(first + static_cast<int>(current) - 1, TrackPhase::kRead);
+                    startReading(first + static_cast<int>(current));
+                }
             }
+        }
+        if (current < checksummers.size()) {
+            const uint64_t length = lengths[current];
+            readPercent_ =
+                length > 0 ? static_cast<int>(100 - remaining[current] * 100 / length) : 0;
         }
         percentCompleted = cd_.GetPercentCompleted();
         // Tracks whose encoding has ended are published while the next one is read.
@@ -535,46 +508,10 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
 // ---------------------------------------------------------------------------------------------
 // The two ways of ripping
 
-CRipJob::StepResult CRipJob::RipOnTheFly(int i, CEncoder& encoder) {
-    percentCompleted = 0;
-    SetStatus(kStatusExtracting);
-    if (encoder.InitEncoder(tracks_) != 0)
-        return StepResult::kNotStarted;
-    tracks_.SetWorkPath(i, ResultPath(i));
-    PublishTrack(i);
-    errno = 0;
-    if (encoder.OpenStream(tracks_.WorkPathWithoutExtension(i), kRipSampleRate, kRipChannels) !=
-        0) {
-        ReportFailure(
-            i, FormatText(Tr("CopyDlg", "编码器无法开始: %s (%s)").c_str(), ResultPath(i).c_str(),
-                          Reason(errno, Tr("CopyDlg", "编码器拒绝了音频流").c_str()).c_str()));
-        encoder.DeInitEncoder();
-        return StepResult::kNotStarted;
-    }
-
-    StepResult result;
-    {
-        EncoderSink sink(encoder, &bAbortThread);
-        result =
-            ReadTrack(i, sink, "MPEG", ResultPath(i), results_[static_cast<size_t>(i)].checksums);
-        lastRingHighWater_ = sink.MostSlotsUsed();
-    }
-    errno = 0;
-    const int closed = encoder.CloseStream();
-    const int closeError = errno;
-    encoder.DeInitEncoder();
-    if (result == StepResult::kOk && closed != 0) {
-        ReportFailure(
-            i, FormatText(Tr("CopyDlg", "写入文件失败: %s (%s)").c_str(), ResultPath(i).c_str(),
-                          Reason(closeError, Tr("CopyDlg", "编码器无法完成文件").c_str()).c_str()));
-        return StepResult::kFailed;
-    }
-    return result;
-}
-
 void CRipJob::FinishTrackStep(int i) {
     overallPercentBase += totalSeconds_ > 0 ? tracks_.GetLengthSeconds(i) * 100 / totalSeconds_ : 0;
     wCurrentTrack = i + 1;
+    COPY_TRACE("RipFunc:: Increased wCurrentTrack to %d", i + 1);
 }
 
 CRipJob::StepResult CRipJob::ReadTrackToWav(int i, PendingFile& wav, const char* format,
@@ -597,29 +534,6 @@ CRipJob::StepResult CRipJob::ReadTrackToWav(int i, PendingFile& wav, const char*
     }
     return ReadTrack(i, sink, format, shownPath.empty() ? wav.Path() : shownPath,
                      results_[static_cast<size_t>(i)].checksums);
-}
-
-CRipJob::StepResult CRipJob::RipTwoPass(int i, CEncoder& encoder) {
-    PendingFile& wav = temporaryWav_;
-    StepResult result = ReadTrackToWav(i, wav, "WAV", {});
-    if (result == StepResult::kOk && bAbortThread.load() == 0) {
-        COPY_TRACE("RipFunc::Convert Track/file");
-        SetStatus(kStatusConverting);
-        result = StepResult::kFailed;
-        if (encoder.InitEncoder(tracks_) == 0) {
-            tracks_.SetWorkPath(i, ResultPath(i));
-            PublishTrack(i);
-            std::string failure;
-            EncodeStage stage;
-            result = EncodeWav(encoder, wav.Path(), tracks_.WorkPathWithoutExtension(i),
-                               ResultPath(i), bAbortThread, percentCompleted, failure, stage);
-            if (!failure.empty())
-                ReportFailure(i, failure);
-        }
-    }
-    COPY_TRACE("RipFunc Deleting file %s", wav.Path().c_str());
-    wav.Discard();
-    return result;
 }
 
 CRipJob::StepResult CRipJob::EncodeWav(CEncoder& encoder, const std::string& wavPath,

@@ -47,9 +47,9 @@
 #include "HttpClient.h"
 #include "PublishFile.h"
 #include "ReplayGain.h"
+#include "RipJobSettings.h"
 #include "RipProgress.h"
 #include "RipSink.h"
-#include "RipJobSettings.h"
 #include "RipStatusLog.h"
 #include "TimeEstimate.h"
 #include "TrackChecksums.h"
@@ -219,10 +219,9 @@ private:
     };
 
     void RipFunc();
-    void ProcessTrack(int i);
-    // Track rips with several encoders: the reader reads the tracks in order while the pool
+    // Track rips: the reader reads the tracks in order while a pool of `threads` encoders
     // encodes them; each track is reported (tags, publishing, outcome) in order.
-    void RipParallel(int threads);
+    void RipTracks(int threads);
     // The reader's part of track i: the checks, then the track streamed to a free encoder (on
     // the fly) or into a temporary WAV file that waits for one.
     void ReadForEncoder(int i, EncoderPool& pool);
@@ -263,17 +262,12 @@ private:
     std::vector<DeemphasisSpan> DeemphasisSpans(int first, int last);
     // Track i's outcome from how its steps ended; a failure ends the job.
     void SetOutcome(int i, StepResult step);
-    StepResult ConvertTrack(int i, CEncoder& encoder);
-    // Extraction to a temporary WAV file, then encoding of that file.
     // Track i is done: its share joins the overall progress and the job moves to the next track.
     void FinishTrackStep(int i);
     // Reads track i into `wav`, a private temporary WAV file in the track's folder; the status
     // log names `shownPath` (the WAV file when empty).
     StepResult ReadTrackToWav(int i, PendingFile& wav, const char* format,
                               const std::string& shownPath);
-    StepResult RipTwoPass(int i, CEncoder& encoder);
-    // Extraction straight into the encoder.
-    StepResult RipOnTheFly(int i, CEncoder& encoder);
     // The one read loop: the track's sectors from the drive into `sink`, with the status log's
     // lines, the damaged ranges and the read errors.
     // `sums` gets the checksums of a track that was read whole.
@@ -356,6 +350,11 @@ private:
     StepResult CheckTarget(int i);
 
     void SetStatus(int kind);
+    // Where track i is now, for the display; SetEnded gives a track its last phase.
+    void SetPhase(int i, TrackPhase phase);
+    void SetEnded(int i);
+    // Every track's row for the display (tasksMutex held).
+    std::vector<TrackProgress> TrackProgressOfJob() const;
     // Copies track i for the display, which must not read records the worker is changing.
     void PublishTrack(int i);
     // A failure of track i: the message, the status log's line and the track's error text.
@@ -390,7 +389,6 @@ private:
     std::atomic<bool> stopRequested_{false};
     // Per track; the worker writes an entry before onTrackFinished, others read it after.
     std::vector<TrackResult> results_;
-    PendingFile temporaryWav_;  // the WAV file of the current two-pass track
     RipStatusLog log_;
     std::atomic<int> lastRingHighWater_{0};
     // The disc as verification sees it, taken at Start.
@@ -419,5 +417,15 @@ private:
     std::atomic<int> failedFrom_{-1};
     int nextReport_ = 0;
     std::unique_ptr<std::atomic<int>[]> encodedPercent_;
-    std::atomic<bool> parallel_{false};
+    // Each track's phase, and its outcome once it has ended (the display reads them), and how
+    // much of the track being read is read.
+    struct TrackState {
+        std::atomic<TrackPhase> phase{TrackPhase::kWaiting};
+        std::atomic<TrackOutcome> outcome{TrackOutcome::kSkipped};
+    };
+    std::unique_ptr<TrackState[]> trackStates_;
+    std::atomic<int> readingTrack_{-1};
+    std::atomic<int> readPercent_{0};
+    std::atomic<bool> parallel_{false};  // the track pipeline runs (not an image)
+    int poolSize_ = 1;                   // its encoders
 };

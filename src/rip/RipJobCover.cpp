@@ -12,7 +12,7 @@ void CRipJob::PublishCover() {
     std::set<std::string> folders;
     for (size_t i = 0; i < results_.size(); ++i) {
         const TrackOutcome outcome = results_[i].outcome;
-        if (outcome != TrackOutcome::kOk && outcome != TrackOutcome::kDamaged)
+        if (!TrackWritten(outcome))
             continue;
         const TrackRecord& record = tracks_.Record(static_cast<int>(i));
         if (!record.release.cover ||

@@ -75,6 +75,7 @@ void CRipJob::RipImage() {
         if (i > 0)
             results_[static_cast<size_t>(i)].finalPath = results_.front().finalPath;
         SetOutcome(i, step);
+        SetEnded(i);
         wCurrentTrack = i;
         if (onTrackFinished)
             onTrackFinished(i, results_[static_cast<size_t>(i)].outcome);
@@ -274,8 +275,7 @@ void CRipJob::WriteTrackCue() {
     // The sheet names the files without a folder: every track must lie beside it, written.
     const std::string dir = DirectoryPartOf(results_.front().finalPath);
     for (const TrackResult& result : results_) {
-        if ((result.outcome != TrackOutcome::kOk && result.outcome != TrackOutcome::kDamaged &&
-             result.outcome != TrackOutcome::kExists) ||
+        if ((!TrackWritten(result.outcome) && result.outcome != TrackOutcome::kExists) ||
             DirectoryPartOf(result.finalPath) != dir)
             return;
     }

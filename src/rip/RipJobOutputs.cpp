@@ -199,7 +199,7 @@ void CRipJob::WriteAlbumGain() {
         const TrackResult& result = results_[static_cast<size_t>(i)];
         if (result.outcome == TrackOutcome::kExists)
             return;  // a file of an earlier rip belongs to the album but was not measured
-        if (result.outcome != TrackOutcome::kOk && result.outcome != TrackOutcome::kDamaged)
+        if (!TrackWritten(result.outcome))
             return;
         if (!result.loudness)
             return;

@@ -23,12 +23,13 @@
 #include "Translate.h"
 #include "UserNotifier.h"
 
-void CRipJob::RipParallel(int threads) {
+void CRipJob::RipTracks(int threads) {
     {
         std::lock_guard<std::mutex> lock(tasksMutex_);
         tasks_.clear();
         for (int i = 0; i < tracks_.Count(); ++i)
             tasks_.push_back(std::make_unique<EncodeTask>());
+        poolSize_ = threads;
         parallel_ = true;
     }
     if (stopRequested_)
@@ -39,15 +40,23 @@ void CRipJob::RipParallel(int threads) {
         while (wCurrentTrack.load() < tracks_.Count() && bAbortThread.load() == 0) {
             const int i = wCurrentTrack.load();
             ReadForEncoder(i, pool);
-            SetStatus(kStatusIdle);
-            ReportTasks(false);
+            // One encoder: each track is written before the next is read, so the reader's
+            // share of the machine goes to that encoder and a Stop finds no track read ahead;
+            // the display follows that track until it is written.
+            if (threads > 1)
+                SetStatus(kStatusIdle);
+            ReportTasks(threads == 1);
+            if (threads == 1) {
+                pool.WaitIdle();  // the encoder is free for the next track's stream
+                SetStatus(kStatusIdle);
+            }
             FinishTrackStep(i);
         }
         cd_.CloseRipper();
         // With every track read and fewer encoders than cores, a core would idle while tracks
         // wait for an encoder. With as many, a third thread on the cores would only share them,
-        // and the track it started last would end the job alone.
-        while (threads < settings_.cores && pool.RunQueuedHere())
+        // and the track it started last would end the job alone. One encoder stays one.
+        while (threads > 1 && threads < settings_.cores && pool.RunQueuedHere())
             ReportTasks(false);
         ReportTasks(true);
     }
@@ -56,7 +65,7 @@ void CRipJob::RipParallel(int threads) {
 }
 
 bool CRipJob::LoudnessOnEncoderSide(int i) const {
-    return parallel_ && settings_.replayGain && !Deemphasised(i);
+    return parallel_ && poolSize_ > 1 && settings_.replayGain && !Deemphasised(i);
 }
 
 void CRipJob::StopTasksFrom(int first) {
@@ -114,6 +123,8 @@ void CRipJob::ReadForEncoder(int i, EncoderPool& pool) {
         return;
     }
     const bool onTheFly = encoder->m_ChunkSupport != 0 && settings_.onTheFly;
+    if (onTheFly)
+        COPY_TRACE("On the fly is TRUE");
     task.wouldStream = onTheFly;
     if (onTheFly && pool.TryReserve())
         step = StreamTrack(i, *encoder, pool);
@@ -125,8 +136,12 @@ void CRipJob::ReadForEncoder(int i, EncoderPool& pool) {
 
 CRipJob::StepResult CRipJob::StreamTrack(int i, CEncoder& encoder, EncoderPool& pool) {
     EncodeTask& task = *tasks_[static_cast<size_t>(i)];
+    COPY_TRACE("RipFunc::Ripping on the fly");
     SetStatus(kStatusExtracting);
     StepResult result = StepResult::kNotStarted;
+    // Beside other encoders the reader never waits for this one: what its ring cannot hold goes
+    // on into a temporary file. Alone, it waits for its encoder, as there is nothing else to do.
+    const bool detached = poolSize_ > 1;
     bool open = false;
     {
         std::lock_guard<std::mutex> lifecycle(EncoderLifecycleMutex());
@@ -145,7 +160,8 @@ CRipJob::StepResult CRipJob::StreamTrack(int i, CEncoder& encoder, EncoderPool& 
         }
     }
     PublishTrack(i);
-    if (open && !task.overflow.Create(tracks_.GetTargetDir(i) + kTemporaryWavName, 0600)) {
+    if (open && detached &&
+        !task.overflow.Create(tracks_.GetTargetDir(i) + kTemporaryWavName, 0600)) {
         ReportFailure(i,
                       FormatText(Tr("CopyDlg", "无法创建临时文件: %s (%s)").c_str(),
                                  tracks_.GetTargetDir(i).c_str(), SystemErrorText(errno).c_str()));
@@ -157,11 +173,13 @@ CRipJob::StepResult CRipJob::StreamTrack(int i, CEncoder& encoder, EncoderPool& 
     if (open) {
         {
             std::lock_guard<std::mutex> lock(tasksMutex_);
-            task.sink = std::make_unique<EncoderSink>(encoder, &task.abort,
-                                                      EncoderSink::DetachedSlots(encoder));
+            task.sink = detached ? std::make_unique<EncoderSink>(
+                                       encoder, &task.abort, EncoderSink::DetachedSlots(encoder))
+                                 : std::make_unique<EncoderSink>(encoder, &task.abort);
             task.encoding = true;
         }
-        task.sink->SetDetached(task.overflow.Descriptor());
+        if (detached)
+            task.sink->SetDetached(task.overflow.Descriptor());
         if (LoudnessOnEncoderSide(i)) {
             task.loudness.emplace();
             task.sink->MeasureLoudness(&*task.loudness);
@@ -169,6 +187,8 @@ CRipJob::StepResult CRipJob::StreamTrack(int i, CEncoder& encoder, EncoderPool& 
         result =
             ReadTrack(i, *task.sink, "MPEG", task.path, results_[static_cast<size_t>(i)].checksums);
         lastRingHighWater_ = task.sink->MostSlotsUsed();
+        if (result == StepResult::kOk)
+            SetPhase(i, TrackPhase::kEncoding);  // the encoder takes what its ring still holds
     }
     // A failure on the reader's side stops the reader at once.
     if (result == StepResult::kFailed || result == StepResult::kNotStarted)
@@ -181,6 +201,7 @@ CRipJob::StepResult CRipJob::StreamTrack(int i, CEncoder& encoder, EncoderPool& 
 CRipJob::StepResult CRipJob::SpillTrack(int i, CEncoder& encoder, EncoderPool& pool,
                                         bool onTheFly) {
     EncodeTask& task = *tasks_[static_cast<size_t>(i)];
+    COPY_TRACE("RipFunc::Ripping to WAV ");
     // The status log tells the way the settings chose, not how busy the encoders were.
     const StepResult result = onTheFly ? ReadTrackToWav(i, task.wav, "MPEG", task.path)
                                        : ReadTrackToWav(i, task.wav, "WAV", {});
@@ -192,12 +213,14 @@ CRipJob::StepResult CRipJob::SpillTrack(int i, CEncoder& encoder, EncoderPool& p
             return StepResult::kFailed;
     }
     tracks_.SetWorkPath(i, task.path);
+    SetPhase(i, TrackPhase::kRead);
     pool.Queue([this, i, &pool] { EncodeSpilled(i, pool); });
     return StepResult::kOk;
 }
 
 void CRipJob::FinishStream(int i, StepResult readResult) {
     EncodeTask& task = *tasks_[static_cast<size_t>(i)];
+    COPY_TRACE("RipFunc::End of Ripping on the fly error is %d", static_cast<int>(readResult));
     if (!task.sink) {  // the encoder never started
         task.overflow.Discard();
         EndTask(i, readResult, {});
@@ -206,7 +229,10 @@ void CRipJob::FinishStream(int i, StepResult readResult) {
     CEncoder& encoder = *encoders_[static_cast<size_t>(i)];
     StepResult step = readResult;
     std::string failure;
-    if (step == StepResult::kOk && !task.sink->WaitEncoded()) {
+    const bool encoded = step == StepResult::kOk && task.sink->WaitEncoded();
+    if (encoded)
+        encodedPercent_[static_cast<size_t>(i)] = 100;  // the display's figure once the ring goes
+    if (step == StepResult::kOk && !encoded) {
         task.refusedAudio = true;
         failure = FormatText(
             Tr("CopyDlg", "写入文件失败: %s (%s)").c_str(), task.path.c_str(),
@@ -245,7 +271,14 @@ void CRipJob::EncodeSpilled(int i, EncoderPool& pool) {
     std::string failure;
     StepResult step = StepResult::kAborted;
     if (task.abort.load() == 0) {
+        COPY_TRACE("RipFunc::Convert Track/file");
+        SetPhase(i, TrackPhase::kEncoding);
         task.encoding = true;
+        // Alone, the encoder works while the reader waits for it: the display follows it.
+        if (poolSize_ == 1)
+            SetStatus(kStatusConverting);
+        else if (onStatusChanged)
+            onStatusChanged(kStatusConverting, i);
         EncodeStage stage;
         step = EncodeWav(encoder, task.wav.Path(), WithoutExtension(task.path), task.path,
                          task.abort, encodedPercent_[static_cast<size_t>(i)], failure, stage);
@@ -259,9 +292,11 @@ void CRipJob::EncodeSpilled(int i, EncoderPool& pool) {
     }
     if (step == StepResult::kOk && LoudnessOnEncoderSide(i)) {
         task.encoding = false;
+        SetPhase(i, TrackPhase::kMeasuring);
         pool.QueueLast([this, i] { MeasureSpilled(i); });
         return;
     }
+    COPY_TRACE("RipFunc Deleting file %s", task.wav.Path().c_str());
     task.wav.Discard();
     EndTask(i, step, std::move(failure));
 }
@@ -279,6 +314,7 @@ void CRipJob::MeasureSpilled(int i) {
         step = MeasureWav(task.wav.Path(), *task.loudness, failure);
         task.loudness->End();
     }
+    COPY_TRACE("RipFunc Deleting file %s", task.wav.Path().c_str());
     task.wav.Discard();
     CloseTask(i, step, std::move(failure));
 }
@@ -351,6 +387,7 @@ void CRipJob::ReportTaskLines(int i) {
         task.output.Discard();
         task.wav.Discard();
         task.overflow.Discard();
+        SetEnded(i);
         return;
     }
     log_.SetTrack(trackNumber);
@@ -370,6 +407,7 @@ void CRipJob::ReportTaskLines(int i) {
     if (!task.failure.empty())
         ReportFailure(i, task.failure);
     if (step == StepResult::kOk) {
+        SetPhase(i, TrackPhase::kTagging);
         if (settings_.testAndCopy)
             CompareTestCrc(i);
         TagOutput(i, *encoders_[static_cast<size_t>(i)], task.output);
@@ -381,6 +419,7 @@ void CRipJob::ReportTaskLines(int i) {
     task.wav.Discard();
     task.overflow.Discard();
     SetOutcome(i, step);
+    SetEnded(i);
     if (onTrackFinished)
         onTrackFinished(i, result.outcome);
     VerifyTracks(false);
@@ -413,9 +452,9 @@ double CRipJob::AudioSecondsDone(int statusKind, int percent, int current) {
     std::lock_guard<std::mutex> lock(tasksMutex_);
     for (int i = 0; i < tracks_.Count(); ++i) {
         int share = EncodedPercent(i);
-        // One encoder: the current track is encoded as it is read on the fly, else as it is
-        // converted from its WAV file.
-        if (!parallel_ && i == current && share < 100 && statusKind != kStatusIdle) {
+        // One encoder (or an image): the current track is encoded as it is read on the fly,
+        // else as it is converted from its WAV file.
+        if (poolSize_ == 1 && i == current && share < 100 && statusKind != kStatusIdle) {
             const CEncoder* encoder = encoders_[static_cast<size_t>(i)].get();
             const bool onTheFly = encoder && encoder->m_ChunkSupport != 0 && settings_.onTheFly;
             if (statusKind == kStatusConverting || onTheFly)

@@ -23,11 +23,6 @@
 
 namespace {
 
-// The test read keeps nothing but the checksums.
-bool Written(TrackOutcome outcome) {
-    return outcome == TrackOutcome::kOk || outcome == TrackOutcome::kDamaged;
-}
-
 const char* ParanoiaModeName(int level) {
     switch (level) {
         case CdioRipLibrary::kParanoiaPlain:
@@ -157,7 +152,7 @@ void CRipJob::VerifyTracks(bool wait) {
     if (!arIds_ || !settings_.accurateRipLookup)
         return;
     auto waiting = [this](const TrackResult& r, int i) {
-        return Written(r.outcome) && r.checksums && !r.accurateRip && TocIndex(i) >= 0;
+        return TrackWritten(r.outcome) && r.checksums && !r.accurateRip && TocIndex(i) >= 0;
     };
     bool any = false;
     for (size_t i = 0; i < results_.size(); ++i)
@@ -199,7 +194,7 @@ void CRipJob::VerifyTracks(bool wait) {
 void CRipJob::PublishRipLog() {
     int first = -1;
     for (size_t i = 0; i < results_.size() && first < 0; ++i) {
-        if (Written(results_[i].outcome))
+        if (TrackWritten(results_[i].outcome))
             first = static_cast<int>(i);
     }
     if (first < 0)
@@ -229,7 +224,7 @@ void CRipJob::PublishRipLog() {
         const TrackResult& r = results_[i];
         RipLogTrack track;
         track.number = tracks_.GetTrackNumber(static_cast<int>(i));
-        if (Written(r.outcome))
+        if (TrackWritten(r.outcome))
             track.fileName = std::filesystem::path(r.finalPath).filename().string();
         track.checksums = r.checksums.value_or(TrackChecksums{});
         track.testCrc = r.testCrc;

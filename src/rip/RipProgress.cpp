@@ -28,6 +28,32 @@ std::vector<size_t> CodePointStarts(const std::string& text) {
 
 }  // namespace
 
+std::string TrackProgressText(const TrackProgress& track) {
+    switch (track.phase) {
+        case TrackPhase::kWaiting:
+            return Tr("RipProgress", "等待");
+        case TrackPhase::kReading:
+            return FillArgs(Tr("RipProgress", "正在读取 %1%"), {std::to_string(track.percent)});
+        case TrackPhase::kRead:
+            return Tr("RipProgress", "已读取");
+        case TrackPhase::kEncoding:
+            return FillArgs(Tr("RipProgress", "正在编码 %1%"), {std::to_string(track.percent)});
+        case TrackPhase::kMeasuring:
+            return Tr("RipProgress", "正在测量响度");
+        case TrackPhase::kTagging:
+            return Tr("RipProgress", "正在写入标签");
+        case TrackPhase::kEnded:
+            break;
+    }
+    return TrackOutcomeText(track.outcome);
+}
+
+int FilesWritten(const std::vector<TrackProgress>& tracks) {
+    return static_cast<int>(std::count_if(tracks.begin(), tracks.end(), [](const TrackProgress& t) {
+        return t.phase == TrackPhase::kEnded && TrackWritten(t.outcome);
+    }));
+}
+
 std::string MinutesSeconds(unsigned seconds) {
     return Format("%02u:%02u", seconds / 60, seconds % 60);
 }
@@ -68,11 +94,11 @@ std::string ShortenFileText(const std::string& text) {
     return text.substr(0, headEnd) + " ... " + text.substr(tailStart);
 }
 
-std::string StatusChangeText(int kind, int trackNumber, int fileIndex, int fileCount) {
+std::string StatusChangeText(int kind, int trackNumber, int filesWritten, int fileCount) {
     if (kind == kStatusExtracting)
         return Format(Tr("RipProgress", "正在准备音轨 %d (文件 %d/%d)").c_str(), trackNumber,
-                      fileIndex, fileCount);
-    return Format(Tr("RipProgress", "文件 %d/%d").c_str(), fileIndex, fileCount);
+                      filesWritten, fileCount);
+    return Format(Tr("RipProgress", "文件 %d/%d").c_str(), filesWritten, fileCount);
 }
 
 std::string InitialRipCaption() {
@@ -92,6 +118,8 @@ void UpdateRipDisplay(const RipProgressState& state, CTimeEstimate& estimate, Ri
     display.statusKind = state.statusKind;
     display.fileIndex = state.currentIndex + 1;
     display.fileCount = state.trackCount;
+    display.tracks = state.tracks;
+    display.filesWritten = FilesWritten(state.tracks);
     display.elapsedSeconds = estimate.ElapsedSeconds();
     display.remainingSeconds = estimate.RemainingSeconds();
     display.estimatedSeconds = estimate.EstimatedSeconds();
@@ -105,7 +133,7 @@ void UpdateRipDisplay(const RipProgressState& state, CTimeEstimate& estimate, Ri
         case kStatusExtracting:
             display.fileText = track.outputPath;
             display.caption = Format(Tr("RipProgress", "正在提取音轨 %d (文件 %d/%d)").c_str(),
-                                     track.trackNumber, state.currentIndex + 1, state.trackCount);
+                                     track.trackNumber, display.filesWritten, state.trackCount);
             display.statusText =
                 Format(Tr("RipProgress", "正在提取音轨 %d 到:").c_str(), track.trackNumber);
             display.stepPercent = state.percentCompleted;
@@ -125,11 +153,15 @@ void UpdateRipDisplay(const RipProgressState& state, CTimeEstimate& estimate, Ri
             if (!state.encoders.empty())
                 display.caption = Tr("RipProgress", "正在编码");
             display.stepPercent = 0;
-            display.overallPercent = state.encoders.empty() ? 0 : overall;
-            if (state.encoders.empty())
-                display.timeText.clear();
-            else
+            const bool working = state.running || !state.encoders.empty();
+            display.overallPercent = working ? overall : 0;
+            if (state.running)
+                display.statusText =
+                    StatusChangeText(kStatusIdle, 0, display.filesWritten, state.trackCount);
+            if (working)
                 display.timeText = timeLine;
+            else
+                display.timeText.clear();
             break;
     }
 }

@@ -7,8 +7,28 @@
 #include <vector>
 
 #include "TimeEstimate.h"
+#include "TrackOutcome.h"
 
 struct TrackRecord;
+
+// Where a track of a running job is. Tracks go through these in order; a track that waits for
+// an encoder is kRead, one whose file waits for its loudness to be measured is kMeasuring.
+enum class TrackPhase { kWaiting, kReading, kRead, kEncoding, kMeasuring, kTagging, kEnded };
+
+// One track's row of the progress display.
+struct TrackProgress {
+    int trackNumber = 0;
+    TrackPhase phase = TrackPhase::kWaiting;
+    int percent = 0;                                // kReading and kEncoding
+    TrackOutcome outcome = TrackOutcome::kSkipped;  // kEnded
+};
+
+// The row's text: "等待", "正在读取 41%", "已读取", "正在编码 41%", "正在测量响度", "正在写入标签",
+// or, once ended, the outcome's.
+std::string TrackProgressText(const TrackProgress& track);
+
+// How many of `tracks` the job has written.
+int FilesWritten(const std::vector<TrackProgress>& tracks);
 
 // One encoder at work on a rip with several: its track and how much of it is encoded.
 struct EncoderProgress {
@@ -16,7 +36,7 @@ struct EncoderProgress {
     int percent = 0;
 };
 
-// What the display describes.
+// What the display describes. Idle is also the time between two reads while the job runs.
 enum RipStatusKind { kStatusIdle = 0, kStatusExtracting = 1, kStatusConverting = 2 };
 
 struct RipDisplay {
@@ -34,6 +54,9 @@ struct RipDisplay {
     int trackNumber = 0;
     int fileIndex = 0;  // 1-based position of the track in the job
     int fileCount = 0;
+    int filesWritten = 0;  // the "文件 k/N" of the texts
+    // Every track of the job, in its order.
+    std::vector<TrackProgress> tracks;
     unsigned elapsedSeconds = 0;
     unsigned remainingSeconds = 0;
     unsigned estimatedSeconds = 0;
@@ -50,11 +73,13 @@ struct RipProgressState {
     double audioSecondsDone = 0;  // the job's audio encoded so far
     std::vector<EncoderProgress> encoders;
     const TrackRecord* track = nullptr;  // the current track; null when there is none
+    bool running = false;                // the job has started and not yet ended
+    std::vector<TrackProgress> tracks;
 };
 
 // One display update: updates the job's `estimate` with its audio done and rewrites `display`.
-// With kind 0 both bars go to 0 and the time line is cleared; the two upper texts keep what the
-// last status change put there.
+// With kind 0 in a job that is not running both bars go to 0 and the time line is cleared; the
+// two upper texts keep what the last status change put there.
 void UpdateRipDisplay(const RipProgressState& state, CTimeEstimate& estimate, RipDisplay& display);
 
 // "mm:ss" with whole minutes (not limited to two digits).
@@ -69,7 +94,7 @@ std::string TimeLine(const CTimeEstimate& estimate);
 std::string ShortenFileText(const std::string& text);
 
 // The texts a status change puts into the top two lines until the next display update.
-std::string StatusChangeText(int kind, int trackNumber, int fileIndex, int fileCount);
+std::string StatusChangeText(int kind, int trackNumber, int filesWritten, int fileCount);
 
 // The caption the display starts with.
 std::string InitialRipCaption();

@@ -1,5 +1,8 @@
-// How a track of a rip job ended, and its key in the summary and in --json.
+// How a track of a rip job ended: one table gives each outcome its key (the summary line and
+// `"status"` in --json), its text in the window and whether its file was written by the job.
 #pragma once
+
+#include <string>
 
 enum class TrackOutcome {
     kSkipped,  // never started (the job ended before it)
@@ -12,3 +15,7 @@ enum class TrackOutcome {
 
 // "ok", "damaged", "failed", "aborted", "skipped", "exists".
 const char* TrackOutcomeName(TrackOutcome outcome);
+// The outcome as the window shows it ("完成", ...); "" for a track that never started.
+std::string TrackOutcomeText(TrackOutcome outcome);
+// Whether the job wrote the track's file (ok or damaged).
+bool TrackWritten(TrackOutcome outcome);

@@ -35,24 +35,6 @@ QProgressBar* MakeBar(QWidget* parent, const char* name) {
     return bar;
 }
 
-QString OutcomeText(TrackOutcome outcome) {
-    switch (outcome) {
-        case TrackOutcome::kOk:
-            return CCopyDialog::tr("完成");
-        case TrackOutcome::kDamaged:
-            return CCopyDialog::tr("有损坏");
-        case TrackOutcome::kFailed:
-            return CCopyDialog::tr("失败");
-        case TrackOutcome::kAborted:
-            return CCopyDialog::tr("已停止");
-        case TrackOutcome::kExists:
-            return CCopyDialog::tr("文件已存在");
-        case TrackOutcome::kSkipped:
-            break;
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string RipSummaryText(const CRipJob& job) {
@@ -230,6 +212,12 @@ void CCopyDialog::Render(const RipDisplay& display) {
         encoders << QString::fromStdString(line);
     encoderText_->setText(encoders.join(QLatin1Char('\n')));
     encoderText_->setVisible(!encoders.isEmpty());
+    for (size_t i = 0; i < display.tracks.size(); ++i) {
+        if (QTreeWidgetItem* item = trackList_->topLevelItem(static_cast<int>(i)))
+            item->setText(kTrackStatus,
+                          QString::fromStdString(TrackProgressText(display.tracks[i])));
+    }
+    trackList_->resizeColumnToContents(kTrackStatus);
 }
 
 void CCopyDialog::FillTrackList() {
@@ -238,6 +226,7 @@ void CCopyDialog::FillTrackList() {
         auto* item = new QTreeWidgetItem(trackList_);
         item->setText(kTrackNumber, QString::number(tracks.GetTrackNumber(i)));
         item->setText(kTrackTitle, QString::fromStdString(tracks.GetTitle(i)));
+        item->setText(kTrackStatus, QString::fromStdString(TrackProgressText({})));
     }
     for (int column = 0; column < trackList_->columnCount(); ++column)
         trackList_->resizeColumnToContents(column);
@@ -252,7 +241,7 @@ void CCopyDialog::ShowTrackResult(int index) {
     QTreeWidgetItem* item = trackList_->topLevelItem(index);
     if (item == nullptr)
         return;
-    item->setText(kTrackStatus, OutcomeText(job_->Outcome(index)));
+    item->setText(kTrackStatus, QString::fromStdString(TrackOutcomeText(job_->Outcome(index))));
     if (const std::optional<ArVerdict> verdict = job_->AccurateRip(index)) {
         const QString text = QString::fromStdString(ArVerdictText(*verdict));
         item->setText(kTrackAccurateRip, text);
@@ -260,6 +249,7 @@ void CCopyDialog::ShowTrackResult(int index) {
     }
     trackList_->resizeColumnToContents(kTrackStatus);
     trackList_->resizeColumnToContents(kTrackAccurateRip);
+    UpdateDisplay();  // the counts and encoders that changed with it
 }
 
 void CCopyDialog::OnCancel() {
@@ -340,4 +330,7 @@ int CCopyDialog::OverallPercent() const {
 QString CCopyDialog::TrackCell(int row, int column) const {
     const QTreeWidgetItem* item = trackList_->topLevelItem(row);
     return item != nullptr ? item->text(column) : QString();
+}
+QString CCopyDialog::EncoderText() const {
+    return encoderText_->text();
 }

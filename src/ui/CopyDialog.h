@@ -55,6 +55,8 @@ public:
     QString TimeText() const;
     int StepPercent() const;
     int OverallPercent() const;
+    // The encoders' lines, one per encoder at work.
+    QString EncoderText() const;
     // The track list's text at `row` (the job's track index) and `column` (TrackColumn).
     QString TrackCell(int row, int column) const;
 

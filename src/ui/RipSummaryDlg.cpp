@@ -78,9 +78,7 @@ RipSummary SummarizeTracks(const std::vector<RipTrackResult>& tracks, unsigned e
                 ++summary.notRipped;
                 break;
         }
-        const bool read =
-            track.outcome == TrackOutcome::kOk || track.outcome == TrackOutcome::kDamaged;
-        if (read) {
+        if (TrackWritten(track.outcome)) {
             summary.audioSeconds += track.seconds;
             if (!track.path.empty())
                 written.push_back(track.path);

@@ -605,3 +605,62 @@ TEST_F(RipCliTest, OffsetOptionShiftsTheReadForThisRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The progress lines a terminal got, each as it stood when the next replaced it.
+std::vector<std::string> ProgressLines(const std::string& shown) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t at = 0; at < shown.size(); ++at) {
+        if (shown.compare(at, 4, "\r\033[K") == 0) {
+            at += 3;
+            if (!line.empty())
+                lines.push_back(line);
+            line.clear();
+        } else if (shown[at] == '\r' || shown[at] == '\n') {
+            if (!line.empty())
+                lines.push_back(line);
+            line.clear();
+        } else {
+            line += shown[at];
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// A rip with two encoders on a terminal: its progress line shows the read and every encoder at
+// work, and never counts a file before the track's line said it was written.
+TEST_F(RipCliTest, ProgressLineShowsTheReadAndEachEncoder) {
+    // Long tracks that MP3 encodes more slowly than the image is read.
+    Write({4500, 4500, 4500}, testdisc::DataTrack::kNone);
+    const CliResult rip = RunCliInTerminal(
+        {"rip", "-d", Cue(), "-e", "mp3", "-o", home.File("out"), "--threads", "2"}, home.Path());
+    ASSERT_EQ(rip.status, 0) << rip.out;
+    const std::regex reading("^reading [1-3]/3 [0-9]+%");
+    const std::regex encoding("encoding [1-3] \\([0-9]+%\\)(, [1-3] \\([0-9]+%\\))?");
+    const std::regex files("file ([0-3])/3");
+    bool sawReading = false;
+    bool sawEncoding = false;
+    int reported = 0;  // tracks whose "track N: ok" line came before
+    for (const std::string& line : ProgressLines(rip.out)) {
+        if (line.rfind("track ", 0) == 0) {  // an event line
+            reported += std::regex_match(line, std::regex("track [1-3]: ok")) ? 1 : 0;
+            continue;
+        }
+        std::smatch written;
+        if (!std::regex_search(line, written, files))
+            continue;  // the summary
+        sawReading = sawReading || std::regex_search(line, reading);
+        sawEncoding = sawEncoding || std::regex_search(line, encoding);
+        EXPECT_LE(std::stoi(written[1]), reported) << line;
+        EXPECT_NE(line.find("total ["), std::string::npos) << line;
+    }
+    EXPECT_EQ(reported, 3) << rip.out;
+    EXPECT_TRUE(sawReading) << rip.out;
+    EXPECT_TRUE(sawEncoding) << rip.out;
+}
+
+}  // namespace

@@ -176,7 +176,7 @@ TEST_F(RipJobFaultTest, OverallBarHalfwayThroughTheSecondTrack) {
         return d.fileIndex == 2 && d.stepPercent == 50;
     }));
     EXPECT_EQ(d.overallPercent, 62);
-    EXPECT_EQ(d.caption, "正在提取音轨 2 (文件 2/2)");
+    EXPECT_EQ(d.caption, "正在提取音轨 2 (文件 1/2)");  // track 1's file is written
     EXPECT_EQ(d.statusText, "正在提取音轨 2 到:");
     ASSERT_TRUE(job.WaitFinished(20000));
     job.Cancel();

@@ -90,6 +90,9 @@ protected:
         state.totalSeconds = 400;
         state.audioSecondsDone = 250;
         state.percentCompleted = 50;
+        // Both files of the job written: "文件 2/2".
+        state.tracks = {{1, TrackPhase::kEnded, 0, TrackOutcome::kOk},
+                        {7, TrackPhase::kEnded, 0, TrackOutcome::kOk}};
     }
     TrackRecord track;
     RipProgressState state;
@@ -156,6 +159,43 @@ TEST_F(DisplayTest, IdleClearsBarsCaptionAndTimeButKeepsTheTexts) {
     EXPECT_EQ(display.stepPercent, 0);
     EXPECT_EQ(display.overallPercent, 0);
     EXPECT_EQ(display.statusText, "正在提取音轨 7 到:");
+}
+
+// Between two reads of a running job, and after the last while encoders work, the display keeps
+// the job's bar and time and counts the files written so far; only a job that has ended clears
+// them.
+TEST_F(DisplayTest, BetweenReadsTheJobsProgressStays) {
+    state.statusKind = kStatusIdle;
+    state.running = true;
+    state.tracks = {{1, TrackPhase::kEnded, 0, TrackOutcome::kOk},
+                    {7, TrackPhase::kEncoding, 40, TrackOutcome::kSkipped}};
+    UpdateRipDisplay(state, estimate, display);
+    EXPECT_EQ(display.overallPercent, 62);
+    EXPECT_NE(display.timeText, "");
+    EXPECT_EQ(display.statusText, "文件 1/2");
+    EXPECT_EQ(display.filesWritten, 1);
+    ASSERT_EQ(display.tracks.size(), 2u);
+    EXPECT_EQ(TrackProgressText(display.tracks[1]), "正在编码 40%");
+}
+
+// "文件 k/N" counts the files the job has written: a track that is encoded but not yet published,
+// one whose file was there before, and one that failed or stopped count for nothing.
+TEST(TrackProgressTest, OnlyWrittenFilesCount) {
+    const std::vector<TrackProgress> tracks = {
+        {1, TrackPhase::kEnded, 0, TrackOutcome::kOk},
+        {2, TrackPhase::kEnded, 0, TrackOutcome::kDamaged},
+        {3, TrackPhase::kEnded, 0, TrackOutcome::kExists},
+        {4, TrackPhase::kEnded, 0, TrackOutcome::kFailed},
+        {5, TrackPhase::kEnded, 0, TrackOutcome::kAborted},
+        {6, TrackPhase::kEncoding, 100, TrackOutcome::kSkipped},
+        {7, TrackPhase::kMeasuring, 0, TrackOutcome::kSkipped},
+        {8, TrackPhase::kTagging, 0, TrackOutcome::kSkipped},
+        {9, TrackPhase::kWaiting, 0, TrackOutcome::kSkipped},
+    };
+    EXPECT_EQ(FilesWritten(tracks), 2);
+    EXPECT_EQ(TrackProgressText(tracks[2]), "文件已存在");
+    EXPECT_EQ(TrackProgressText({}), "等待");
+    EXPECT_EQ(TrackProgressText({1, TrackPhase::kEnded, 0, TrackOutcome::kSkipped}), "");
 }
 
 TEST(ShortenFileTextTest, LongTextsKeepHeadAndTail) {

@@ -4,6 +4,19 @@
 #include <chrono>
 #include <thread>
 
+void EncoderGate::Open(int number) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_.insert(number);
+    }
+    opened_.notify_all();
+}
+
+void EncoderGate::Pass(int number) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    opened_.wait(lock, [&] { return open_.count(number) > 0; });
+}
+
 TestEncoder::TestEncoder(TestEncoderFaults faults, std::shared_ptr<TestEncoderLog> log)
     : faults_(std::move(faults)), log_(std::move(log)) {
     m_ChunkSupport = faults_.chunkSupport ? 1 : 0;
@@ -43,6 +56,8 @@ int TestEncoder::EncodeChunk(int16_t* samples, uint32_t count) {
     if (faults_.blockDelayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(faults_.blockDelayMs));
     const int index = blocks_++;
+    if (index == 0 && faults_.gate)
+        faults_.gate->Pass(faults_.gateNumber);
     if (faults_.failFromBlock >= 0 && index >= faults_.failFromBlock)
         return 1;
     {

@@ -2,17 +2,34 @@
 // unchanged, as raw 16-bit PCM to name + ".pcm" (or the job's temporary file), and records the
 // size of each block. It injects, when told to: a failing InitEncoder, a stream refused after its
 // file was created, a failing EncodeChunk from a chosen block
-// on, a delay in every EncodeChunk (a slow encoder), and a failing CloseStream.
+// on, a delay in every EncodeChunk (a slow encoder), a gate that holds it at its first block until
+// the test opens it, and a failing CloseStream.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Encoder.h"
+
+// Numbered gates shared by a test's encoders: encoder N waits at its first block until the test
+// opens gate N, so the test sees the job at each step without waiting on time.
+class EncoderGate {
+public:
+    void Open(int number);
+    // Encoder `number`: waits until its gate is open.
+    void Pass(int number);
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    std::set<int> open_;
+};
 
 struct TestEncoderFaults {
     bool failInit = false;
@@ -23,6 +40,8 @@ struct TestEncoderFaults {
     uint32_t blockSamples = 1152 * 2;
     bool chunkSupport = true;
     std::string extension = "pcm";
+    std::shared_ptr<EncoderGate> gate;  // with it, the first block waits for gate `gateNumber`
+    int gateNumber = 0;
 };
 
 // What every TestEncoder of a test did, shared between the job's encoder objects.

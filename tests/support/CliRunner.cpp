@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -21,17 +23,21 @@ std::string Slurp(const std::string& path) {
     return buffer.str();
 }
 
-// quillow-cli started as RunCli describes, its output going to files in `home`.
+// quillow-cli started as RunCli describes, its output going to files in `home`, or its standard
+// output to `terminal` when that is a descriptor.
 class CliProcess {
 public:
     CliProcess(const std::vector<std::string>& args, const std::string& home,
-               const std::string& locale)
+               const std::string& locale, int terminal = -1)
         : outPath_(home + "/.cli-stdout"), errPath_(home + "/.cli-stderr") {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (terminal >= 0)
+            posix_spawn_file_actions_adddup2(&actions, terminal, 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
@@ -114,6 +120,44 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& home,
                  const std::string& locale) {
     CliProcess process(args, home, locale);
     return process.Finish();
+}
+
+CliResult RunCliInTerminal(const std::vector<std::string>& args, const std::string& home,
+                           const std::string& locale) {
+    CliResult failed;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        if (master >= 0)
+            ::close(master);
+        return failed;
+    }
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        ::close(master);
+        return failed;
+    }
+    // The terminal is read as it is written, so a long run never fills it.
+    std::string shown;
+    std::thread reader([master, &shown] {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(master, buffer, sizeof buffer);
+            if (got > 0)
+                shown.append(buffer, static_cast<size_t>(got));
+            else if (got == 0 || errno != EINTR)
+                break;  // EIO once the program and every copy of the other side have gone
+        }
+    });
+    CliResult result;
+    {
+        CliProcess process(args, home, locale, slave);
+        ::close(slave);
+        result = process.Finish();
+    }
+    reader.join();
+    ::close(master);
+    result.out = shown;
+    return result;
 }
 
 InterruptedCli RunCliAndInterrupt(const std::vector<std::string>& args, const std::string& home,

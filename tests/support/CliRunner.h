@@ -17,6 +17,11 @@ struct CliResult {
 CliResult RunCli(const std::vector<std::string>& args, const std::string& home,
                  const std::string& locale = "en_US.UTF-8");
 
+// RunCli with standard output on a terminal of its own; `out` is what the terminal got,
+// carriage returns and control sequences included.
+CliResult RunCliInTerminal(const std::vector<std::string>& args, const std::string& home,
+                           const std::string& locale = "en_US.UTF-8");
+
 // A run that RunCliAndInterrupt ended with SIGINT.
 struct InterruptedCli {
     CliResult result;

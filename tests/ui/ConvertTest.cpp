@@ -128,7 +128,7 @@ TEST_F(ConvertTest, DialogDrawsProgressAndStopReturnsAtOnce) {
 
     ASSERT_TRUE(WaitFor([&] { return dialog->StepPercent() > 0; }, 10000));
     EXPECT_EQ(dialog->StatusText(), QStringLiteral("正在提取音轨 1 到:"));
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("正在提取音轨 1 (文件 1/3)"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("正在提取音轨 1 (文件 0/3)"));  // none written
     EXPECT_EQ(dialog->FileText().toStdString(), View().Records().GetOutputPath(0));
     EXPECT_TRUE(dialog->TimeText().startsWith(QStringLiteral("已用时间 ")));
     EXPECT_EQ(dialog->OverallPercent(), dialog->StepPercent() * 8 / 16);
@@ -312,7 +312,8 @@ TEST_F(ConvertTest, TrackListShowsEachTracksAccurateRipResult) {
               QStringLiteral("准确（可信度 4）"));
     EXPECT_EQ(dialog->TrackCell(1, CCopyDialog::kTrackAccurateRip),
               QStringLiteral("不准确（数据库中最高可信度 6）"));
-    EXPECT_TRUE(dialog->TrackCell(2, CCopyDialog::kTrackStatus).isEmpty());  // still reading
+    EXPECT_TRUE(dialog->TrackCell(2, CCopyDialog::kTrackStatus)
+                    .startsWith(QStringLiteral("正在读取 ")));  // still reading
     dialog->OnCancel();
     ASSERT_TRUE(WaitFor([&] { return JobOver(); }));
 }
