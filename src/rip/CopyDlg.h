@@ -1,9 +1,13 @@
-// The rip job: converts a list of tracks into output files on a worker thread, either in one pass
-// (read and encode at once) or in two (read to a temporary WAV file, then encode it), tags each
-// file and publishes it under its final name. With several encoders (RipJobParallel.cpp) the
-// worker reads the tracks one after the other while up to that many tracks are encoded at once;
-// the results are the same as with one. A failure or Stop ends the job after the current track;
-// finished tracks stay.
+// The rip job: converts a list of tracks into output files on a worker thread. Each track goes
+// through the same stages, each in a file of its own: the output planner names every file before
+// the first read (RipJobPlan.cpp); the reader reads the track with its checksums, de-emphasis and
+// loudness (RipJobRead.cpp); a pool of encoders encodes it, streamed or from a temporary WAV file
+// (RipJobEncode.cpp, coordinated by RipJobTracks.cpp); the publisher tags it and gives it its
+// final name (RipJobPublish.cpp); the verifier checks it against AccurateRip and writes the rip
+// log (RipJobVerify.cpp). A rip with one encoder is the pool of one; an image is one output that
+// spans the tracks, checksummed at their boundaries (RipJobImage.cpp). The results are the same
+// whatever the number of encoders. A failure or Stop ends the job after the current track;
+// finished tracks stay. What the job shows is built in RipJobDisplay.cpp.
 //
 // Every output is written under a hidden temporary name in its folder and renamed to its final
 // name only when the track is complete, so a Stop, a failure or a crash never leaves a half file
@@ -348,6 +352,8 @@ private:
     // Whether the final file of track i may be written: kExists, kNotStarted (a folder stands
     // in the way) or kOk (perhaps under a new number).
     StepResult CheckTarget(int i);
+    // CheckTarget, then track i's folder and its temporary output file, which `encoder` writes.
+    StepResult BeginOutput(int i, CEncoder& encoder, PendingFile& output);
 
     void SetStatus(int kind);
     // Where track i is now, for the display; SetEnded gives a track its last phase.

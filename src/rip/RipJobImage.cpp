@@ -86,25 +86,11 @@ void CRipJob::RipImage() {
 
 CRipJob::StepResult CRipJob::WriteImage(CEncoder& encoder) {
     const int last = tracks_.Count() - 1;
-    StepResult result = CheckTarget(0);
+    PendingFile output;
+    StepResult result = BeginOutput(0, encoder, output);
     if (result != StepResult::kOk)
         return result;
-    const std::string targetDir = tracks_.GetTargetDir(0);
-    errno = 0;
-    if (EnsureDirectory(targetDir) != 0) {
-        ReportFailure(0, FormatText("无法创建目录: %s (%s)", targetDir.c_str(),
-                                    SystemErrorText(errno).c_str()));
-        return StepResult::kNotStarted;
-    }
     const std::string finalPath = results_.front().finalPath;
-    PendingFile output;
-    if (!output.Create(finalPath)) {
-        ReportFailure(0, FormatText("无法创建文件: %s (%s)", finalPath.c_str(),
-                                    SystemErrorText(errno).c_str()));
-        return StepResult::kNotStarted;
-    }
-    tracks_.SetWorkPath(0, finalPath);
-    encoder.m_OutputPath = output.Path();
 
     if (settings_.testAndCopy) {
         result = TestRead(0, last);
