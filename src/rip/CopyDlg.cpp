@@ -99,7 +99,7 @@ bool CRipJob::Start() {
 
 void CRipJob::RequestStop() {
     stopRequested_ = true;
-    bAbortThread = 1;
+    endRead_ = 1;
     StopTasksFrom(0);
 }
 
@@ -172,12 +172,12 @@ std::string CRipJob::StatusLogPath() const {
 
 void CRipJob::RipFunc() {
     COPY_TRACE("Entering RipFunc");
-    wCurrentTrack = 0;
-    bAbortThread = 0;
+    currentTrack_ = 0;
+    endRead_ = 0;
     if (stopRequested_)
-        bAbortThread = 1;  // stopped before the worker got going
+        endRead_ = 1;  // stopped before the worker got going
     if (settings_.imageMode) {
-        if (bAbortThread.load() == 0)
+        if (endRead_.load() == 0)
             RipImage();
     } else {
         RipTracks(std::min(settings_.encoderThreads, tracks_.Count()));
@@ -220,8 +220,8 @@ void CRipJob::SetOutcome(int i, StepResult step) {
             break;
         case StepResult::kFailed:
         case StepResult::kNotStarted:
-            COPY_TRACE("RipFunc:: Error occured, set bAbortThread");
-            bAbortThread = 1;
+            COPY_TRACE("RipFunc:: Error occured, set endRead_");
+            endRead_ = 1;
             result.outcome = TrackOutcome::kFailed;
             break;
     }

@@ -167,16 +167,24 @@ public:
     std::string CuePath() const { return cuePath_; }
     bool StopRequested() const { return stopRequested_.load(); }
 
-    // --- shared job state (the worker writes, the display reads) ---
-    std::atomic<int> wCurrentTrack{0};
-    std::atomic<int> bAbortThread{0};
-    std::atomic<int> percentCompleted{0};
-    std::atomic<int> overallPercentBase{0};
+    // The share of the job's length, in whole percent per track, of the tracks the worker is done
+    // with.
+    int FinishedPercent() const { return finishedPercent_.load(); }
 
     // For tests: the most ring slots in use during the last on-the-fly step.
     int LastRingHighWater() const { return lastRingHighWater_.load(); }
 
 private:
+    // The worker writes these, the display reads them: the track the worker is at (reading, or
+    // waiting for its encoder), how much of the range being read is read, and the job's share
+    // of the tracks the worker is done with.
+    std::atomic<int> currentTrack_{0};
+    std::atomic<int> stepPercent_{0};
+    std::atomic<int> finishedPercent_{0};
+    // The read must end at the next chunk: the person stopped, or a track failed. The encoders
+    // of the tracks read so far each have their own flag (EncodeTask::abort).
+    std::atomic<int> endRead_{0};
+
     // How a step of a track ended.
     enum class StepResult {
         kOk,

@@ -11,13 +11,13 @@ RipDisplay CRipJob::UpdateDisplay() {
     std::lock_guard<std::mutex> lock(statusLock_);
     RipProgressState state;
     state.statusKind = statusKind_;
-    state.percentCompleted = percentCompleted.load();
-    if (statusKind_ == kStatusConverting && wCurrentTrack.load() < tracks_.Count()) {
+    state.percentCompleted = stepPercent_.load();
+    if (statusKind_ == kStatusConverting && currentTrack_.load() < tracks_.Count()) {
         // One encoder converts the current track.
         std::lock_guard<std::mutex> tasksLock(tasksMutex_);
-        state.percentCompleted = EncodedPercent(wCurrentTrack.load());
+        state.percentCompleted = EncodedPercent(currentTrack_.load());
     }
-    state.currentIndex = std::min(wCurrentTrack.load(), std::max(tracks_.Count() - 1, 0));
+    state.currentIndex = std::min(currentTrack_.load(), std::max(tracks_.Count() - 1, 0));
     state.trackCount = tracks_.Count();
     state.totalSeconds = totalSeconds_;
     state.track = &displayTrack_;
@@ -41,11 +41,11 @@ void CRipJob::PublishTrack(int i) {
 }
 
 void CRipJob::SetStatus(int kind) {
-    const int i = wCurrentTrack.load();
+    const int i = currentTrack_.load();
     {
         std::lock_guard<std::mutex> lock(statusLock_);
         statusKind_ = kind;
-        percentCompleted = 0;
+        stepPercent_ = 0;
         displayTrack_ = tracks_.Record(i);
         displayTrack_.workPath = tracks_.GetWorkPath(i);
         std::vector<TrackProgress> rows;

@@ -76,12 +76,12 @@ void CRipJob::RipImage() {
             results_[static_cast<size_t>(i)].finalPath = results_.front().finalPath;
         SetOutcome(i, step);
         SetEnded(i);
-        wCurrentTrack = i;
+        currentTrack_ = i;
         if (onTrackFinished)
             onTrackFinished(i, results_[static_cast<size_t>(i)].outcome);
     }
-    overallPercentBase = 100;
-    wCurrentTrack = count;
+    finishedPercent_ = 100;
+    currentTrack_ = count;
 }
 
 CRipJob::StepResult CRipJob::WriteImage(CEncoder& encoder) {
@@ -112,7 +112,7 @@ CRipJob::StepResult CRipJob::WriteImage(CEncoder& encoder) {
     }
     std::vector<std::optional<TrackChecksums>> sums;
     {
-        EncoderSink sink(encoder, &bAbortThread);
+        EncoderSink sink(encoder, &endRead_);
         result = ReadTracks(0, last, sink, "FLAC/WAV", finalPath, sums);
     }
     errno = 0;
@@ -124,7 +124,7 @@ CRipJob::StepResult CRipJob::WriteImage(CEncoder& encoder) {
                                     SystemErrorText(closeError).c_str()));
         return StepResult::kFailed;
     }
-    if (result == StepResult::kOk && bAbortThread.load() != 0)
+    if (result == StepResult::kOk && endRead_.load() != 0)
         result = StepResult::kAborted;
     if (result != StepResult::kOk)
         return result;

@@ -66,7 +66,7 @@ CRipJob::StepResult CRipJob::PublishOutput(int i, PendingFile& output) {
 void CRipJob::WriteAlbumGain() {
     albumGain_.reset();
     // A stop or a failure ends the job early: its tracks are no album.
-    if (!settings_.replayGain || bAbortThread.load() != 0)
+    if (!settings_.replayGain || endRead_.load() != 0)
         return;
     std::vector<int> written;
     std::vector<const LoudnessMeter*> meters;

@@ -56,7 +56,7 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
                                         std::vector<std::optional<TrackChecksums>>& sums) {
     // The per-track PCM transform on the way to the files; the checksums below see the read.
     DeemphasisSink sink(target, DeemphasisSpans(first, last));
-    percentCompleted = 0;
+    stepPercent_ = 0;
     const long started = SecondsNow();
     log_.WriteInfo(FormatText(Tr("CopyDlg", "正在抓取音轨为 %s (%s) 到文件 %s").c_str(), format,
                               LogDateTime().c_str(), path.c_str()));
@@ -107,9 +107,8 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
     size_t current = 0;  // the track, counted from `first`, that the next sample belongs to
     for (;;) {
         int got = 0;
-        const int status =
-            cd_.RipChunk(reinterpret_cast<uint8_t*>(buffer.data()), &got, &bAbortThread);
-        if (status == CdRip::kRangeFinished || bAbortThread.load() != 0)
+        const int status = cd_.RipChunk(reinterpret_cast<uint8_t*>(buffer.data()), &got, &endRead_);
+        if (status == CdRip::kRangeFinished || endRead_.load() != 0)
             break;
         if (status == CdRip::kJitterError) {
             SectorRange range;
@@ -153,13 +152,13 @@ CRipJob::StepResult CRipJob::ReadTracks(int first, int last, RipSampleSink& targ
             readPercent_ =
                 length > 0 ? static_cast<int>(100 - remaining[current] * 100 / length) : 0;
         }
-        percentCompleted = cd_.GetPercentCompleted();
+        stepPercent_ = cd_.GetPercentCompleted();
         // Tracks whose encoding has ended are published while the next one is read.
         if (parallel_)
             ReportTasks(false);
     }
 
-    const bool aborted = bAbortThread.load() != 0;
+    const bool aborted = endRead_.load() != 0;
     if (!sink.Finish(!readFailed && !sinkFailed && !aborted))
         sinkFailed = true;
     const int failedTrack = first + static_cast<int>(std::min(current, checksummers.size() - 1));

@@ -35,8 +35,8 @@ void CRipJob::RipTracks(int threads) {
     nextReport_ = 0;
     {
         EncoderPool pool(threads);
-        while (wCurrentTrack.load() < tracks_.Count() && bAbortThread.load() == 0) {
-            const int i = wCurrentTrack.load();
+        while (currentTrack_.load() < tracks_.Count() && endRead_.load() == 0) {
+            const int i = currentTrack_.load();
             ReadForEncoder(i, pool);
             // One encoder: each track is written before the next is read, so the reader's
             // share of the machine goes to that encoder and a Stop finds no track read ahead;
@@ -63,8 +63,8 @@ void CRipJob::RipTracks(int threads) {
 }
 
 void CRipJob::FinishTrackStep(int i) {
-    overallPercentBase += totalSeconds_ > 0 ? tracks_.GetLengthSeconds(i) * 100 / totalSeconds_ : 0;
-    wCurrentTrack = i + 1;
+    finishedPercent_ += totalSeconds_ > 0 ? tracks_.GetLengthSeconds(i) * 100 / totalSeconds_ : 0;
+    currentTrack_ = i + 1;
     COPY_TRACE("RipFunc:: Increased wCurrentTrack to %d", i + 1);
 }
 
@@ -142,7 +142,7 @@ void CRipJob::FailFrom(int i) {
     while (!failedFrom_.compare_exchange_weak(expected, i) && (expected < 0 || expected > i)) {
     }
     StopTasksFrom(i + 1);
-    bAbortThread = 1;
+    endRead_ = 1;
 }
 
 void CRipJob::ReportTasks(bool wait) {

@@ -49,13 +49,3 @@ void WhenOpens(const QString& objectName, std::function<void(QWidget*)> answer) 
     });
     poll->start();
 }
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QApplication::sendPostedEvents();
-    }
-    return done();
-}

@@ -12,6 +12,7 @@
 
 #include "TempHome.h"
 #include "UserNotifier.h"
+#include "WaitFor.h"
 
 class QWidget;
 
@@ -44,9 +45,6 @@ void Choose(QComboBox* list, int index);
 // Runs `answer`, from the event loop, on the visible top-level window (dialog or popup menu)
 // named `objectName` once it is open; the caller then does what opens it.
 void WhenOpens(const QString& objectName, std::function<void(QWidget*)> answer);
-
-// Runs the event loop until `done` holds or `ms` pass; the final answer of `done`.
-bool WaitFor(const std::function<bool()>& done, int ms = 10000);
 
 // The child of `parent` named `name`; throws when there is none, so a test fails plainly.
 template <typename T>

@@ -73,12 +73,8 @@ pid_t SpawnCli(const std::vector<std::string>& args, const std::string& outPath,
 
 // Waits until the file at `path` holds `text`, at most 30 s.
 bool WaitForText(const std::string& path, const std::string& text) {
-    for (int i = 0; i < 3000; ++i) {
-        if (ReadWholeFile(path).find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return WaitFor([&] { return ReadWholeFile(path).find(text) != std::string::npos; },
+                   30000);
 }
 
 // The exit status of a child; minus the signal's number when a signal killed it.

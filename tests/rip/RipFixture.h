@@ -17,6 +17,7 @@
 #include "TestDisc.h"
 #include "TrackRecord.h"
 #include "UserNotifier.h"
+#include "WaitFor.h"
 
 class CdRipLibrary;
 class CdioRipLibrary;
@@ -40,14 +41,6 @@ protected:
     static RipJobSettings JobSettings(int encoderType, bool image);
     // Starts the job, waits for the worker and ends the job as the owner does.
     void Run(CRipJob& job);
-
-    // Waits until `done` holds, at most 20 s.
-    template <typename Done>
-    static bool WaitFor(Done done) {
-        for (int i = 0; i < 2000 && !done(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return done();
-    }
 
     std::string OutDir() const { return home.File("out/"); }
     std::string StatusLog() const;

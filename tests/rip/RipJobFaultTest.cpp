@@ -56,7 +56,8 @@ TEST_P(FaultModeTest, StopInTrackTwoOfThree) {
     auto job = MakeJob(GetParam());
     ASSERT_TRUE(job->Start());
     ASSERT_TRUE(WaitFor([&] {
-        return job->wCurrentTrack.load() == 1 && job->percentCompleted.load() > 0;
+        const RipDisplay d = job->UpdateDisplay();
+        return d.fileIndex == 2 && d.stepPercent > 0;
     })) << cd.Describe();
     const RipDisplay last = job->Cancel();
     EXPECT_EQ(last.caption, "");
@@ -180,7 +181,7 @@ TEST_F(RipJobFaultTest, OverallBarHalfwayThroughTheSecondTrack) {
     EXPECT_EQ(d.statusText, "正在提取音轨 2 到:");
     ASSERT_TRUE(job.WaitFinished(20000));
     job.Cancel();
-    EXPECT_EQ(job.overallPercentBase.load(), 100);
+    EXPECT_EQ(job.FinishedPercent(), 100);
 }
 
 // The time line while a slow drive reads one track: the estimate, restarted when the read

@@ -56,7 +56,7 @@ TEST_P(RipModeTest, WavFilesEqualTheDiscBitForBit) {
         EXPECT_TRUE(pcm == expected) << "track " << t << " differs";
     }
     // Shares rounded down: 4*100/15, 6*100/15, 5*100/15.
-    EXPECT_EQ(job->overallPercentBase.load(), 26 + 40 + 33);
+    EXPECT_EQ(job->FinishedPercent(), 26 + 40 + 33);
     EXPECT_TRUE(Messages().empty());
     const std::string log = StatusLog();
     for (const char* line : {"[001][I]", "[001][C]", "[002][I]", "[002][C]", "[003][C]"})

@@ -235,20 +235,32 @@ int main(int argc, char* argv[]) {
         failures += !Save(frame.grab(), out, "playing.png");
         frame.RunCommand(cmd::kStop);
 
-        cd.faults.chunkDelay = std::chrono::milliseconds(40);
-        frame.RunCommand(cmd::kFormatWav);
+        // MP3 with two encoders on a slow drive: caught while one track is written and others
+        // are encoded, and at the end, as its rows show every track's result.
+        cd.faults.chunkDelay = std::chrono::milliseconds(15);
+        Settings().encoderThreads = 2;
+        frame.RunCommand(cmd::kFormatMp3);
         frame.RunCommand(cmd::kConvert);
         if (CCopyDialog* dialog = app.View()->Job()) {
+            QObject::connect(dialog, &CCopyDialog::jobEnded, dialog, [&failures, dialog, &out] {
+                failures += !Save(dialog->grab(), out, "rip-dialog-end.png");
+            });
+            const auto rowsShow = [dialog](const QString& text) {
+                for (int row = 0; !dialog->TrackCell(row, 0).isEmpty(); ++row) {
+                    if (dialog->TrackCell(row, CCopyDialog::kTrackStatus).startsWith(text))
+                        return true;
+                }
+                return false;
+            };
             QElapsedTimer clock;
             clock.start();
-            while (dialog->OverallPercent() < 25 && clock.elapsed() < 20000)
-                Settle(50);
-            while (dialog->StepPercent() < 40 && clock.elapsed() < 20000)
-                Settle(50);
+            const QString done = QString::fromStdString(TrackOutcomeText(TrackOutcome::kOk));
+            while (!rowsShow(done) && clock.elapsed() < 60000)
+                Settle(20);
+            Settle(900);
             failures += !Save(dialog->grab(), out, "rip-dialog.png");
             failures += !Save(ScreenArea(QRect(0, 0, 920, 560)), out, "rip.png");
-            dialog->StopButton()->click();
-            while (app.View()->Job() && clock.elapsed() < 40000)
+            while (app.View()->Job() && clock.elapsed() < 120000)
                 Settle(50);
             Settle();
             CRipSummaryDlg* summary = nullptr;

@@ -4,7 +4,11 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdio>
+
+#include "WaitFor.h"
 
 namespace {
 
@@ -28,6 +32,12 @@ int main(int argc, char** argv) {
     ::setenv("QUILLOW_AUDIO", "silent", 1);
     QApplication app(argc, argv);
     previousHandler = qInstallMessageHandler(QuietHandler);
+    // A real event loop for a moment while a test waits, so that deleteLater is carried out too.
+    SetWaitForPump([] {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -55,20 +55,6 @@ std::optional<ExistingFiles> ScriptedDialogs::ChooseExistingFiles(QWidget*, int 
     return existingChoice;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return done();
-        // A real event loop for a moment, so that deleteLater is carried out too.
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 struct BoxAnswerer::State {
     std::mutex mutex;
     std::vector<QString> texts;

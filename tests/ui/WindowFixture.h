@@ -20,6 +20,7 @@
 #include "TempHome.h"
 #include "TestDisc.h"
 #include "UserNotifier.h"
+#include "WaitFor.h"
 
 class CMainFrame;
 class CMyQuillowApp;
@@ -53,9 +54,6 @@ public:
     int existingAsks = 0;
     int existingCount = 0;  // the count the last question named
 };
-
-// Runs the event loop until `done` holds or `ms` pass; the final answer of `done`.
-bool WaitFor(const std::function<bool()>& done, int ms = 20000);
 
 // Clicks the first button of every message box that opens from now on until the returned object
 // is destroyed, after handing the box to `seen` (which may be empty).
