@@ -10,6 +10,8 @@
 #include "CdRipLibrary.h"
 #include "CdioHandle.h"
 #include "DebugLog.h"
+#include "ImageSource.h"
+#include "TocCheck.h"
 
 namespace {
 
@@ -44,6 +46,23 @@ void TraceMatch(int trace, char letter, const MciToc& toc) {
     QTRACE(trace, "NumTOC Entries is : %d", toc.trackCount);
 }
 
+// A disc image's TOC as its ImageSource gives it; libcdio never opens an image here.
+bool ReadImageMciToc(const std::string& path, MciToc& toc) {
+    DiscProblem problem;
+    const std::unique_ptr<ImageSource> image = OpenImageSource(path, &problem);
+    if (image == nullptr || CheckToc(image->Toc()))
+        return false;
+    const std::vector<CdRipTocEntry>& entries = image->Toc();
+    const int n = static_cast<int>(entries.size()) - 1;
+    for (int i = 0; i <= n; ++i)
+        toc.startSectors[i] = entries[static_cast<size_t>(i)].startSector;
+    for (int i = 0; i < n; ++i)
+        toc.lastSectors[i] = toc.startSectors[i + 1] - 1;
+    toc.trackCount = n;
+    toc.identity = CdPlayerDiscIdentity(toc.startSectors.data(), n);
+    return true;
+}
+
 }  // namespace
 
 uint32_t CdPlayerDiscIdentity(const uint32_t* starts, int trackCount) {
@@ -63,6 +82,8 @@ uint32_t CdPlayerDiscIdentity(const uint32_t* starts, int trackCount) {
 bool ReadMciToc(const std::string& path, char letter, MciToc& toc) {
     const int trace = Debug().mciToc.load();
     toc = MciToc{};
+    if (IsImagePath(path))
+        return ReadImageMciToc(path, toc);
     CdioHandle cdio = OpenCdio(path);
     if (!cdio) {
         QTRACE(trace, "cannot open drive %c (%s)", letter, path.c_str());
