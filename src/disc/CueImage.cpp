@@ -93,6 +93,20 @@ std::string CatalogOf(const std::string& text) {
     return "";
 }
 
+// libcue keeps the first 99 tracks of a longer sheet and says nothing: the TRACK lines are
+// counted here.
+int TrackLineCount(const std::string& text) {
+    std::istringstream lines(text);
+    int count = 0;
+    std::string keyword;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        if (words >> keyword && keyword == "TRACK")
+            ++count;
+    }
+    return count;
+}
+
 uint8_t FlagsOf(const CueSheetTrack& track) {
     uint8_t flags = 0;
     if (!track.audio)
@@ -172,6 +186,10 @@ std::unique_ptr<CueImage> CueImage::Open(const std::string& cuePath, DiscProblem
     CueSheetFacts facts;
     if (!ReadCueSheetText(text, facts) || facts.tracks.empty()) {
         *problem = Problem(DiscProblemKind::kCueUnparsable, cuePath);
+        return nullptr;
+    }
+    if (const int tracks = TrackLineCount(text); tracks > kMaxDiscTracks) {
+        *problem = TrackProblem(DiscProblemKind::kTooManyTracks, tracks);
         return nullptr;
     }
     std::string dataPath;

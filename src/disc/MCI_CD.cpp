@@ -47,19 +47,25 @@ void TraceMatch(int trace, char letter, const MciToc& toc) {
 }
 
 // A disc image's TOC as its ImageSource gives it; libcdio never opens an image here.
-bool ReadImageMciToc(const std::string& path, MciToc& toc) {
+bool ReadImageMciToc(const std::string& path, char letter, int trace, MciToc& toc) {
     DiscProblem problem;
     const std::unique_ptr<ImageSource> image = OpenImageSource(path, &problem);
-    if (image == nullptr || CheckToc(image->Toc()))
+    if (image == nullptr || CheckToc(image->Toc())) {
+        QTRACE(trace, "cannot open drive %c (%s)", letter, path.c_str());
         return false;
+    }
     const std::vector<CdRipTocEntry>& entries = image->Toc();
     const int n = static_cast<int>(entries.size()) - 1;
     for (int i = 0; i <= n; ++i)
         toc.startSectors[i] = entries[static_cast<size_t>(i)].startSector;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         toc.lastSectors[i] = toc.startSectors[i + 1] - 1;
+        if ((entries[static_cast<size_t>(i)].flags & TocFlags::kDataTrack) != 0)
+            QTRACE(trace, "曲目 %d 不是一个音轨", entries[static_cast<size_t>(i)].trackNumber);
+    }
     toc.trackCount = n;
     toc.identity = CdPlayerDiscIdentity(toc.startSectors.data(), n);
+    QTRACE(trace, "十进制光盘 ID %d", static_cast<int>(toc.identity));
     return true;
 }
 
@@ -83,7 +89,7 @@ bool ReadMciToc(const std::string& path, char letter, MciToc& toc) {
     const int trace = Debug().mciToc.load();
     toc = MciToc{};
     if (IsImagePath(path))
-        return ReadImageMciToc(path, toc);
+        return ReadImageMciToc(path, letter, trace, toc);
     CdioHandle cdio = OpenCdio(path);
     if (!cdio) {
         QTRACE(trace, "cannot open drive %c (%s)", letter, path.c_str());

@@ -12,7 +12,6 @@
 //   then answers each request of two native uint32 (lba, count <= kMaxSectors) with an int32
 //   count of sectors read (0 when the read failed) and that many 2352-byte sectors, until EOF.
 // Exit status: 0 at EOF, 2 when libcdio does not open the image, 1 on a bad request.
-#include <cdio/audio.h>
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
 #include <sys/resource.h>

@@ -152,8 +152,9 @@ TEST(CliDiscProblemTest, RipOnSpecialDataFilesAnswersAndStops) {
         const InterruptedCli run = RunCliAndInterrupt(
             {"rip", "-d", home.File("disc.cue"), "-e", "wav", "-o", home.File("out")}, home.Path(),
             [] { return true; }, "en_US.UTF-8", SIGTERM);
-        if (run.signalled)
+        if (run.signalled) {
             EXPECT_LT(run.afterSignal.count(), 1000) << c.name;
+        }
         if (run.result.status != 128 + SIGTERM) {
             EXPECT_EQ(run.result.status, 1) << c.name << ": " << run.result.err;
             EXPECT_NE(run.result.err.find("disc.bin"), std::string::npos) << c.name;

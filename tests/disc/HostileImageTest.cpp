@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -26,8 +28,8 @@ std::string TrackLines(int first, int count) {
     std::string lines;
     for (int t = first; t < first + count; ++t) {
         char line[80];
-        std::snprintf(line, sizeof line, "  TRACK %02d AUDIO\n    INDEX 01 00:%02d:00\n", t % 100,
-                      t % 60);
+        std::snprintf(line, sizeof line, "  TRACK %02d AUDIO\n    INDEX 01 %02d:%02d:00\n", t % 100,
+                      (t + 10) / 60, (t + 10) % 60);
         lines += line;
     }
     return lines;
@@ -178,8 +180,9 @@ TEST_F(HostileImageTest, SpecialFilesAsSheetOrDataAreNamed) {
             EXPECT_EQ(problem.kind, kind) << what;
             EXPECT_EQ(problem.file, special) << what;
             EXPECT_EQ(problem.error, c.error) << what;
-            if (kind == K::kNotRegularFile)
+            if (kind == K::kNotRegularFile) {
                 EXPECT_EQ(problem.fileKind, c.fileKind) << what;
+            }
         }
     }
 }
@@ -199,6 +202,7 @@ TEST_F(HostileImageTest, TocAndNrgFilesLibcdioChokesOnAreRefused) {
 
     const std::string nrg = NrgImage();
     const size_t dataBytes = 300 * testdisc::kSectorBytes;
+    WriteWholeFile(home_.File("good.nrg"), nrg);
     for (unsigned seed = 1; seed <= 12; ++seed) {
         WriteWholeFile(home_.File("flipped.nrg"), Flipped(nrg, dataBytes, seed, 3));
         CdioRipLibrary library;
@@ -248,4 +252,29 @@ TEST_F(HostileImageTest, TocFileNamesResolveAgainstTheTocsFolder) {
     }
     library.CloseRipper();
     EXPECT_TRUE(data == testdisc::ExpectedBytes(layout, 290, 310));
+}
+
+// The reader's own end, whatever libcdio does in it: a crash is named with its signal, a hang
+// ends at the time limit. A stand-in reader (a script) crashes or hangs on purpose.
+TEST_F(HostileImageTest, AReaderThatCrashesOrHangsIsNamedNotFollowed) {
+    WriteWholeFile(home_.File("disc.toc"), "CD_DA\n");
+    const struct {
+        const char* script;
+        K kind;
+        int error;
+    } cases[] = {
+        {"#!/bin/sh\nkill -SEGV $$\n", K::kImageReaderFailed, SIGSEGV},
+        {"#!/bin/sh\nexec sleep 60\n", K::kImageReaderTimedOut, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string reader = home_.File("reader.sh");
+        WriteWholeFile(reader, c.script);
+        fs::permissions(reader, fs::perms::owner_all);
+        ASSERT_EQ(::setenv("QUILLOW_IMAGE_READER", reader.c_str(), 1), 0);
+        const DiscProblem problem = Refused(home_.File("disc.toc"));
+        ::unsetenv("QUILLOW_IMAGE_READER");
+        EXPECT_EQ(problem.kind, c.kind) << c.script;
+        EXPECT_EQ(problem.error, c.error) << c.script;
+        EXPECT_EQ(problem.file, home_.File("disc.toc"));
+    }
 }
