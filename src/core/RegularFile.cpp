@@ -9,19 +9,19 @@
 #include "SystemError.h"
 #include "Translate.h"
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+OwnedFd& OwnedFd::operator=(OwnedFd&& other) noexcept {
     if (this != &other)
         Reset(other.Release());
     return *this;
 }
 
-int UniqueFd::Release() {
+int OwnedFd::Release() {
     const int fd = fd_;
     fd_ = -1;
     return fd;
 }
 
-void UniqueFd::Reset(int fd) {
+void OwnedFd::Reset(int fd) {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = fd;
@@ -50,7 +50,7 @@ FileKind KindOf(mode_t mode) {
 OpenedFile OpenRegularFile(const std::string& path) {
     OpenedFile opened;
     // O_NONBLOCK: opening a FIFO for reading would wait for a writer.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    OwnedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd) {
         // A socket cannot be opened at all; say what it is rather than "no such device".
         struct stat st {};

@@ -6,15 +6,15 @@
 #include <string>
 
 // A file descriptor that closes itself.
-class UniqueFd {
+class OwnedFd {
 public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd() { Reset(); }
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
+    OwnedFd() = default;
+    explicit OwnedFd(int fd) : fd_(fd) {}
+    ~OwnedFd() { Reset(); }
+    OwnedFd(OwnedFd&& other) noexcept : fd_(other.Release()) {}
+    OwnedFd& operator=(OwnedFd&& other) noexcept;
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
 
     int Get() const { return fd_; }
     int Release();
@@ -28,7 +28,7 @@ private:
 enum class FileKind { kRegular, kFolder, kFifo, kCharDevice, kBlockDevice, kSocket, kOther };
 
 struct OpenedFile {
-    UniqueFd fd;    // open for reading (blocking reads) when the file is regular
+    OwnedFd fd;     // open for reading (blocking reads) when the file is regular
     int error = 0;  // errno when the open failed (ENOENT, ELOOP for a symlink loop, ...)
     FileKind kind = FileKind::kOther;  // what the file is when it opened
 

@@ -67,7 +67,7 @@ std::unique_ptr<ChildImage> ChildImage::Open(const std::string& path, DiscProble
     }
     std::unique_ptr<ChildImage> image(new ChildImage);
     image->socket_.Reset(fds[0]);
-    UniqueFd childEnd(fds[1]);
+    OwnedFd childEnd(fds[1]);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -43,7 +43,7 @@ private:
     void Stop();
 
     pid_t pid_ = -1;
-    UniqueFd socket_;
+    OwnedFd socket_;
     bool failed_ = false;
     std::vector<CdRipTocEntry> toc_;
     DiscExtras extras_;

@@ -42,7 +42,7 @@ DiscProblem OpenProblem(const std::string& path, const OpenedFile& opened, bool 
     using K = DiscProblemKind;
     // A folder is named by the system's reason ("this is a folder").
     if (opened.NotRegular() && opened.kind == FileKind::kFolder)
-        return OpenProblem(path, OpenedFile{UniqueFd(), EISDIR, FileKind::kFolder}, data);
+        return OpenProblem(path, OpenedFile{OwnedFd(), EISDIR, FileKind::kFolder}, data);
     if (opened.NotRegular()) {
         DiscProblem problem = Problem(K::kNotRegularFile, path);
         problem.fileKind = opened.kind;

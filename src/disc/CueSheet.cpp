@@ -51,21 +51,6 @@ Cd* ParseQuietly(const std::string& text) {
     return cue_parse_string(text.c_str());
 }
 
-}  // namespace
-
-std::vector<std::string> CueDataFiles(std::FILE* cue) {
-    std::unique_ptr<Cd, CdDeleter> cd(ParseQuietly(cue));
-    std::vector<std::string> files;
-    for (int i = 1; cd && i <= cd_get_ntrack(cd.get()); ++i) {
-        const char* name = track_get_filename(cd_get_track(cd.get(), i));
-        if (name != nullptr && (files.empty() || files.back() != name))
-            files.emplace_back(name);
-    }
-    return files;
-}
-
-namespace {
-
 // libcdio exports a cdtext_get of its own that the dynamic linker binds first, so libcue's is
 // looked up in libcue itself.
 using CdTextGetter = const char* (*)(Pti, const Cdtext*);
