@@ -334,6 +334,12 @@
 <context>
     <name>CmdVerifyLog</name>
     <message>
+        <source>quillow-cli：%s
+</source>
+        <translation>quillow-cli: %s
+</translation>
+    </message>
+    <message>
         <source>用法：quillow-cli verify-log FILE
 </source>
         <translation>usage: quillow-cli verify-log FILE

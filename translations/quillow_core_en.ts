@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>RegularFile</name>
+    <message>
+        <source>普通文件</source>
+        <translation>a regular file</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>命名管道（FIFO）</source>
+        <translation>a FIFO (named pipe)</translation>
+    </message>
+    <message>
+        <source>字符设备</source>
+        <translation>a character device</translation>
+    </message>
+    <message>
+        <source>块设备</source>
+        <translation>a block device</translation>
+    </message>
+    <message>
+        <source>套接字</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>特殊文件</source>
+        <translation>a special file</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; 是%2，不是普通文件，因此不会读取它</source>
+        <translation>&apos;%1&apos; is %2, not a regular file, so it is not read</translation>
+    </message>
+    <message>
+        <source>无法打开 &apos;%1&apos;：%2</source>
+        <translation>cannot open &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
     <name>SystemError</name>
     <message>
         <source>磁盘空间不足</source>

@@ -26,9 +26,14 @@ int CmdVerifyLog(int argc, char** argv) {
     const std::string path = argv[1];
     std::string text;
     int error = 0;
-    switch (ReadFileBytes(path, kMaxLogBytes, &text, &error)) {
+    FileKind kind = FileKind::kRegular;
+    switch (ReadFileBytes(path, kMaxLogBytes, &text, &error, &kind)) {
         case FileRead::kOk:
             break;
+        case FileRead::kNotRegular:
+            std::fprintf(stderr, Tr("CmdVerifyLog", "quillow-cli：%s\n").c_str(),
+                         NotRegularFileText(path, kind).c_str());
+            return 2;
         case FileRead::kFailed:
             std::fprintf(stderr, Tr("CmdVerifyLog", "quillow-cli：无法读取“%s”：%s\n").c_str(),
                          path.c_str(), SystemErrorText(error).c_str());

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "RegularFile.h"
 #include "Utf8.h"
 
 namespace {
@@ -61,12 +62,20 @@ using Lines = IniFile::Content;
 
 Lines ReadLines(const std::string& path) {
     Lines result;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A FIFO or a device in place of the settings would block or never end: not read.
+    const OpenedFile file = OpenRegularFile(path);
+    if (!file)
         return result;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    std::string text;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.fd.Get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(chunk, static_cast<size_t>(n));
+    }
     size_t start = 0;
     bool sawCrLf = false;
     while (start < text.size()) {

@@ -1,6 +1,8 @@
 #include "CdAudioDevice.h"
 
 #include "CdioHandle.h"
+#include "ImageSource.h"
+#include "TocCheck.h"
 #include "Translate.h"
 
 #include <cdio/cdio.h>
@@ -32,6 +34,16 @@ bool ReadSectors(CdIo_t* cdio, int16_t* buffer, uint32_t lba, uint32_t count) {
         }
     }
     return false;
+}
+
+bool ReadImageSectors(ImageSource& image, int16_t* buffer, uint32_t lba, uint32_t count) {
+    if (image.ReadSectors(lba, count, reinterpret_cast<uint8_t*>(buffer)) != count)
+        return false;
+    if constexpr (std::endian::native == std::endian::big) {
+        for (size_t i = 0; i < count * kFramesPerSector * 2; ++i)
+            buffer[i] = static_cast<int16_t>(__builtin_bswap16(static_cast<uint16_t>(buffer[i])));
+    }
+    return true;
 }
 
 }  // namespace
@@ -97,7 +109,9 @@ bool CdAudioDevice::RefreshDisc() {
     const std::string path = locator_ ? locator_() : std::string();
     auto toc = std::make_shared<Toc>();
     toc->path = path;
-    CdioHandle cdio = path.empty() ? nullptr : OpenCdio(path);
+    // A disc image is read by its ImageSource, never by libcdio in this process.
+    const bool image = IsImagePath(path);
+    CdioHandle cdio = path.empty() || image ? nullptr : OpenCdio(path);
     const track_t invalid = CDIO_INVALID_TRACK;
     const track_t first = cdio ? cdio_get_first_track_num(cdio.get()) : invalid;
     const track_t count = cdio ? cdio_get_num_tracks(cdio.get()) : invalid;
@@ -112,6 +126,19 @@ bool CdAudioDevice::RefreshDisc() {
             static_cast<uint32_t>(cdio_get_track_lsn(cdio.get(), CDIO_CDROM_LEADOUT_TRACK)));
         good = std::is_sorted(toc->starts.begin(), toc->starts.end()) &&
                toc->starts.back() > toc->starts.front();
+    }
+    if (image) {
+        DiscProblem problem;
+        const std::unique_ptr<ImageSource> source = OpenImageSource(path, &problem);
+        good = source != nullptr && !CheckToc(source->Toc());
+        for (size_t i = 0; good && i < source->Toc().size(); ++i) {
+            const CdRipTocEntry& entry = source->Toc()[i];
+            toc->starts.push_back(entry.startSector);
+            if (i + 1 < source->Toc().size())
+                toc->audio.push_back((entry.flags & TocFlags::kDataTrack) == 0);
+        }
+        if (good)
+            toc->firstTrack = source->Toc().front().trackNumber;
     }
 
     std::lock_guard lock(mutex_);
@@ -413,8 +440,11 @@ void CdAudioDevice::Deliver(uint32_t code) {
 
 // The player thread: reads [from, to) and hands it to the sink sector by sector.
 void CdAudioDevice::Run(std::shared_ptr<const Toc> toc, uint32_t from, uint32_t to, uint64_t run) {
-    CdioHandle cdio = OpenCdio(toc->path);
-    if (!cdio || !sink_->Begin()) {
+    DiscProblem problem;
+    std::unique_ptr<ImageSource> image =
+        IsImagePath(toc->path) ? OpenImageSource(toc->path, &problem) : nullptr;
+    CdioHandle cdio = image == nullptr ? OpenCdio(toc->path) : nullptr;
+    if ((!cdio && !image) || !sink_->Begin()) {
         Finish(run, false);
         return;
     }
@@ -423,7 +453,9 @@ void CdAudioDevice::Run(std::shared_ptr<const Toc> toc, uint32_t from, uint32_t 
     bool failed = false;
     for (uint32_t lba = from; lba < to && !stop_ && !failed;) {
         const uint32_t count = std::min(kReadSectors, to - lba);
-        if (!ReadSectors(cdio.get(), buffer.data(), lba, count)) {
+        const bool read = image != nullptr ? ReadImageSectors(*image, buffer.data(), lba, count)
+                                           : ReadSectors(cdio.get(), buffer.data(), lba, count);
+        if (!read) {
             failed = true;
             break;
         }

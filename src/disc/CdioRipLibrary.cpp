@@ -19,7 +19,7 @@
 
 #include "CdioHandle.h"
 #include "DebugLog.h"
-#include "ImageCheck.h"
+#include "ImageSource.h"
 #include "IniFile.h"
 
 namespace {
@@ -213,6 +213,11 @@ DiscExtras CdioRipLibrary::GetDiscExtras() {
     Drive drive;
     if (!ActiveDrive(&drive))
         return extras;
+    if (drive.image) {
+        DiscProblem problem;
+        const std::unique_ptr<ImageSource> image = OpenImageSource(drive.path, &problem);
+        return image != nullptr ? image->Extras() : extras;
+    }
     CdioHandle cdio = OpenCdio(drive.path, static_cast<driver_id_t>(drive.driverId));
     if (cdio == nullptr || !HasTracks(cdio.get()))
         return extras;
@@ -238,6 +243,9 @@ int CdioRipLibrary::IsUnitReady() {
     Drive drive;
     if (!ActiveDrive(&drive))
         return 0;
+    std::vector<CdRipTocEntry> toc;
+    if (drive.image)
+        return ReadImageToc(drive.path, &toc) ? 1 : 0;
     CdioHandle cdio = OpenCdio(drive.path, static_cast<driver_id_t>(drive.driverId));
     return cdio != nullptr && HasTracks(cdio.get()) ? 1 : 0;
 }
@@ -272,7 +280,9 @@ int CdioRipLibrary::ReadToc() {
     Drive drive;
     std::vector<CdRipTocEntry> toc;
     int status = 1;
-    if (ActiveDrive(&drive)) {
+    if (ActiveDrive(&drive) && drive.image) {
+        status = ReadImageToc(drive.path, &toc) ? 0 : 1;
+    } else if (ActiveDrive(&drive)) {
         // A fresh handle each time: libcdio keeps the TOC of the disc it first saw.
         CdioHandle cdio = OpenCdio(drive.path, static_cast<driver_id_t>(drive.driverId));
         if (cdio != nullptr && HasTracks(cdio.get())) {
@@ -336,12 +346,17 @@ int CdioRipLibrary::OpenRipper(int* chunkBytes, uint32_t firstSector, uint32_t l
     options.readOffset = readOffset_;
     options.faultFilter = faultFilter_;
     std::string why;
-    ripper_ = CdioRipper::Open(drive.path, drive.driverId, firstSector, lastSector, options, &why);
+    if (drive.image)
+        ripper_ = OpenImageRipper(drive.path, firstSector, lastSector, &why);
+    else
+        ripper_ =
+            CdioRipper::Open(drive.path, drive.driverId, firstSector, lastSector, options, &why);
     if (ripper_ == nullptr) {
         QTRACE(CdRipTraceLevel().load(), "OpenRipper %u..%u on %s failed: %s", firstSector,
                lastSector, drive.path.c_str(), why.c_str());
         return 1;
     }
+    sectorsLeft_ = uint64_t{lastSector} - firstSector + 1;
     return 0;
 }
 
@@ -349,6 +364,7 @@ bool CdioRipLibrary::ContinueRipper(int* chunkBytes, uint32_t firstSector, uint3
     if (ripper_ == nullptr || !ripper_->Continue(firstSector, lastSector))
         return false;
     *chunkBytes = CdioRipper::kChunkSectors * CdioRipper::kSectorBytes;
+    sectorsLeft_ = uint64_t{lastSector} - firstSector + 1;
     return true;
 }
 
@@ -357,7 +373,16 @@ int CdioRipLibrary::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>
         *bytes = 0;
         return CdRip::kReadError;
     }
-    return ripper_->RipChunk(buffer, bytes, abort);
+    const int result = ripper_->RipChunk(buffer, bytes, abort);
+    // Whatever the reader does, a range gives no more sectors than it has.
+    const uint64_t sectors = static_cast<uint64_t>(std::max(*bytes, 0)) / CdioRipper::kSectorBytes;
+    if (sectors > sectorsLeft_) {
+        *bytes = static_cast<int>(sectorsLeft_ * CdioRipper::kSectorBytes);
+        sectorsLeft_ = 0;
+        return CdRip::kRangeFinished;
+    }
+    sectorsLeft_ -= sectors;
+    return result;
 }
 
 void CdioRipLibrary::GetJitterErrorRange(uint32_t* firstSector, uint32_t* lastSector) {
@@ -390,8 +415,7 @@ void CdioRipLibrary::CloseRipper() {
 
 int CdioRipLibrary::AddImage(const std::string& path) {
     const driver_id_t driver = CdioDriverFor(path);
-    // libcdio would open a cue sheet with several data files or WAVE data and read nonsense.
-    if (driver == DRIVER_DEVICE || CheckImage(path))
+    if (driver == DRIVER_DEVICE)
         return -1;
     std::error_code ec;
     const std::string full = std::filesystem::absolute(path, ec).lexically_normal().string();
@@ -405,8 +429,8 @@ int CdioRipLibrary::AddImage(const std::string& path) {
                 return static_cast<int>(i);
         }
     }
-    CdioHandle cdio = OpenCdio(full, driver);
-    if (cdio == nullptr || !HasTracks(cdio.get()))
+    DiscProblem problem;
+    if (OpenImageSource(full, &problem) == nullptr)
         return -1;
     std::lock_guard lock(mutex_);
     drives_.push_back({full, full, driver, true});

@@ -17,6 +17,7 @@
 
 #include "CdRipLibrary.h"
 #include "CdioRipper.h"
+#include "SectorRipper.h"
 
 class CdioRipLibrary : public CdRipLibrary {
 public:
@@ -82,6 +83,11 @@ private:
     };
 
     void LoadSettings();
+    // The image parts (CdioRipLibraryImages.cpp): disc images are read by ImageSource, never
+    // by libcdio in this process.
+    static bool ReadImageToc(const std::string& path, std::vector<CdRipTocEntry>* toc);
+    std::unique_ptr<SectorRipper> OpenImageRipper(const std::string& path, uint32_t firstSector,
+                                                  uint32_t lastSector, std::string* why);
     void ScanDevicesOnce();
     // Copy of the active drive; false when there is none.
     bool ActiveDrive(Drive* drive);
@@ -97,5 +103,6 @@ private:
     int readOffset_ = 0;
     std::optional<int> readOffsetOverride_;
     CdioRipper::ReadFaultFilter faultFilter_;
-    std::unique_ptr<CdioRipper> ripper_;
+    std::unique_ptr<SectorRipper> ripper_;
+    uint64_t sectorsLeft_ = 0;  // of the range open: RipChunk never delivers more
 };

@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "SectorRipper.h"
+
 struct cdrom_drive_s;
 struct cdrom_paranoia_s;
 
 // Level of the library's diagnostic trace ([CdRip] "Trace" in setup.ini); 0 is off.
 std::atomic<int>& CdRipTraceLevel();
 
-class CdioRipper {
+class CdioRipper : public SectorRipper {
 public:
     static constexpr int kChunkSectors = 27;
     static constexpr int kSectorBytes = 2352;
@@ -30,9 +32,7 @@ public:
     // nothing to graft on and would go on for hours.
     static constexpr int kReadBudget = 1500;
 
-    // How many sectors from `firstSector` a low-level read of `sectors` sectors may return;
-    // fewer gives a short read, 0 a failed one. Lets tests damage a disc image.
-    using ReadFaultFilter = std::function<long(uint32_t firstSector, long sectors)>;
+    using ReadFaultFilter = SectorRipper::ReadFaultFilter;
 
     struct Options {
         int paranoiaFlags = 0;  // paranoia_mode_t bits
@@ -45,24 +45,24 @@ public:
     static std::unique_ptr<CdioRipper> Open(const std::string& source, int driverId,
                                             uint32_t firstSector, uint32_t lastSector,
                                             const Options& options, std::string* why);
-    ~CdioRipper();
+    ~CdioRipper() override;
     CdioRipper(const CdioRipper&) = delete;
     CdioRipper& operator=(const CdioRipper&) = delete;
 
     // Takes first .. last as the new range when it starts right after the range delivered, and
     // lies in the same run of audio tracks: the read goes on where it is, and what it already
     // holds for the new range (samples ahead, damage found) carries over. False otherwise.
-    bool Continue(uint32_t first, uint32_t last);
+    bool Continue(uint32_t first, uint32_t last) override;
 
     // See CdRipLibrary::RipChunk.
-    int RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort);
+    int RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort) override;
 
-    uint32_t JitterFirst() const { return jitterFirst_; }
-    uint32_t JitterLast() const { return jitterLast_; }
-    int PercentCompleted() const;
-    int PeakValue() const { return peak_; }
-    int JitterErrorCount() const { return jitterCount_; }
-    int ChunkCount() const { return chunkCount_; }
+    uint32_t JitterFirst() const override { return jitterFirst_; }
+    uint32_t JitterLast() const override { return jitterLast_; }
+    int PercentCompleted() const override;
+    int PeakValue() const override { return peak_; }
+    int JitterErrorCount() const override { return jitterCount_; }
+    int ChunkCount() const override { return chunkCount_; }
 
     // Called by libcdio-paranoia on the thread inside RipChunk.
     static void OnParanoiaEvent(long wordPosition, int mode);

@@ -46,20 +46,10 @@ Cd* ParseQuietly(std::FILE* cue) {
     return cue_parse_file(cue);
 }
 
-}  // namespace
-
-std::vector<std::string> CueDataFiles(std::FILE* cue) {
-    std::unique_ptr<Cd, CdDeleter> cd(ParseQuietly(cue));
-    std::vector<std::string> files;
-    for (int i = 1; cd && i <= cd_get_ntrack(cd.get()); ++i) {
-        const char* name = track_get_filename(cd_get_track(cd.get(), i));
-        if (name != nullptr && (files.empty() || files.back() != name))
-            files.emplace_back(name);
-    }
-    return files;
+Cd* ParseQuietly(const std::string& text) {
+    StderrSilenced quiet;
+    return cue_parse_string(text.c_str());
 }
-
-namespace {
 
 // libcdio exports a cdtext_get of its own that the dynamic linker binds first, so libcue's is
 // looked up in libcue itself.
@@ -82,16 +72,21 @@ std::string CdText(Pti field, const Cdtext* text) {
 
 }  // namespace
 
-bool ReadCueSheet(std::FILE* cue, CueSheetFacts& facts) {
-    std::unique_ptr<Cd, CdDeleter> cd(ParseQuietly(cue));
-    if (!cd)
+namespace {
+
+bool RawSectors(TrackMode mode) {
+    return mode == MODE_AUDIO || mode == MODE_MODE1_RAW || mode == MODE_MODE2_RAW;
+}
+
+bool FactsOf(const Cd* cd, CueSheetFacts& facts) {
+    if (cd == nullptr)
         return false;
     facts = CueSheetFacts{};
-    const Cdtext* discText = cd_get_cdtext(cd.get());
+    const Cdtext* discText = cd_get_cdtext(cd);
     facts.title = CdText(PTI_TITLE, discText);
     facts.performer = CdText(PTI_PERFORMER, discText);
-    for (int i = 1; i <= cd_get_ntrack(cd.get()); ++i) {
-        const Track* track = cd_get_track(cd.get(), i);
+    for (int i = 1; i <= cd_get_ntrack(cd); ++i) {
+        const Track* track = cd_get_track(cd, i);
         CueSheetTrack entry;
         const char* file = track_get_filename(track);
         entry.file = file != nullptr ? file : "";
@@ -101,9 +96,25 @@ bool ReadCueSheet(std::FILE* cue, CueSheetFacts& facts) {
         entry.isrc = isrc != nullptr ? isrc : "";
         entry.preEmphasis = track_is_set_flag(track, FLAG_PRE_EMPHASIS) != 0;
         entry.copyPermitted = track_is_set_flag(track, FLAG_COPY_PERMITTED) != 0;
+        entry.fourChannel = track_is_set_flag(track, FLAG_FOUR_CHANNEL) != 0;
+        entry.audio = track_get_mode(track) == MODE_AUDIO;
+        entry.rawSectors = RawSectors(track_get_mode(track));
+        entry.pregapSilence = track_get_zero_pre(track);
         entry.index0 = track_get_index(track, 0);
         entry.index1 = track_get_index(track, 1);
         facts.tracks.push_back(std::move(entry));
     }
     return true;
+}
+
+}  // namespace
+
+bool ReadCueSheet(std::FILE* cue, CueSheetFacts& facts) {
+    std::unique_ptr<Cd, CdDeleter> cd(ParseQuietly(cue));
+    return FactsOf(cd.get(), facts);
+}
+
+bool ReadCueSheetText(const std::string& text, CueSheetFacts& facts) {
+    std::unique_ptr<Cd, CdDeleter> cd(ParseQuietly(text));
+    return FactsOf(cd.get(), facts);
 }

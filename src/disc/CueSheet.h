@@ -1,14 +1,10 @@
-// What a cue sheet says about its data, read with libcue (kept apart from libcdio's headers,
+// What a cue sheet says about its tracks, read with libcue (kept apart from libcdio's headers,
 // which declare some of the same names).
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-// The data files the cue sheet `cue` names for its tracks, in order, each once; empty when it
-// names no track.
-std::vector<std::string> CueDataFiles(std::FILE* cue);
 
 // One track as a cue sheet describes it. Positions are sectors within the track's FILE; -1 when
 // the sheet gives none.
@@ -19,6 +15,10 @@ struct CueSheetTrack {
     std::string isrc;
     bool preEmphasis = false;    // FLAGS PRE
     bool copyPermitted = false;  // FLAGS DCP
+    bool fourChannel = false;    // FLAGS 4CH
+    bool audio = true;           // TRACK nn AUDIO
+    bool rawSectors = true;      // 2352 bytes a sector in the data (AUDIO, MODE1/2352, MODE2/2352)
+    long pregapSilence = 0;      // PREGAP: sectors of silence that no file holds
     long index0 = -1;            // INDEX 00, the pregap
     long index1 = -1;            // INDEX 01
 };
@@ -32,3 +32,5 @@ struct CueSheetFacts {
 
 // What the cue sheet `cue` says of the disc and its tracks; false when libcue cannot read it.
 bool ReadCueSheet(std::FILE* cue, CueSheetFacts& facts);
+// The same for the text of a cue sheet.
+bool ReadCueSheetText(const std::string& text, CueSheetFacts& facts);

@@ -116,7 +116,8 @@ DiscLookupHooks& LookupHooks() {
 int DiscInfo::ReadToc(CdRipLibrary& library) {
     const int status = library.ReadToc();
     // Entries 0 .. n must fit the table; a CD holds at most 99 tracks.
-    const int n = std::clamp(library.GetNumTocEntries(), 0, kMaxTocEntries - 1);
+    const int listed = library.GetNumTocEntries();
+    const int n = std::clamp(listed, 0, kMaxTocEntries - 1);
     std::array<uint32_t, kMaxTocEntries> starts{};
     for (TrackEntry& entry : entries) {
         entry.flags = 0;
@@ -146,6 +147,11 @@ int DiscInfo::ReadToc(CdRipLibrary& library) {
     UpdateVolumeIdText();
     hiddenTrackSectors = 0;
     tocProblem = status == 0 ? CheckToc(*this) : DiscProblem{};
+    if (status == 0 && listed > kMaxDiscTracks) {
+        tocProblem = DiscProblem{};
+        tocProblem.kind = DiscProblemKind::kTooManyTracks;
+        tocProblem.track = listed;
+    }
     if (tocProblem) {
         // Nothing downstream (disc id, track list, rip) may see an impossible TOC.
         for (TrackEntry& entry : entries)

@@ -1,5 +1,6 @@
 #include "DiscProblem.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "SystemError.h"
@@ -12,6 +13,11 @@ std::string Quoted(const std::string& path) {
 
 std::string BaseName(const std::string& path) {
     return Quoted(std::filesystem::path(path).filename().string());
+}
+
+std::string SignalName(int signal) {
+    const char* name = ::sigabbrev_np(signal);
+    return name != nullptr ? std::string("SIG") + name : std::to_string(signal);
 }
 
 std::string English(const DiscProblem& p) {
@@ -58,6 +64,29 @@ std::string English(const DiscProblem& p) {
                    std::to_string(p.sector) + ", not after the start of " + other + " (sector " +
                    std::to_string(p.otherSector) +
                    "); the image data is shorter than its table of contents";
+        case K::kNotRegularFile:
+            return Quoted(p.file) + " is " + FileKindText(p.fileKind) +
+                   ", not a regular file: it is not read as a disc image";
+        case K::kCueTooLarge:
+            return Quoted(p.file) + " is too large to be a cue sheet";
+        case K::kTooManyTracks:
+            return "the disc image lists " + std::to_string(p.track) +
+                   " tracks; a CD holds at most 99";
+        case K::kTrackWithoutStart:
+            return "the cue sheet gives " + track + " no INDEX 01";
+        case K::kIndexOutOfOrder:
+            return "the cue sheet puts an index of " + track + " at sector " +
+                   std::to_string(p.sector) + ", before sector " + std::to_string(p.otherSector);
+        case K::kSectorSizeUnsupported:
+            return "the cue sheet's " + track +
+                   " is a data track without 2352-byte sectors, which is not supported";
+        case K::kImageReaderFailed:
+            return "this image cannot be read: libcdio crashed on " + Quoted(p.file) + " (" +
+                   SignalName(p.error) + ")";
+        case K::kImageReaderTimedOut:
+            return "this image cannot be read: libcdio took too long on " + Quoted(p.file);
+        case K::kImageReaderMissing:
+            return "the image reader " + Quoted(p.file) + " cannot be started" + reason;
     }
     return "";
 }
@@ -102,6 +131,27 @@ std::string Chinese(const DiscProblem& p) {
             return "光盘目录不可能成立：光盘在扇区 " + std::to_string(p.sector) + " 结束，不在" +
                    other + " 的起始扇区 " + std::to_string(p.otherSector) +
                    " 之后；映像数据比它的目录短";
+        case K::kNotRegularFile:
+            return Quoted(p.file) + " 是" + FileKindText(p.fileKind) +
+                   "，不是普通文件，不会作为光盘映像读取";
+        case K::kCueTooLarge:
+            return Quoted(p.file) + " 太大，不可能是 CUE 文件";
+        case K::kTooManyTracks:
+            return "光盘映像列出了 " + std::to_string(p.track) + " 个音轨；CD 最多有 99 个音轨";
+        case K::kTrackWithoutStart:
+            return "CUE 文件没有给" + track + " 指定 INDEX 01";
+        case K::kIndexOutOfOrder:
+            return "CUE 文件把" + track + " 的索引放在扇区 " + std::to_string(p.sector) +
+                   "，在扇区 " + std::to_string(p.otherSector) + " 之前";
+        case K::kSectorSizeUnsupported:
+            return "CUE 文件的" + track + " 是扇区不为 2352 字节的数据音轨，暂不支持";
+        case K::kImageReaderFailed:
+            return "无法读取此映像：libcdio 处理 " + Quoted(p.file) + " 时崩溃（" +
+                   SignalName(p.error) + "）";
+        case K::kImageReaderTimedOut:
+            return "无法读取此映像：libcdio 处理 " + Quoted(p.file) + " 超时";
+        case K::kImageReaderMissing:
+            return "无法启动映像读取程序 " + Quoted(p.file) + reason;
     }
     return "";
 }

@@ -7,22 +7,32 @@
 #include <string>
 
 #include "Language.h"
+#include "RegularFile.h"
 
 enum class DiscProblemKind {
     kNone,
-    kImageMissing,         // the image file cannot be found (file, error)
-    kImageUnreadable,      // the image file cannot be read (file, error)
-    kNotAnImage,           // neither a drive nor a .cue, .toc or .nrg file (file)
-    kCueUnparsable,        // the cue sheet names no track (file)
-    kDataFileMissing,      // the data file of a cue sheet cannot be found (file, error)
-    kDataFileUnreadable,   // the data file of a cue sheet cannot be read (file, error)
-    kDataFileNameDiffers,  // the cue sheet names `other`; the data is read from `file`
-    kSeveralDataFiles,     // a cue sheet with more than one FILE (file: the second one)
-    kWaveDataFile,         // a cue sheet whose data is a WAVE file (file)
-    kImageNotOpened,       // libcdio refused the image for a reason it does not tell (file)
-    kNoTracks,             // the table of contents lists no track
-    kStartNotIncreasing,   // `track` starts at `sector`, not after `otherTrack` at `otherSector`
-    kLeadOutTooEarly,      // the disc ends at `sector`, not after `otherTrack` at `otherSector`
+    kImageMissing,           // the image file cannot be found (file, error)
+    kImageUnreadable,        // the image file cannot be read (file, error)
+    kNotAnImage,             // neither a drive nor a .cue, .toc or .nrg file (file)
+    kCueUnparsable,          // the cue sheet names no track (file)
+    kDataFileMissing,        // the data file of a cue sheet cannot be found (file, error)
+    kDataFileUnreadable,     // the data file of a cue sheet cannot be read (file, error)
+    kDataFileNameDiffers,    // the cue sheet names `other`; the data is read from `file`
+    kSeveralDataFiles,       // a cue sheet with more than one FILE (file: the second one)
+    kWaveDataFile,           // a cue sheet whose data is a WAVE file (file)
+    kImageNotOpened,         // libcdio refused the image for a reason it does not tell (file)
+    kNoTracks,               // the table of contents lists no track
+    kStartNotIncreasing,     // `track` starts at `sector`, not after `otherTrack` at `otherSector`
+    kLeadOutTooEarly,        // the disc ends at `sector`, not after `otherTrack` at `otherSector`
+    kNotRegularFile,         // the image or its data `file` is a `fileKind`, not a regular file
+    kCueTooLarge,            // the cue sheet `file` is larger than any cue sheet
+    kTooManyTracks,          // the image lists `track` tracks; a CD holds at most 99
+    kTrackWithoutStart,      // the cue sheet gives `track` no INDEX 01
+    kIndexOutOfOrder,        // an index of `track` at `sector` lies before `otherSector`
+    kSectorSizeUnsupported,  // `track` is a data track with sectors of other than 2352 bytes
+    kImageReaderFailed,      // the reader of `file` died of signal `error` (libcdio crashed)
+    kImageReaderTimedOut,    // the reader of `file` did not answer in time
+    kImageReaderMissing,     // the image reader program `file` cannot be started (error)
 };
 
 struct DiscProblem {
@@ -34,6 +44,7 @@ struct DiscProblem {
     uint32_t sector = 0;
     int otherTrack = 0;
     uint32_t otherSector = 0;
+    FileKind fileKind = FileKind::kRegular;
 
     explicit operator bool() const { return kind != DiscProblemKind::kNone; }
 };

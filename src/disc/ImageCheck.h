@@ -1,15 +1,15 @@
-// Why a disc image cannot be opened. libcdio only says that it failed; this looks at the files
-// themselves: the image, and for a cue sheet its data file as libcdio will read it (the cue
-// sheet's name with ".bin"). The cue sheet is read with libcue.
+// Why a disc image cannot be opened: the image itself (missing, not a regular file, no image),
+// and for a cue sheet everything the sheet and its data file are checked for (see CueImage).
 #pragma once
 
 #include <string>
 
 #include "DiscProblem.h"
 
-// No problem when nothing is found wrong with the image at `path` and its data file.
+// No problem when nothing is found wrong with the image at `path` and its data file. A .toc or
+// .nrg file is only looked at, not opened: that takes the image reader (WhyImageFailed).
 DiscProblem CheckImage(const std::string& path);
 
-// What to tell when CdRipLibrary::AddImage refused `path`: CheckImage's problem, or else that
-// libcdio did not open it.
+// What to tell when CdRipLibrary::AddImage refused `path`: CheckImage's problem, or else why
+// the image reader refused it.
 DiscProblem WhyImageFailed(const std::string& path);

@@ -10,6 +10,8 @@
 #include "CdRipLibrary.h"
 #include "CdioHandle.h"
 #include "DebugLog.h"
+#include "ImageSource.h"
+#include "TocCheck.h"
 
 namespace {
 
@@ -44,6 +46,29 @@ void TraceMatch(int trace, char letter, const MciToc& toc) {
     QTRACE(trace, "NumTOC Entries is : %d", toc.trackCount);
 }
 
+// A disc image's TOC as its ImageSource gives it; libcdio never opens an image here.
+bool ReadImageMciToc(const std::string& path, char letter, int trace, MciToc& toc) {
+    DiscProblem problem;
+    const std::unique_ptr<ImageSource> image = OpenImageSource(path, &problem);
+    if (image == nullptr || CheckToc(image->Toc())) {
+        QTRACE(trace, "cannot open drive %c (%s)", letter, path.c_str());
+        return false;
+    }
+    const std::vector<CdRipTocEntry>& entries = image->Toc();
+    const int n = static_cast<int>(entries.size()) - 1;
+    for (int i = 0; i <= n; ++i)
+        toc.startSectors[i] = entries[static_cast<size_t>(i)].startSector;
+    for (int i = 0; i < n; ++i) {
+        toc.lastSectors[i] = toc.startSectors[i + 1] - 1;
+        if ((entries[static_cast<size_t>(i)].flags & TocFlags::kDataTrack) != 0)
+            QTRACE(trace, "曲目 %d 不是一个音轨", entries[static_cast<size_t>(i)].trackNumber);
+    }
+    toc.trackCount = n;
+    toc.identity = CdPlayerDiscIdentity(toc.startSectors.data(), n);
+    QTRACE(trace, "十进制光盘 ID %d", static_cast<int>(toc.identity));
+    return true;
+}
+
 }  // namespace
 
 uint32_t CdPlayerDiscIdentity(const uint32_t* starts, int trackCount) {
@@ -63,6 +88,8 @@ uint32_t CdPlayerDiscIdentity(const uint32_t* starts, int trackCount) {
 bool ReadMciToc(const std::string& path, char letter, MciToc& toc) {
     const int trace = Debug().mciToc.load();
     toc = MciToc{};
+    if (IsImagePath(path))
+        return ReadImageMciToc(path, letter, trace, toc);
     CdioHandle cdio = OpenCdio(path);
     if (!cdio) {
         QTRACE(trace, "cannot open drive %c (%s)", letter, path.c_str());

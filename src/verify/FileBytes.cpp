@@ -1,39 +1,25 @@
 #include "FileBytes.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
-
-FileRead ReadFileBytes(const std::string& path, size_t maxBytes, std::string* out, int* error) {
+FileRead ReadFileBytes(const std::string& path, size_t maxBytes, std::string* out, int* error,
+                       FileKind* kind) {
     out->clear();
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        *error = errno;
+    const OpenedFile fd = OpenRegularFile(path);
+    if (fd.NotRegular()) {
+        if (kind != nullptr)
+            *kind = fd.kind;
+        return FileRead::kNotRegular;
+    }
+    if (!fd) {
+        *error = fd.error;
         return FileRead::kFailed;
     }
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.fd.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,67 @@ TEST(CliDiscProblemTest, ASettingChangedDuringARipSurvivesIt) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(IniFile(home.File("setup.ini")).ReadString("General", "FileFormatString", ""),
               "<tracknum> mine");
+}
+
+// A FIFO, /dev/zero, a symlink loop or a folder as an image's data: `rip` never blocks or reads
+// without end on it. It names the file and what it is, and a SIGTERM, if it comes while the
+// program still runs, ends it within a second.
+TEST(CliDiscProblemTest, RipOnSpecialDataFilesAnswersAndStops) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* says;
+    } cases[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "FIFO"},
+        {"/dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "character device"},
+        {"symlink loop", [](const std::string& p) { fs::create_symlink(p, p); }, "cannot be read"},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        TempHome home;
+        ASSERT_TRUE(testdisc::WriteTestDisc(home.File("disc"), {{300, 300}}));
+        fs::remove(home.File("disc.bin"));
+        c.make(home.File("disc.bin"));
+        const InterruptedCli run = RunCliAndInterrupt(
+            {"rip", "-d", home.File("disc.cue"), "-e", "wav", "-o", home.File("out")}, home.Path(),
+            [] { return true; }, "en_US.UTF-8", SIGTERM);
+        if (run.signalled) {
+            EXPECT_LT(run.afterSignal.count(), 1000) << c.name;
+        }
+        if (run.result.status != 128 + SIGTERM) {
+            EXPECT_EQ(run.result.status, 1) << c.name << ": " << run.result.err;
+            EXPECT_NE(run.result.err.find("disc.bin"), std::string::npos) << c.name;
+            EXPECT_NE(run.result.err.find(c.says), std::string::npos)
+                << c.name << ": " << run.result.err;
+        }
+        // Without a signal, the same run ends by itself with its message.
+        const CliResult toc = RunCli({"toc", "-d", home.File("disc.cue")}, home.Path());
+        EXPECT_EQ(toc.status, 1) << c.name;
+        EXPECT_NE(toc.err.find(c.says), std::string::npos) << c.name << ": " << toc.err;
+        EXPECT_FALSE(fs::exists(home.File("out")) && !fs::is_empty(home.File("out"))) << c.name;
+    }
+}
+
+// The same for the sheet itself, and for a rip log given to verify-log.
+TEST(CliDiscProblemTest, SpecialFilesAsSheetOrLogAreNamed) {
+    TempHome home;
+    ASSERT_EQ(::mkfifo(home.File("fifo.cue").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(home.File("rip.log").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", home.File("zero.cue"));
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"toc", "-d", home.File("fifo.cue")}, "FIFO"},
+        {{"toc", "-d", home.File("zero.cue")}, "character device"},
+        {{"verify-log", home.File("rip.log")}, "FIFO"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = RunCli(c.args, home.Path());
+        EXPECT_NE(r.status, 0) << c.args[0];
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args[0] << ": " << r.err;
+    }
 }
 
 }  // namespace

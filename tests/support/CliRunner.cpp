@@ -161,14 +161,15 @@ CliResult RunCliInTerminal(const std::vector<std::string>& args, const std::stri
 }
 
 InterruptedCli RunCliAndInterrupt(const std::vector<std::string>& args, const std::string& home,
-                                  const std::function<bool()>& ready, const std::string& locale) {
+                                  const std::function<bool()>& ready, const std::string& locale,
+                                  int signal) {
     InterruptedCli run;
     CliProcess process(args, home, locale);
     while (process.Running() && !ready())
         ::usleep(10000);
     if (process.Running()) {
         const auto start = std::chrono::steady_clock::now();
-        process.Signal(SIGINT);
+        process.Signal(signal);
         run.signalled = true;
         run.result = process.Finish(std::chrono::seconds(60));
         run.afterSignal = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& home,
 CliResult RunCliInTerminal(const std::vector<std::string>& args, const std::string& home,
                            const std::string& locale = "en_US.UTF-8");
 
-// A run that RunCliAndInterrupt ended with SIGINT.
+// A run that RunCliAndInterrupt ended with a signal.
 struct InterruptedCli {
     CliResult result;
     bool signalled = false;                    // `ready` answered true while the program ran
@@ -30,10 +31,11 @@ struct InterruptedCli {
 };
 
 // Runs quillow-cli as RunCli does, asks `ready` every 10 ms and, once it answers true, sends the
-// program SIGINT. A program that does not end within 60 s of the signal is killed.
+// program `signal` (SIGINT unless told). A program that does not end within 60 s of the signal
+// is killed.
 InterruptedCli RunCliAndInterrupt(const std::vector<std::string>& args, const std::string& home,
                                   const std::function<bool()>& ready,
-                                  const std::string& locale = "en_US.UTF-8");
+                                  const std::string& locale = "en_US.UTF-8", int signal = SIGINT);
 
 // Path of the quillow-cli binary under test.
 std::string CliPath();

@@ -1,0 +1,37 @@
+#include "ImageSource.h"
+
+#include "CdioHandle.h"
+#include "ChildImage.h"
+#include "CueImage.h"
+
+bool IsImagePath(const std::string& path) {
+    return CdioDriverFor(path) != DRIVER_DEVICE;
+}
+
+std::unique_ptr<ImageSource> OpenImageSource(const std::string& path, DiscProblem* problem) {
+    *problem = {};
+    switch (CdioDriverFor(path)) {
+        case DRIVER_BINCUE:
+            return CueImage::Open(path, problem);
+        case DRIVER_CDRDAO:
+        case DRIVER_NRG: {
+            // The child reads only what is a regular file; a FIFO would hang libcdio.
+            const OpenedFile opened = OpenRegularFile(path);
+            if (!opened) {
+                problem->file = path;
+                problem->error = opened.error;
+                problem->kind = opened.NotRegular() ? DiscProblemKind::kNotRegularFile
+                                : opened.error == ENOENT || opened.error == ENOTDIR
+                                    ? DiscProblemKind::kImageMissing
+                                    : DiscProblemKind::kImageUnreadable;
+                problem->fileKind = opened.kind;
+                return nullptr;
+            }
+            return ChildImage::Open(path, problem);
+        }
+        default:
+            problem->kind = DiscProblemKind::kNotAnImage;
+            problem->file = path;
+            return nullptr;
+    }
+}
