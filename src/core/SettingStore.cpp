@@ -229,6 +229,10 @@ void SettingStore::LoadProxyPassword() {
 }
 
 void SettingStore::SaveProxyPassword() {
+    // Every write scrambles the words anew: a password the file already holds is left as it is
+    // written there.
+    if (proxyPassword == saved_.proxyPassword && ini_.ReadInt(kProxy, "PasswordLength", -1) >= 0)
+        return;
     const std::vector<int32_t> words = ScramblePassword(proxyPassword, PasswordSeed());
     ini_.WriteInt(kProxy, "PasswordLength", static_cast<int>(words.size()));
     for (size_t i = 0; i < words.size(); ++i)
