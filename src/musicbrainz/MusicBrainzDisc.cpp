@@ -31,7 +31,8 @@ void ApplyRelease(const MbRelease& release, const std::string& musicBrainzDiscId
         if (!disc.IsAudioTrack(entry.trackNumber))
             continue;
         const MbTrack& track = release.tracks[next++];
-        entry.title = track.title;
+        if (!track.title.empty())  // an entry without a title keeps the track's default one
+            entry.title = track.title;
         entry.artist = trackArtists ? track.artist : "";
         entry.musicBrainzArtistId = track.artistId;
         entry.musicBrainzRecordingId = track.recordingId;
