@@ -6,6 +6,7 @@
 #include "DiscInfo.h"
 #include "DiscLookup.h"
 #include "SettingStore.h"
+#include "UserNotifier.h"
 
 void ApplyRelease(const MbRelease& release, const std::string& musicBrainzDiscId, DiscInfo& disc) {
     disc.title = release.title;
@@ -73,6 +74,8 @@ MbDiscOutcome LookUpInMusicBrainz(DiscInfo& disc, const ReleaseChooser& chooser,
         http, settings.coverArtServer, disc.musicBrainzReleaseId, settings.coverArtSize, cancel);
     disc.cover = cover.image;
     outcome.coverMessage = cover.message;
+    if (cover.status == CoverStatus::kFailed)  // once per lookup; the titles stand without it
+        ShowMessage(cover.message, MessageIcon::Warning);
     if (settings.storeRemoteLocally == 1)
         StoreInLocalCddb(disc);
     return outcome;
