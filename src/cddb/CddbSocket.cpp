@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -87,23 +88,34 @@ struct CddbSocket::Resolved {
 CddbSocket::Resolved CddbSocket::Resolve(const std::string& host, int port, int timeoutMs) const {
     auto lookup = std::make_shared<Lookup>();
     const NameResolver resolver = g_resolver.load();
-    std::thread([lookup, resolver, host, service = std::to_string(port)] {
-        addrinfo hints{};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_STREAM;
-        hints.ai_flags = AI_ADDRCONFIG;
-        addrinfo* found = nullptr;
-        errno = 0;
-        const int status = (resolver != nullptr ? resolver : ::getaddrinfo)(
-            host.c_str(), service.c_str(), &hints, &found);
-        const int error = errno;
-        std::lock_guard<std::mutex> lock(lookup->mutex);
-        lookup->addresses.reset(found);
-        lookup->status = status;
-        lookup->error = error;
-        lookup->finished = true;
-        lookup->done.notify_all();
-    }).detach();
+    // getaddrinfo cannot be interrupted, so its thread is detached rather than joined: waiting
+    // for it is what must be bounded. The thread owns its share of `lookup` and frees the late
+    // answer itself.
+    std::thread resolving;
+    try {
+        resolving = std::thread([lookup, resolver, host, service = std::to_string(port)] {
+            addrinfo hints{};
+            hints.ai_family = AF_UNSPEC;
+            hints.ai_socktype = SOCK_STREAM;
+            hints.ai_flags = AI_ADDRCONFIG;
+            addrinfo* found = nullptr;
+            errno = 0;
+            const int status = (resolver != nullptr ? resolver : ::getaddrinfo)(
+                host.c_str(), service.c_str(), &hints, &found);
+            const int error = errno;
+            std::lock_guard<std::mutex> lock(lookup->mutex);
+            lookup->addresses.reset(found);
+            lookup->status = status;
+            lookup->error = error;
+            lookup->finished = true;
+            lookup->done.notify_all();
+        });
+    } catch (const std::system_error& error) {
+        return {nullptr,
+                {ConnectFailure::kOther, error.code().value(),
+                 ErrnoDetail("getaddrinfo", error.code().value())}};
+    }
+    resolving.detach();
 
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::unique_lock<std::mutex> lock(lookup->mutex);
