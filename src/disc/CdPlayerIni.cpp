@@ -44,7 +44,7 @@ bool DiscInfo::ReadCdPlayerIni() {
     bool tookAny = false;
     for (size_t i = 0; i < texts.size(); ++i) {
         // Empty or missing values never clear a default.
-        std::string value = TitleFromOutside(DecodeText(raw[i], charset, kMaxValueBytes));
+        std::string value = DecodeText(raw[i], charset, kMaxValueBytes);
         if (value.empty())
             continue;
         *texts[i].second = std::move(value);
