@@ -59,8 +59,8 @@
         <translation>no such file or folder</translation>
     </message>
     <message>
-        <source>只读文件系统</source>
-        <translation>read-only file system</translation>
+        <source>文件夹或文件系统是只读的</source>
+        <translation>the folder or file system is read-only</translation>
     </message>
     <message>
         <source>输入/输出错误</source>

@@ -4,6 +4,10 @@
 <context>
     <name>HttpClient</name>
     <message>
+        <source>连接太慢：%1 秒内平均每秒不到 1 字节: %2</source>
+        <translation>The connection is too slow: less than 1 byte a second over %1 seconds: %2</translation>
+    </message>
+    <message>
         <source>已取消: </source>
         <translation>Cancelled: </translation>
     </message>

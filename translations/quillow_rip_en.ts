@@ -162,6 +162,13 @@
     </message>
 </context>
 <context>
+    <name>RipStatusLog</name>
+    <message>
+        <source>无法写入状态日志 %1（%2），这张光盘的状态行将不写入</source>
+        <translation>Cannot write the status log %1 (%2); the status lines of this disc are not written</translation>
+    </message>
+</context>
+<context>
     <name>RipProgress</name>
     <message>
         <source>已用时间 </source>

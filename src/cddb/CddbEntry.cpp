@@ -135,6 +135,54 @@ struct RawEntry {
     }
 };
 
+// A text as an xmcd value: a backslash, line feed and tab as the format's escapes "\\", "\n" and
+// "\t"; any other control character a space and bytes that are no UTF-8 U+FFFD, so that no text
+// can start a line (and so a key) of its own.
+std::string XmcdEscaped(std::string_view text) {
+    std::string out;
+    for (const char c : NotesFromOutside(text)) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// The value of an xmcd key with its escapes resolved; a backslash before any other character
+// stays as it is (entries of older programs wrote them raw).
+std::string XmcdUnescaped(std::string_view text) {
+    std::string out;
+    for (size_t pos = 0; pos < text.size(); ++pos) {
+        const char next = pos + 1 < text.size() ? text[pos + 1] : '\0';
+        if (text[pos] != '\\' || (next != 'n' && next != 't' && next != '\\')) {
+            out += text[pos];
+            continue;
+        }
+        out += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
+        ++pos;
+    }
+    return out;
+}
+
+// True when `piece` ends in a backslash that begins an escape (an odd run of them): such a piece
+// is cut one byte shorter so that an escape never spans two lines.
+bool EndsInsideAnEscape(std::string_view piece) {
+    size_t run = 0;
+    while (run < piece.size() && piece[piece.size() - 1 - run] == '\\')
+        ++run;
+    return run % 2 == 1;
+}
+
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -167,12 +215,12 @@ void ReadEntryLine(RawEntry& entry, TrackTextRun& titles, TrackTextRun& extended
     }
 }
 
-// The text before the marker at `pos`, without the "\n" escape that WriteEntry puts in front of
+// The text before the marker at `pos`, without the line break that WriteEntry puts in front of
 // the year marker.
 std::string BeforeMarker(const std::string& text, size_t pos) {
     std::string before = text.substr(0, pos);
-    if (before.size() >= 2 && before.compare(before.size() - 2, 2, "\\n") == 0)
-        before.resize(before.size() - 2);
+    if (!before.empty() && before.back() == '\n')
+        before.pop_back();
     return before;
 }
 
@@ -236,7 +284,8 @@ void ApplyGenre(DiscInfo& disc, const std::string& text) {
         disc.genreIndex = static_cast<uint8_t>(number);
 }
 
-void ApplyDiscTitle(DiscInfo& disc, const std::string& text) {
+void ApplyDiscTitle(DiscInfo& disc, const std::string& value) {
+    const std::string text = TitleFromOutside(value);
     const size_t separator = text.find(" / ");
     if (separator == std::string::npos) {
         // xmcd's convention: without a separator artist and title are the same text.
@@ -267,16 +316,18 @@ bool EndsInsideALine(std::FILE* file) {
 
 }  // namespace
 
-void CCddb::WriteKeyValue(std::string& out, std::string_view key, std::string_view value,
+void CCddb::WriteKeyValue(std::string& out, std::string_view key, std::string_view text,
                           std::string_view lineEnd) {
-    const size_t room = key.size() < kLineRoom ? kLineRoom - key.size() : 1;
-    const bool utf8 = IsValidUtf8(value);
+    const size_t room = key.size() < kLineRoom ? kLineRoom - key.size() : 2;
+    const std::string value = XmcdEscaped(text);
     size_t pos = 0;
     do {
-        const std::string_view rest = value.substr(pos);
-        // A piece never ends inside a UTF-8 character; a character longer than the room goes
-        // whole.
-        size_t length = utf8 ? CutUtf8(rest, room).size() : std::min(room, rest.size());
+        const std::string_view rest = std::string_view(value).substr(pos);
+        // A piece never ends inside a UTF-8 character or an escape; a character longer than the
+        // room goes whole.
+        size_t length = CutUtf8(rest, room).size();
+        if (length < rest.size() && EndsInsideAnEscape(rest.substr(0, length)))
+            --length;
         if (length == 0 && !rest.empty()) {
             length = 1;
             while (length < rest.size() &&
@@ -311,7 +362,7 @@ int CCddb::WriteEntry(const std::string& path) {
     text.append(Format("# 光盘时间长度: %d 秒", disc_.totalSeconds)).append(end);
     text.append("#").append(end);
     text.append(Format("# Revision: %d", disc_.revision)).append(end);
-    text.append("# Submitted via: ").append(disc_.submittedVia).append(end);
+    text.append("# Submitted via: ").append(TitleFromOutside(disc_.submittedVia)).append(end);
     text.append("#").append(end);
     WriteKeyValue(text, "DISCID", discIdText_, end);
     WriteKeyValue(text, "DTITLE", disc_.artist + " / " + disc_.title, end);
@@ -322,7 +373,7 @@ int CCddb::WriteEntry(const std::string& path) {
         WriteKeyValue(text, "TTITLE" + std::to_string(i),
                       disc_.entries[static_cast<size_t>(i)].title, end);
     char yearAndGenre[64];
-    std::snprintf(yearAndGenre, sizeof yearAndGenre, "\\nYEAR: %4s  ID3G:%4d", disc_.year.c_str(),
+    std::snprintf(yearAndGenre, sizeof yearAndGenre, "\nYEAR: %4s  ID3G:%4d", disc_.year.c_str(),
                   disc_.genreIndex);
     WriteKeyValue(text, "EXTD", disc_.extendedInfo + yearAndGenre, end);
     for (int i = 0; i < count; ++i)
@@ -356,17 +407,21 @@ int CCddb::ParseEntry(const std::string& entryText) {
 
     // One code page for the whole entry.
     const TextCharset charset = ChooseCharset(raw.Sample(), Settings().cddbCharset);
-    const auto decoded = [charset](const RawText& text) { return DecodeText(text.bytes, charset); };
+    // Escapes are resolved after decoding: in a legacy code page a backslash byte may be the
+    // second half of a character.
+    const auto decoded = [charset](const RawText& text) {
+        return NotesFromOutside(XmcdUnescaped(DecodeText(text.bytes, charset)));
+    };
     for (size_t i = 0; i < raw.titles.size(); ++i) {
         if (raw.titles[i].present)
-            disc_.entries[i].title = decoded(raw.titles[i]);
+            disc_.entries[i].title = TitleFromOutside(decoded(raw.titles[i]));
         if (raw.extended[i].present)
             disc_.entries[i].extendedInfo = decoded(raw.extended[i]);
     }
     if (raw.haveRevision)
         disc_.revision = raw.revision;
     if (raw.submittedVia.present)
-        disc_.submittedVia = decoded(raw.submittedVia);
+        disc_.submittedVia = TitleFromOutside(decoded(raw.submittedVia));
     if (raw.extendedData.present)
         ApplyExtendedData(disc_, decoded(raw.extendedData), raw);
     // DYEAR and DGENRE win over the markers in EXTD.

@@ -10,14 +10,39 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 struct AddrInfoDeleter {
     void operator()(addrinfo* info) const { ::freeaddrinfo(info); }
 };
+using Addresses = std::unique_ptr<addrinfo, AddrInfoDeleter>;
+
+std::atomic<NameResolver> g_resolver{nullptr};
+
+// One name lookup, shared by the thread that runs it and the connect that waits for it: whichever
+// lets go last frees it, so an abandoned lookup cleans up after itself when it ends.
+struct Lookup {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    int status = 0;
+    int error = 0;  // errno for EAI_SYSTEM
+    Addresses addresses;
+};
+
+int MsLeft(Clock::time_point end) {
+    return static_cast<int>(std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count()));
+}
 
 bool SetBlocking(int fd, bool blocking) {
     const int flags = ::fcntl(fd, F_GETFL, 0);
@@ -50,6 +75,70 @@ std::string ErrnoDetail(const char* call, int error) {
 }
 
 }  // namespace
+
+void SetNameResolver(NameResolver resolver) {
+    g_resolver.store(resolver);
+}
+
+struct CddbSocket::Resolved {
+    Addresses addresses;
+    ConnectResult failure;
+};
+
+CddbSocket::Resolved CddbSocket::Resolve(const std::string& host, int port, int timeoutMs) const {
+    auto lookup = std::make_shared<Lookup>();
+    const NameResolver resolver = g_resolver.load();
+    // getaddrinfo cannot be interrupted, so its thread is detached rather than joined: waiting
+    // for it is what must be bounded. The thread owns its share of `lookup` and frees the late
+    // answer itself.
+    std::thread resolving;
+    try {
+        resolving = std::thread([lookup, resolver, host, service = std::to_string(port)] {
+            addrinfo hints{};
+            hints.ai_family = AF_UNSPEC;
+            hints.ai_socktype = SOCK_STREAM;
+            hints.ai_flags = AI_ADDRCONFIG;
+            addrinfo* found = nullptr;
+            errno = 0;
+            const int status = (resolver != nullptr ? resolver : ::getaddrinfo)(
+                host.c_str(), service.c_str(), &hints, &found);
+            const int error = errno;
+            std::lock_guard<std::mutex> lock(lookup->mutex);
+            lookup->addresses.reset(found);
+            lookup->status = status;
+            lookup->error = error;
+            lookup->finished = true;
+            lookup->done.notify_all();
+        });
+    } catch (const std::system_error& error) {
+        return {nullptr,
+                {ConnectFailure::kOther, error.code().value(),
+                 ErrnoDetail("getaddrinfo", error.code().value())}};
+    }
+    resolving.detach();
+
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock<std::mutex> lock(lookup->mutex);
+    while (!lookup->finished) {
+        if (CancelRequested())
+            return {nullptr,
+                    {ConnectFailure::kCancelled, ECANCELED, ErrnoDetail("getaddrinfo", ECANCELED)}};
+        if (MsLeft(end) == 0)
+            return {nullptr,
+                    {ConnectFailure::kTimedOut, ETIMEDOUT, ErrnoDetail("getaddrinfo", ETIMEDOUT)}};
+        lookup->done.wait_for(lock,
+                              std::chrono::milliseconds(std::min(MsLeft(end), kCancelCheckMs)));
+    }
+    if (lookup->status == 0)
+        return {std::move(lookup->addresses), {}};
+    if (lookup->status == EAI_SYSTEM && lookup->error != 0)
+        return {
+            nullptr,
+            {FailureOf(lookup->error), lookup->error, ErrnoDetail("getaddrinfo", lookup->error)}};
+    return {nullptr,
+            {ConnectFailure::kNameNotFound, 0,
+             std::string("getaddrinfo: ") + ::gai_strerror(lookup->status)}};
+}
 
 int CddbSocket::PollWithCancel(int fd, short events, int timeoutMs) const {
     pollfd pfd{fd, events, 0};
@@ -97,20 +186,11 @@ ConnectResult CddbSocket::Connect(const std::string& host, int port, int timeout
     Close();
     if (CancelRequested())
         return {ConnectFailure::kCancelled, ECANCELED, ErrnoDetail("connect", ECANCELED)};
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_ADDRCONFIG;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    const int lookup = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-    if (lookup != 0) {
-        if (lookup == EAI_SYSTEM && errno != 0)
-            return {FailureOf(errno), errno, ErrnoDetail("getaddrinfo", errno)};
-        return {ConnectFailure::kNameNotFound, 0,
-                std::string("getaddrinfo: ") + ::gai_strerror(lookup)};
-    }
-    std::unique_ptr<addrinfo, AddrInfoDeleter> addresses(found);
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    Resolved resolved = Resolve(host, port, timeoutMs);
+    if (!resolved.addresses)
+        return resolved.failure;
+    const Addresses addresses = std::move(resolved.addresses);
 
     int error = EHOSTUNREACH;
     for (const addrinfo* a = addresses.get(); a != nullptr; a = a->ai_next) {
@@ -119,7 +199,7 @@ ConnectResult CddbSocket::Connect(const std::string& host, int port, int timeout
             error = errno;
             continue;
         }
-        error = ConnectWithin(fd, *a, timeoutMs);
+        error = MsLeft(end) > 0 ? ConnectWithin(fd, *a, MsLeft(end)) : ETIMEDOUT;
         if (error == 0) {
             const int on = 1;
             const int receiveBuffer = 32768;
@@ -129,7 +209,7 @@ ConnectResult CddbSocket::Connect(const std::string& host, int port, int timeout
             return {};
         }
         ::close(fd);
-        if (error == ECANCELED)
+        if (error == ECANCELED || MsLeft(end) == 0)
             break;
     }
     return {FailureOf(error), error, ErrnoDetail("connect", error)};

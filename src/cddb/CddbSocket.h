@@ -28,6 +28,12 @@ struct ConnectResult {
     std::string detail;  // the system's text and number, for the technical details; "" on success
 };
 
+// The name lookup Connect runs: getaddrinfo's signature. Tests put a slow one in its place.
+using NameResolver = int (*)(const char* host, const char* service, const addrinfo* hints,
+                             addrinfo** found);
+// Installs `resolver` for every later Connect; nullptr restores getaddrinfo.
+void SetNameResolver(NameResolver resolver);
+
 class CddbSocket {
 public:
     CddbSocket() = default;
@@ -40,9 +46,10 @@ public:
     // Every later wait ends early once `*cancel` is set; null watches nothing.
     void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
 
-    // Connects to host:port (a name or a numeric address), waiting at most `timeoutMs` for each
-    // address the name resolves to. A connected socket has keep-alive on and a 32768-byte
-    // receive buffer. The name lookup itself is the system resolver's and is not cancelled.
+    // Connects to host:port (a name or a numeric address) within `timeoutMs` in all, the name
+    // lookup included: the lookup runs on a thread of its own that is abandoned (its answer
+    // dropped when it comes) once the time is up or the cancel flag is set. A connected socket
+    // has keep-alive on and a 32768-byte receive buffer.
     ConnectResult Connect(const std::string& host, int port, int timeoutMs);
     bool IsOpen() const { return fd_ >= 0; }
     void Close();
@@ -64,6 +71,9 @@ private:
     // > 0 ready, 0 timed out, -1 failed (errno set), kCancelled.
     int PollWithCancel(int fd, short events, int timeoutMs) const;
     int ConnectWithin(int fd, const addrinfo& address, int timeoutMs) const;
+    // Looks `host` up within `timeoutMs`; the addresses, or why there are none.
+    struct Resolved;
+    Resolved Resolve(const std::string& host, int port, int timeoutMs) const;
     bool CancelRequested() const {
         return cancel_ != nullptr && cancel_->load(std::memory_order_acquire);
     }

@@ -1,6 +1,7 @@
 #include "CliCddb.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,7 @@ namespace {
 
 std::FILE* g_statusOut = stdout;
 int g_lastResult = -1;
+std::optional<MbLookupResult> g_lastMusicBrainz;
 
 // Prints what `text` adds to `shown`, CR LF as LF. An HTTP exchange restarts the text for each
 // command; then the new text is printed whole.
@@ -67,7 +69,13 @@ bool RunCliQuery(const std::function<int()>& work) {
 void InstallCliCddb(std::FILE* statusOut) {
     g_statusOut = statusOut;
     InstallCddbLookupHooks();
-    InstallMusicBrainzLookupHook(ChooseReleaseWithNotifier, &StopSignals::Flag());
+    LookupHooks().queryMusicBrainz = [](DiscInfo& disc) {
+        const MbDiscOutcome outcome =
+            LookUpInMusicBrainz(disc, ChooseReleaseWithNotifier, &StopSignals::Flag());
+        g_lastMusicBrainz = outcome.lookup;
+        g_lastMusicBrainz->releases.clear();  // only the outcome is kept
+        return outcome.chosen >= 0 ? 1 : 0;
+    };
     LookupHooks().runRemoteQuery = [](const std::function<int()>& work) { RunCliQuery(work); };
 }
 
@@ -77,4 +85,8 @@ bool RunCliRemoteQuery(DiscInfo& disc) {
 
 int LastCliRemoteResult() {
     return g_lastResult;
+}
+
+const MbLookupResult* LastCliMusicBrainzLookup() {
+    return g_lastMusicBrainz ? &*g_lastMusicBrainz : nullptr;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "MusicBrainzClient.h"
+
 class DiscInfo;
 
 // Installs the CDDB look-up hooks and MusicBrainz's (several releases are offered on the
@@ -18,3 +20,7 @@ bool RunCliRemoteQuery(DiscInfo& disc);
 
 // The result of the last remote query the look-up hooks ran (1 read, 0 failed), -1 when none ran.
 int LastCliRemoteResult();
+
+// The outcome of the last MusicBrainz lookup the look-up hook ran (without its releases), null
+// when none ran: a lookup that failed is not asked again in the same command.
+const MbLookupResult* LastCliMusicBrainzLookup();

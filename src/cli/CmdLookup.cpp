@@ -180,8 +180,15 @@ int CmdLookup(int argc, char** argv) {
     // --musicbrainz asks MusicBrainz, unless the look-up has just taken the titles from it.
     const bool haveRelease = disc.titleSource == TitleSource::MusicBrainz &&
                              (releaseId.empty() || disc.musicBrainzReleaseId == releaseId);
-    if (musicBrainz && !haveRelease && !LookUpCliMusicBrainz(disc, releaseId))
-        return 1;
+    if (musicBrainz && !haveRelease) {
+        // With auto-connect the look-up has just asked MusicBrainz: a failure stands, one try per
+        // lookup.
+        const MbLookupResult* asked = LastCliMusicBrainzLookup();
+        if (asked != nullptr && asked->status != MbStatus::kFound)
+            return Fail(asked->message);
+        if (!LookUpCliMusicBrainz(disc, releaseId))
+            return 1;
+    }
     // --remote asks the server as "get album information from CDDB" does, unless the look-up
     // has just done so.
     if (remote && LastCliRemoteResult() == 0)

@@ -1,7 +1,6 @@
 #include "IniFile.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "PublishFile.h"
 #include "RegularFile.h"
 #include "Utf8.h"
 
@@ -161,7 +161,7 @@ void RemoveLeftoverTempFiles(const std::string& path) {
         if (name.compare(0, prefix.size(), prefix) != 0)
             continue;
         const pid_t owner = TempFileOwner(name.substr(prefix.size()));
-        if (owner == ::getpid() || (owner > 0 && (::kill(owner, 0) == 0 || errno == EPERM)))
+        if (owner > 0 && !OwnerIsGone(owner))
             continue;
         std::error_code ignored;
         fs::remove(it->path(), ignored);

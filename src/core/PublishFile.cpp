@@ -1,34 +1,34 @@
 #include "PublishFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <random>
+
+#include "SystemError.h"
+#include "Utf8.h"
 
 namespace {
 
-// Room left in a file name for the leading dot, the random part and ".part".
+// Room left in a file name for the leading dot, the owner, the random part and ".part".
 constexpr size_t kMaxStemBytes = 200;
+constexpr size_t kRandomBytes = 8;
+constexpr std::string_view kPartSuffix = ".part";
 constexpr int kAttempts = 100;
-
-// The final name cut to kMaxStemBytes without splitting a UTF-8 character.
-std::string Stem(const std::string& name) {
-    if (name.size() <= kMaxStemBytes)
-        return name;
-    size_t end = kMaxStemBytes;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
-        --end;
-    return name.substr(0, end);
-}
 
 std::string RandomPart() {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937 engine{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-    std::string part(8, 'x');
+    std::string part(kRandomBytes, 'x');
     for (char& c : part)
         c = kLetters[pick(engine)];
     return part;
@@ -51,6 +51,32 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     ::unlink(from.c_str());
     return 0;
 }
+
+// The owner named by a pending file's name ".NAME.PID-RANDOM.part"; 0 for any other name.
+pid_t PendingFileOwner(std::string_view name) {
+    if (name.size() < 1 + kRandomBytes + kPartSuffix.size() || name.front() != '.' ||
+        !name.ends_with(kPartSuffix))
+        return 0;
+    name.remove_suffix(kPartSuffix.size() + kRandomBytes);
+    if (name.empty() || name.back() != '-')
+        return 0;
+    name.remove_suffix(1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size() ||
+        name.size() - dot - 1 > 9)
+        return 0;
+    pid_t pid = 0;
+    for (const char c : name.substr(dot + 1)) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
 
 // Makes the rename itself durable; a folder that cannot be flushed changes nothing.
 void SyncFolder(const std::string& path) {
@@ -85,7 +111,9 @@ bool PendingFile::Create(const std::string& finalPath, mode_t mode) {
     const size_t slash = finalPath.rfind('/');
     const std::string name = slash == std::string::npos ? finalPath : finalPath.substr(slash + 1);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string path = folder + "." + Stem(name) + "." + RandomPart() + ".part";
+        const std::string path = folder + "." + CutUtf8(name, kMaxStemBytes) + "." +
+                                 std::to_string(::getpid()) + "-" + RandomPart() +
+                                 std::string(kPartSuffix);
         const int fd =
             ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
@@ -93,8 +121,10 @@ bool PendingFile::Create(const std::string& finalPath, mode_t mode) {
             path_ = path;
             return true;
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
+            errno = FolderWriteError(folder, errno);
             return false;
+        }
     }
     return false;
 }
@@ -114,6 +144,7 @@ PublishResult PendingFile::Publish(const std::string& finalPath, PublishMode mod
     Close();
     path_.clear();
     SyncFolder(finalPath);
+    RemoveLeftoverPendingFiles(FolderOf(finalPath));
     return PublishResult::kPublished;
 }
 
@@ -131,6 +162,26 @@ void PendingFile::Discard() {
         errno = saved;
         path_.clear();
     }
+}
+
+bool OwnerIsGone(pid_t pid) {
+    // EPERM: the process runs under another user.
+    return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void RemoveLeftoverPendingFiles(const std::string& folder) {
+    const int saved = errno;  // a publish reports its own outcome, never this one's
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+    for (const dirent* entry = dir ? ::readdir(dir.get()) : nullptr; entry != nullptr;
+         entry = ::readdir(dir.get())) {
+        if (!OwnerIsGone(PendingFileOwner(entry->d_name)))
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode))
+            ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+    }
+    errno = saved;
 }
 
 bool PublishContent(const std::string& path, const std::string& content, PublishMode mode) {

@@ -3,6 +3,10 @@
 // (dot-prefixed, ending in ".part"); the writer fills it by its path, and Publish flushes it to
 // disk and renames it over the final name. A pending file that is never published is removed
 // when the object goes, so Stop, a failure or an exception leave the final name untouched.
+//
+// A process that is killed cannot remove its pending files, so their names carry the owner's
+// process id (".NAME.PID-RANDOM.part"): each successful Publish removes the pending files of
+// processes that are gone from its folder.
 #pragma once
 
 #include <sys/types.h>
@@ -50,6 +54,13 @@ private:
     int fd_ = -1;
     std::string path_;
 };
+
+// True when no process `pid` runs any more, so a temporary file it named as its own is left over.
+bool OwnerIsGone(pid_t pid);
+
+// Removes the pending files in `folder` whose owner is gone; files of running processes, files
+// named without an owner and anything but regular files stay.
+void RemoveLeftoverPendingFiles(const std::string& folder);
 
 // Writes `content` to `path` by way of a pending file. False with errno set on failure; `path`
 // is then untouched.

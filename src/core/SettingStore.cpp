@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "CddbServerList.h"
 #include "Paths.h"
 #include "ProxyPassword.h"
+#include "SystemError.h"
 
 namespace {
 
@@ -227,6 +229,10 @@ void SettingStore::LoadProxyPassword() {
 }
 
 void SettingStore::SaveProxyPassword() {
+    // Every write scrambles the words anew: a password the file already holds is left as it is
+    // written there.
+    if (proxyPassword == saved_.proxyPassword && ini_.ReadInt(kProxy, "PasswordLength", -1) >= 0)
+        return;
     const std::vector<int32_t> words = ScramblePassword(proxyPassword, PasswordSeed());
     ini_.WriteInt(kProxy, "PasswordLength", static_cast<int>(words.size()));
     for (size_t i = 0; i < words.size(); ++i)
@@ -246,5 +252,15 @@ int EnsureDirectory(const std::string& path) {
     if (std::filesystem::is_directory(dir, ec))
         return 0;
     std::filesystem::create_directories(dir, ec);
-    return std::filesystem::is_directory(dir, ec) ? 0 : 1;
+    if (!ec)
+        return 0;
+    // The cause for the message: the level that could not be made, named as read-only when its
+    // folder is.
+    std::filesystem::path parent = dir;
+    std::error_code exists;
+    while (parent.has_parent_path() && parent != parent.parent_path() &&
+           !std::filesystem::exists(parent, exists))
+        parent = parent.parent_path();
+    errno = FolderWriteError(parent.string(), ec.value());
+    return 1;
 }

@@ -1,5 +1,7 @@
 #include "SystemError.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -19,7 +21,7 @@ const char* KnownReason(int error) {
         case ENOENT:
             return QT_TRANSLATE_NOOP("SystemError", "文件或文件夹不存在");
         case EROFS:
-            return QT_TRANSLATE_NOOP("SystemError", "只读文件系统");
+            return QT_TRANSLATE_NOOP("SystemError", "文件夹或文件系统是只读的");
         case EIO:
             return QT_TRANSLATE_NOOP("SystemError", "输入/输出错误");
         case EEXIST:
@@ -60,4 +62,11 @@ std::string SystemErrorText(int error) {
     char buffer[256];
     // The GNU strerror_r returns the text, which may or may not live in `buffer`.
     return strerror_r(error, buffer, sizeof buffer);
+}
+
+int FolderWriteError(const std::string& folder, int error) {
+    if (error != EACCES && error != EPERM)
+        return error;
+    const std::string where = folder.empty() ? "." : folder;
+    return ::access(where.c_str(), F_OK) == 0 && ::access(where.c_str(), W_OK) != 0 ? EROFS : error;
 }

@@ -8,3 +8,8 @@
 // lookup meets (full disk, no permission, missing folder, read-only medium, connection refused,
 // ...), else the C library's own text.
 std::string SystemErrorText(int error);
+
+// The cause to report when writing into `folder` failed with `error`: EROFS (a read-only folder or
+// file system) when permission was refused and the folder exists but cannot be written to, else
+// `error` as it is.
+int FolderWriteError(const std::string& folder, int error);

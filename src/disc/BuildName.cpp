@@ -167,3 +167,10 @@ std::string FitFileName(std::string_view name, std::string_view ext) {
     size_t room = kMaxNameBytes > ext.size() + 1 ? kMaxNameBytes - ext.size() - 1 : 0;
     return CutUtf8(name, room);
 }
+
+std::string NumberedFileName(std::string_view name, int n, std::string_view ext) {
+    const std::string number = " (" + std::to_string(n) + ")";
+    const size_t tail = number.size() + ext.size();
+    return CutUtf8(name, kMaxNameBytes > tail ? kMaxNameBytes - tail : 0) + number +
+           std::string(ext);
+}

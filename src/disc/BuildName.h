@@ -37,6 +37,10 @@ std::string ReplaceForFileNames(std::string text);
 // `name` shortened at a character boundary so that name + "." + ext fits in kMaxNameBytes.
 std::string FitFileName(std::string_view name, std::string_view ext);
 
+// "name (n).ext", the n-th file of one name: `name` is shortened at a character boundary first,
+// so that the whole stays within kMaxNameBytes. `ext` is the extension with its dot ("" none).
+std::string NumberedFileName(std::string_view name, int n, std::string_view ext);
+
 // The "<...>" tokens of `format` that BuildName does not replace, in order of appearance, each
 // once. A token holds no '<', '>' or directory separator.
 std::vector<std::string> UnknownNameTokens(std::string_view format);

@@ -6,6 +6,7 @@
 #include "DiscInfo.h"
 #include "DiscLookup.h"
 #include "SettingStore.h"
+#include "UserNotifier.h"
 
 void ApplyRelease(const MbRelease& release, const std::string& musicBrainzDiscId, DiscInfo& disc) {
     disc.title = release.title;
@@ -31,7 +32,8 @@ void ApplyRelease(const MbRelease& release, const std::string& musicBrainzDiscId
         if (!disc.IsAudioTrack(entry.trackNumber))
             continue;
         const MbTrack& track = release.tracks[next++];
-        entry.title = track.title;
+        if (!track.title.empty())  // an entry without a title keeps the track's default one
+            entry.title = track.title;
         entry.artist = trackArtists ? track.artist : "";
         entry.musicBrainzArtistId = track.artistId;
         entry.musicBrainzRecordingId = track.recordingId;
@@ -72,6 +74,8 @@ MbDiscOutcome LookUpInMusicBrainz(DiscInfo& disc, const ReleaseChooser& chooser,
         http, settings.coverArtServer, disc.musicBrainzReleaseId, settings.coverArtSize, cancel);
     disc.cover = cover.image;
     outcome.coverMessage = cover.message;
+    if (cover.status == CoverStatus::kFailed)  // once per lookup; the titles stand without it
+        ShowMessage(cover.message, MessageIcon::Warning);
     if (settings.storeRemoteLocally == 1)
         StoreInLocalCddb(disc);
     return outcome;

@@ -1,20 +1,80 @@
 #include "MusicBrainzJson.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
+
+#include "TextEncoding.h"
 
 namespace {
 
 using nlohmann::json;
 
-// A string member, "" when absent, null or of another type.
-std::string Text(const json& object, const char* key) {
-    auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : "";
+// What an answer may hold before it is read into a document: MusicBrainz nests a few levels, and
+// its largest answers (a box set's releases with their tracks) hold some ten thousand values.
+constexpr size_t kMaxDepth = 32;
+constexpr size_t kMaxValues = 1'000'000;
+
+// A first pass over the answer that builds nothing: it stops at the first value past the depth
+// or count limit, so a hostile answer ("[[[[...") costs no memory beyond its text.
+class BoundsCheck : public nlohmann::json_sax<json> {
+public:
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    bool Value() { return ++values_ <= kMaxValues; }
+    bool Open() { return ++depth_ <= kMaxDepth && Value(); }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+
+    size_t depth_ = 0;
+    size_t values_ = 0;
+};
+
+// The answer as a document; a discarded value when it is no JSON or exceeds the bounds.
+json BoundedParse(const std::string& text) {
+    BoundsCheck check;
+    if (!json::sax_parse(text, &check, json::input_format_t::json, /*strict=*/true,
+                         /*ignore_comments=*/false))
+        return json(json::value_t::discarded);
+    return json::parse(text, nullptr, /*allow_exceptions=*/false);
 }
 
-int Number(const json& object, const char* key, int fallback) {
+// A string member, "" when absent, null or of another type; a text of the service is taken as
+// a title from outside (no control characters, well-formed UTF-8).
+std::string Text(const json& object, const char* key) {
     auto found = object.find(key);
-    return found != object.end() && found->is_number_integer() ? found->get<int>() : fallback;
+    return found != object.end() && found->is_string()
+               ? TitleFromOutside(found->get_ref<const std::string&>())
+               : "";
+}
+
+// An integer member; `fallback` when absent, of another type or outside [min, max].
+int Number(const json& object, const char* key, int fallback, int64_t min = INT_MIN,
+           int64_t max = INT_MAX) {
+    auto found = object.find(key);
+    if (found == object.end() || !found->is_number_integer())
+        return fallback;
+    const auto value = found->get<int64_t>();
+    return value >= min && value <= max ? static_cast<int>(value) : fallback;
 }
 
 const json& Member(const json& object, const char* key) {
@@ -76,7 +136,7 @@ const json* MediumOfDisc(const json& media, const MbDiscKey& key) {
 MbTrack TrackOf(const json& track) {
     MbTrack out;
     const json& recording = Member(track, "recording");
-    out.position = Number(track, "position", 0);
+    out.position = Number(track, "position", 0, 0, INT_MAX);
     out.title = Text(track, "title");
     if (out.title.empty())
         out.title = Text(recording, "title");
@@ -87,7 +147,7 @@ MbTrack TrackOf(const json& track) {
     out.artistId = credit.firstArtistId;
     out.recordingId = Text(recording, "id");
     out.trackId = Text(track, "id");
-    out.lengthMs = Number(track, "length", Number(recording, "length", 0));
+    out.lengthMs = Number(track, "length", Number(recording, "length", 0, 0), 0);
     return out;
 }
 
@@ -122,12 +182,11 @@ std::optional<MbRelease> ReleaseOf(const json& release, const MbDiscKey& key) {
     FillLabel(Member(release, "label-info"), out);
     out.format = Text(*medium, "format");
     out.mediumTitle = Text(*medium, "title");
-    out.discNumber = Number(*medium, "position", 1);
-    out.discTotal = std::max(static_cast<int>(media.size()), out.discNumber);
-    for (const json& track : Member(*medium, "tracks")) {
-        if (track.is_object())
-            out.tracks.push_back(TrackOf(track));
-    }
+    out.discNumber = Number(*medium, "position", 1, 1, kMaxDiscNumber);
+    out.discTotal = std::clamp(static_cast<int>(media.size()), out.discNumber, kMaxDiscNumber);
+    // A track that is no object keeps its place, so the titles after it stay on their tracks.
+    for (const json& track : Member(*medium, "tracks"))
+        out.tracks.push_back(track.is_object() ? TrackOf(track) : MbTrack{});
     return out;
 }
 
@@ -135,7 +194,7 @@ std::optional<MbRelease> ReleaseOf(const json& release, const MbDiscKey& key) {
 
 std::optional<std::vector<MbRelease>> ParseDiscReleases(const std::string& text,
                                                         const MbDiscKey& key) {
-    const json answer = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const json answer = BoundedParse(text);
     if (!answer.is_object() || !Member(answer, "releases").is_array())
         return std::nullopt;
     std::vector<MbRelease> releases;

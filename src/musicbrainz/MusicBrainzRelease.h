@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// Disc numbers a medium's position may give; anything else is taken as no number.
+constexpr int kMaxDiscNumber = 99;
+
+// One track of the medium; all empty for an entry of the answer that was no track.
 struct MbTrack {
     int position = 0;  // on the medium, from 1
     std::string title;

@@ -133,6 +133,7 @@ struct Outcome {
     std::chrono::milliseconds elapsed{0};
     std::string reason;  // curl's text
     bool tooLarge = false;
+    bool bodyArrived = false;  // a byte of the answer's body came before the end
 };
 
 // The result of a transfer that curl ended with an error.
@@ -154,6 +155,13 @@ HttpResult TransferFailure(const Outcome& outcome, const HttpOptions& options,
                 return Failure(HttpStatus::kDeadline, std::to_string(DeadlineMs(options) / 1000) +
                                                           Tr("HttpClient", " 秒内没有完成: ") +
                                                           shown);
+            // The idle limit is an average: an answer that trickles in slower than a byte a
+            // second ends there too, and is named as too slow, not as silent.
+            if (outcome.bodyArrived)
+                return Failure(
+                    HttpStatus::kTimedOut,
+                    FillArgs(Tr("HttpClient", "连接太慢：%1 秒内平均每秒不到 1 字节: %2"),
+                             {std::to_string(IdleSeconds(options)), shown}));
             return Failure(HttpStatus::kTimedOut, std::to_string(IdleSeconds(options)) +
                                                       Tr("HttpClient", " 秒内没有收到数据: ") +
                                                       shown);
@@ -323,6 +331,7 @@ HttpResult HttpClient::Get(const std::string& url, const std::atomic<bool>* canc
     outcome.reason = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
     outcome.tooLarge = transfer.tooLarge;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &outcome.httpCode);
+    outcome.bodyArrived = !transfer.body.empty();
 
     HttpResult result = code == CURLE_OK ? StatusResult(outcome.httpCode, shown)
                                          : TransferFailure(outcome, options_, shown);

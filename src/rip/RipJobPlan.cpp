@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "BuildName.h"
 #include "CopyDlg.h"
 #include "CopyTrace.h"
 #include "DebugLog.h"
@@ -29,11 +30,11 @@ std::string NameWithoutExtension(const std::string& path) {
     return stem.substr(DirectoryPartOf(stem).size());
 }
 
-// "dir/name.ext" as "dir/name (n).ext".
+// "dir/name.ext" as "dir/name (n).ext", the name shortened to fit.
 std::string NumberedPath(const std::string& path, int n) {
     const std::string dir = DirectoryPartOf(path);
     const std::string name = NameWithoutExtension(path);
-    return dir + name + " (" + std::to_string(n) + ")" + path.substr(dir.size() + name.size());
+    return dir + NumberedFileName(name, n, path.substr(dir.size() + name.size()));
 }
 
 }  // namespace

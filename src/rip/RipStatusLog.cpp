@@ -13,6 +13,9 @@
 
 #include "IniFile.h"
 #include "Paths.h"
+#include "SystemError.h"
+#include "Translate.h"
+#include "UserNotifier.h"
 
 namespace {
 
@@ -37,7 +40,20 @@ void RipStatusLog::Open(const std::string& discIdText) {
     const std::string dir = LogDirectory();
     path_ = JoinPath(dir, discIdText + ".txt");
     folderReady_ = EnsurePrivateDirectory(dir);
-    lastError_ = folderReady_ ? 0 : errno;
+    lastError_ = 0;
+    warned_ = false;
+    if (!folderReady_)
+        Fail(errno);
+}
+
+void RipStatusLog::Fail(int error) {
+    lastError_ = error;
+    if (warned_)
+        return;
+    // Once per disc: the rip goes on without the log, and the person learns why.
+    warned_ = true;
+    ShowMessage(FillArgs(Tr("RipStatusLog", "无法写入状态日志 %1（%2），这张光盘的状态行将不写入"),
+                         {path_, SystemErrorText(error)}));
 }
 
 void RipStatusLog::RemoveTrack(int trackNumber, char kind) {
@@ -46,7 +62,7 @@ void RipStatusLog::RemoveTrack(int trackNumber, char kind) {
     const int fd = OpenLog(path_, O_RDONLY);
     if (fd < 0) {
         if (errno != ENOENT)
-            lastError_ = errno;
+            Fail(errno);
         return;
     }
     std::string text;
@@ -55,7 +71,7 @@ void RipStatusLog::RemoveTrack(int trackNumber, char kind) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            lastError_ = errno;
+            Fail(errno);
             ::close(fd);
             return;
         }
@@ -71,7 +87,7 @@ void RipStatusLog::RemoveTrack(int trackNumber, char kind) {
     }
     // A temporary file of a unique name, renamed over the log: never a predictable name.
     if (!ReplaceFileAtomically(path_, kept, kLogMode))
-        lastError_ = errno;
+        Fail(errno);
 }
 
 void RipStatusLog::AppendLine(const char* format, ...) {
@@ -89,7 +105,7 @@ void RipStatusLog::AppendLine(const char* format, ...) {
         return;  // lastError_ tells why since Open
     const int fd = OpenLog(path_, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0) {
-        lastError_ = errno;
+        Fail(errno);
         return;
     }
     const size_t size = std::strlen(line);
@@ -98,13 +114,13 @@ void RipStatusLog::AppendLine(const char* format, ...) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            lastError_ = errno;
+            Fail(errno);
             break;
         }
         done += static_cast<size_t>(n);
     }
     if (::close(fd) != 0)
-        lastError_ = errno;
+        Fail(errno);
 }
 
 void RipStatusLog::WriteInfo(const std::string& text) {

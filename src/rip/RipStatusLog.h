@@ -2,8 +2,9 @@
 // (LogDirectory(), created with mode 0700), with a few lines per extracted track (start,
 // uncorrected jitter errors, completed or aborted). Ripping a track again replaces that track's
 // lines. The file is opened without following symbolic links and created with mode 0600.
-// Nothing in the program reads it back; a file that cannot be written loses its lines, and
-// LastError() tells why. Used by the rip worker thread only.
+// Nothing in the program reads it back; a file that cannot be written (a symbolic link planted
+// under its name, a full disk) loses its lines: the first failure is shown to the person once,
+// naming the cause, and LastError() tells it too. Used by the rip worker thread only.
 #pragma once
 
 #include <string>
@@ -35,11 +36,14 @@ public:
 
 private:
     void AppendLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Keeps `error` as the last one and shows the first failure.
+    void Fail(int error);
 
     int track_ = -1;
     std::string path_;
     bool folderReady_ = false;  // the log folder is private and ours
     int lastError_ = 0;
+    bool warned_ = false;
 };
 
 // The disc id as the status log's name: eight upper-case hexadecimal digits.

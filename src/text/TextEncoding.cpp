@@ -193,6 +193,52 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+std::string WellFormedUtf8(std::string_view text) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t length = SequenceLength(text, pos);
+        if (length == 0) {
+            out.append(kReplacement);
+            ++pos;
+        } else {
+            out.append(text.substr(pos, length));
+            pos += length;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::string WithoutControls(std::string_view text, bool keepLineBreaks) {
+    std::string out = WellFormedUtf8(text);
+    for (size_t pos = 0; pos < out.size(); ++pos) {
+        const auto byte = static_cast<unsigned char>(out[pos]);
+        if (keepLineBreaks && (byte == '\n' || byte == '\t'))
+            continue;
+        if (byte < 0x20 || byte == 0x7F) {
+            out[pos] = ' ';
+        } else if (byte == 0xC2 && pos + 1 < out.size() &&
+                   static_cast<unsigned char>(out[pos + 1]) < 0xA0) {
+            // U+0080..U+009F, the C1 controls: two bytes become one space.
+            out.replace(pos, 2, " ");
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string TitleFromOutside(std::string_view text) {
+    return WithoutControls(text, false);
+}
+
+std::string NotesFromOutside(std::string_view text) {
+    return WithoutControls(text, true);
+}
+
 const char* TextCharsetName(TextCharset charset) {
     return InfoOf(charset).name;
 }

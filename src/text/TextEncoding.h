@@ -18,6 +18,16 @@
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view text);
 
+// `text` with every byte that starts no well-formed UTF-8 sequence replaced by U+FFFD.
+std::string WellFormedUtf8(std::string_view text);
+
+// A title or name as it enters the program from outside (a server's answer, a cue sheet, a typed
+// field): well-formed UTF-8 with every control character (C0, DEL, C1) a space, so no line break
+// or escape sequence can reach a file, a tag or a widget through it.
+std::string TitleFromOutside(std::string_view text);
+// The same for free text of several lines (a disc's or track's notes): line feeds and tabs stay.
+std::string NotesFromOutside(std::string_view text);
+
 // The code pages legacy text is read in.
 enum class TextCharset { kUtf8, kGb18030, kBig5, kShiftJis, kEucJp, kEucKr, kWindows1252 };
 

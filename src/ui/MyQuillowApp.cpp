@@ -125,7 +125,8 @@ bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
 }
 
 int CMyQuillowApp::ExitInstance() {
-    Settings().Save();
+    // Only what this run changed: another instance or the command line may have saved meanwhile.
+    Settings().SaveChanged();
     return 0;
 }
 

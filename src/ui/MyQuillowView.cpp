@@ -33,6 +33,7 @@
 #include "ReadOffsetProposal.h"
 #include "SettingStore.h"
 #include "SystemError.h"
+#include "TextEncoding.h"
 #include "TrackColumns.h"
 #include "TrackTagger.h"
 #include "UserNotifier.h"
@@ -404,32 +405,34 @@ void CMyQuillowView::EditTitle() {
         editItem(item, kColumnTitle);
 }
 
-void CMyQuillowView::OnEndLabelEdit(int row, const QString& text) {
+void CMyQuillowView::OnEndLabelEdit(int row, const QString& typed) {
     QTreeWidgetItem* item = topLevelItem(row);
-    if (!item || text.isEmpty())
+    if (!item || typed.isEmpty())
         return;
+    // A pasted title may carry line breaks or other controls: it enters as one line of text.
+    const std::string text = TitleFromOutside(typed.toStdString());
     {
         const QSignalBlocker block(this);
-        item->setText(kColumnTitle, text);
+        item->setText(kColumnTitle, QString::fromStdString(text));
     }
     DiscInfo& disc = doc_.Disc();
     const int entry = row - disc.HiddenTrackRows();
     if (entry < kMaxTocEntries) {
         std::string& title = entry < 0 ? disc.hiddenTrackTitle : disc.entries[entry].title;
-        if (title != text.toStdString()) {
-            title = text.toStdString();
+        if (title != text) {
+            title = text;
             disc.titlesEdited = true;
         }
     }
-    records_.ComposeForTitle(row, text.toStdString());
+    records_.ComposeForTitle(row, text);
     ShowRecord(row);
 }
 
 void CMyQuillowView::SetAlbumFields(const AlbumFields& fields) {
     DiscInfo& disc = doc_.Disc();
     SettingStore& settings = Settings();
-    disc.artist = settings.artist = fields.artist;
-    disc.title = settings.album = fields.album;
+    disc.artist = settings.artist = TitleFromOutside(fields.artist);
+    disc.title = settings.album = TitleFromOutside(fields.album);
     if (!fields.year.empty() && fields.year != disc.year) {
         disc.year = fields.year;
         disc.yearGiven = settings.yearGiven = true;

@@ -111,7 +111,8 @@ TEST_F(CddbCliTest, TheServersTextsReachTheTerminalEscaped) {
                           "TTITLE0=One\x1b[31m\xc2\x9bTwo", "."}));
     r = Lookup({"--remote"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Has(r.out, "One\\x1b[31m\\u009bTwo")) << r.out;
+    // A title enters as text: its control characters (ESC, the C1 CSI) are spaces.
+    EXPECT_TRUE(Has(r.out, "One [31m Two")) << r.out;
     EXPECT_FALSE(Has(r.out, "\x1b")) << r.out;
 }
 

@@ -438,3 +438,74 @@ TEST_F(CddbEntryTest, MalformedEntriesParseWithoutHarm) {
     EXPECT_EQ(Parsed(manyTitles).entries[99].title, std::string(70, 'x'));
     EXPECT_EQ(Parsed(manyKeys).entries[5].title.size(), 190u);  // 0..99 joined
 }
+
+// Text from any source goes into an entry as text, never as structure: every control character,
+// backslashes, titles of 300 characters and CJK text read back as written (titles with their
+// line breaks and other controls as spaces, notes with line breaks and tabs kept), and a line
+// break in a title never starts a key of its own.
+TEST_F(CddbEntryTest, EveryTextRoundTripsAndNeverBecomesAKey) {
+    struct Case {
+        std::string text;
+        std::string title;  // as read back from DTITLE and TTITLE
+        std::string notes;  // as read back from EXTD and EXTT
+    };
+    std::vector<Case> cases;
+    for (int c = 1; c < 0x80; ++c) {
+        if (c >= 0x20 && c < 0x7F)
+            continue;
+        const std::string text = std::string("a") + static_cast<char>(c) + "b";
+        cases.push_back({text, "a b", c == '\n' || c == '\t' ? text : "a b"});
+    }
+    std::string wide;
+    for (int i = 0; i < 300; ++i)
+        wide += i % 2 == 0 ? "音" : "乐";
+    const std::string injected = "x\nDTITLE=Injected Artist / Injected Album\nTTITLE0=Injected";
+    const std::string flat = "x DTITLE=Injected Artist / Injected Album TTITLE0=Injected";
+    for (const std::string& text :
+         {std::string("AC\\DC"), std::string("\\"), std::string("ends in \\"),
+          std::string("a\\nb \\t \\\\"), std::string(300, 'L'), wide,
+          std::string(67, 'x') + "\\n"}) {  // an escape across TTITLE1's first line end
+        cases.push_back({text, text, text});
+    }
+    cases.push_back({injected, flat, injected});
+    cases.push_back({"bad\xFF", "bad\xEF\xBF\xBD", "bad\xEF\xBF\xBD"});
+
+    for (int layout : {0, 1}) {
+        Settings().localCddbType = layout;
+        for (size_t k = 0; k < cases.size(); ++k) {
+            const Case& c = cases[k];
+            SCOPED_TRACE(testing::Message() << "layout " << layout << " case " << k);
+            DiscInfo written = FilledDisc();
+            written.title = c.text;
+            written.extendedInfo = c.text;
+            written.entries[1].title = c.text;
+            written.entries[1].extendedInfo = c.text;
+            const std::string path =
+                home.Path() + "/entry" + std::to_string(layout) + "-" + std::to_string(k);
+            ASSERT_EQ(CCddb(written).WriteEntry(path), 1);
+            const std::string text = ReadWholeFile(path);
+            std::string lines = text;
+            std::erase(lines, '\r');
+            size_t firstTitles = 0;
+            for (const std::string& line : Lines(lines)) {
+                EXPECT_LE(line.size(), 76u) << line;
+                firstTitles += line.compare(0, 8, "TTITLE0=") == 0 ? 1 : 0;
+                // No line ends inside an escape: its backslashes at the end come in pairs.
+                const size_t kept = line.find_last_not_of('\\');
+                EXPECT_EQ((line.size() - (kept == std::string::npos ? 0 : kept + 1)) % 2, 0u)
+                    << line;
+            }
+            EXPECT_EQ(firstTitles, 1u);
+
+            DiscInfo read = MakeDisc({0, 15000, 30000, 41234}, 60000);
+            CCddb(read).ParseEntry(text);
+            EXPECT_EQ(read.artist, written.artist);
+            EXPECT_EQ(read.title, c.title);
+            EXPECT_EQ(read.entries[0].title, written.entries[0].title);
+            EXPECT_EQ(read.entries[1].title, c.title);
+            EXPECT_EQ(read.entries[2].title, written.entries[2].title);
+            EXPECT_EQ(read.entries[1].extendedInfo, c.notes);
+            EXPECT_EQ(read.extendedInfo, c.notes);
+        }
+    }
+}

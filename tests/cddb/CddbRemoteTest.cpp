@@ -3,6 +3,9 @@
 // and the entry stored locally for the next look-up.
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -11,6 +14,7 @@
 #include "Cddb.h"
 #include "CddbLookup.h"
 #include "CddbServerList.h"
+#include "CddbSocket.h"
 #include "CddbStatus.h"
 #include "CddbTestUtil.h"
 #include "DebugLog.h"
@@ -134,6 +138,21 @@ protected:
     std::string id;
     std::unique_ptr<LoopbackCddbServer> server;
 };
+
+// A name lookup that hangs, as one waiting for a DNS server that never answers, until the test
+// opens the gate (at most 10 s); then it answers 127.0.0.1.
+std::atomic<bool> g_resolverGate{false};
+std::atomic<int> g_resolverStarted{0};
+std::atomic<int> g_resolverDone{0};
+
+int HangingResolver(const char*, const char* service, const addrinfo* hints, addrinfo** found) {
+    ++g_resolverStarted;
+    for (int i = 0; i < 1000 && !g_resolverGate.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int status = ::getaddrinfo("127.0.0.1", service, hints, found);
+    ++g_resolverDone;
+    return status;
+}
 
 double SecondsOf(const std::function<void()>& run) {
     const auto start = std::chrono::steady_clock::now();
@@ -370,6 +389,37 @@ TEST_F(RemoteTest, ACancelledQueryEndsWithoutWaitingForTheTimeOut) {
     EXPECT_TRUE(Untouched());
 }
 
+// The name lookup counts towards the time-out and ends at a cancel: the query returns while the
+// resolver still hangs, and its late answer is dropped.
+TEST_F(RemoteTest, AHangingNameLookupEndsAtTheTimeOutOrTheCancel) {
+    SetNameResolver(HangingResolver);
+    g_resolverGate = false;
+    CddbServers().Add("cddb.example.invalid", "", "-", 8880, 0, 0);
+
+    Settings().timeOut = 1;
+    EXPECT_EQ(Query(), 0);
+    EXPECT_EQ(g_resolverStarted.load(), 1);
+    EXPECT_EQ(g_resolverDone.load(), 0);
+    EXPECT_TRUE(Has(CddbStatusText(), "连接超时")) << CddbStatusText();
+
+    Settings().timeOut = 300;
+    RemoteQueryCancelFlag() = false;
+    std::thread canceller([] {
+        while (g_resolverStarted.load() < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        RemoteQueryCancelFlag() = true;
+    });
+    EXPECT_EQ(Query(), 0);
+    canceller.join();
+    RemoteQueryCancelFlag() = false;
+    EXPECT_EQ(g_resolverDone.load(), 0);
+    EXPECT_EQ(RemoteQueryFailure(), "查询已取消。");
+    EXPECT_TRUE(Untouched());
+
+    g_resolverGate = true;
+    SetNameResolver(nullptr);
+}
+
 TEST_F(RemoteTest, TheTimeOutCountsIdleWaitingForOneLine) {
     Settings().timeOut = 1;
     // A reply that trickles in within the time-out is read...
@@ -443,13 +493,17 @@ TEST_F(RemoteTest, EntriesOfOtherProgramsAreReadAndStoredAsTheServerSentThem) {
             EXPECT_TRUE(HasLine(commands, "cddb query " + id + " 3 150 15150 30150 600"));
             ExpectForeignTexts(disc, entry);
 
-            // The store holds the titles as sent, and gives them back the same.
+            // The store holds the titles as sent (a backslash written as the format's escape),
+            // and gives them back the same.
             server.reset();
             DiscInfo stored = WholeSecondDisc();
             ASSERT_EQ(CCddb(stored).ReadLocal(), 1);
             ExpectForeignTexts(stored, entry);
             const std::string file = ReadWholeFile(home.StoreRoot() + "misc/" + id);
-            EXPECT_TRUE(Has(file, "TTITLE1=" + entry.titles[1].substr(0, 40))) << file;
+            std::string escaped;
+            for (const char c : entry.titles[1])
+                escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+            EXPECT_TRUE(Has(file, "TTITLE1=" + escaped.substr(0, 40))) << file;
         }
     }
 }

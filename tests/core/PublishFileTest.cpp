@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <regex>
 
+#include "SettingStore.h"
 #include "StopSignals.h"
+#include "SystemError.h"
 #include "TempHome.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -32,7 +38,8 @@ TEST(PublishFileTest, PendingFileIsHiddenAndExclusive) {
     ASSERT_TRUE(b.Create(home.File("Song.mp3")));
     EXPECT_NE(a.Path(), b.Path());
     EXPECT_TRUE(std::regex_match(
-        a.Path(), std::regex(home.Path() + "/\\.Song\\.mp3\\.[A-Za-z0-9]{8}\\.part")))
+        a.Path(), std::regex(home.Path() + "/\\.Song\\.mp3\\." + std::to_string(::getpid()) +
+                             "-[A-Za-z0-9]{8}\\.part")))
         << a.Path();
     EXPECT_FALSE(fs::exists(home.File("Song.mp3")));
     struct stat info {};
@@ -73,6 +80,87 @@ TEST(PublishFileTest, MissingFolderSaysWhy) {
     EXPECT_FALSE(file.Create(home.File("none/Song.mp3")));
     EXPECT_EQ(errno, ENOENT);
     EXPECT_FALSE(file.IsOpen());
+}
+
+// The id of a process that has ended.
+pid_t DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(PublishFileTest, APublishRemovesThePendingFilesOfProcessesThatAreGone) {
+    TempHome home;
+    const std::string dead = std::to_string(DeadPid());
+    const std::string alive = std::to_string(::getppid());
+    const std::string leftover = "." + std::string(190, 'x') + ".flac." + dead + "-aZ09aZ09.part";
+    const std::vector<std::string> kept = {
+        ".Song.mp3." + alive + "-abcdefgh.part",  // a rip that still runs
+        ".Song.mp3.abcdefgh.part",                // no owner in the name
+        ".Song.mp3." + dead + "-abcdefgh.txt",    // not a pending file
+        "Song.mp3." + dead + "-abcdefgh.part",    // not hidden: the person's
+        ".Song.mp3." + dead + "-abc.part",        // not a random part of ours
+    };
+    WriteWholeFile(home.File(leftover), "half a track");
+    for (const std::string& name : kept)
+        WriteWholeFile(home.File(name), "x");
+    fs::create_directory(home.File(".Dir." + dead + "-abcdefgh.part"));  // not a file
+    ASSERT_EQ(::symlink("Song.mp3", home.File(".Link." + dead + "-abcdefgh.part").c_str()), 0);
+
+    EXPECT_TRUE(PublishContent(home.File("list.m3u"), "a\n", PublishMode::kNoReplace));
+    std::vector<std::string> expected = kept;
+    expected.push_back(".Dir." + dead + "-abcdefgh.part");
+    expected.push_back(".Link." + dead + "-abcdefgh.part");
+    expected.push_back("list.m3u");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(home.Path()), expected);
+}
+
+TEST(PublishFileTest, PendingNamesOfLongFinalNamesFit) {
+    TempHome home;
+    std::string name;
+    while (name.size() < 250)
+        name += "音";
+    name = CutUtf8(name, 250) + ".flac";
+    PendingFile file;
+    ASSERT_TRUE(file.Create(home.File(name))) << SystemErrorText(errno);
+    EXPECT_LE(fs::path(file.Path()).filename().string().size(), 255u);
+    EXPECT_EQ(file.Publish(home.File(name), PublishMode::kNoReplace), PublishResult::kPublished);
+}
+
+// Runs `check` in a child process that has dropped root's rights (root writes into any folder);
+// the test fails when the child reports a failure.
+void WithoutRootRights(const std::function<bool()>& check) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(PublishFileTest, AReadOnlyFolderIsNamedAsReadOnly) {
+    TempHome home;
+    const std::string folder = home.File("locked");
+    fs::create_directory(folder);
+    fs::permissions(home.Path(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec |
+                                fs::perms::others_exec);
+    WithoutRootRights([&] {
+        PendingFile file;
+        const bool fileRefused = !file.Create(folder + "/Song.mp3") && errno == EROFS;
+        const bool folderRefused = EnsureDirectory(folder + "/Artist/Album") != 0 && errno == EROFS;
+        return fileRefused && folderRefused;
+    });
+    EXPECT_NE(SystemErrorText(EROFS).find("只读"), std::string::npos);
 }
 
 TEST(StopSignalsTest, InterruptTermAndHangupAreOneStopRequest) {

@@ -128,13 +128,36 @@ TEST_F(SettingStoreTest, PasswordRoundTripsEveryLength) {
     }
 }
 
-TEST_F(SettingStoreTest, PasswordWordsDifferBetweenSaves) {
+// The "PasswordNNN=" lines of a setup.ini's text.
+std::string PasswordWords(const std::string& text) {
+    std::string words;
+    for (size_t start = text.find("\nPassword"); start != std::string::npos;
+         start = text.find("\nPassword", start + 1))
+        words += text.substr(start + 1, text.find('\n', start + 1) - start);
+    return words;
+}
+
+// Each write of the password scrambles it anew, so its words never give it away by repeating;
+// they are written only when the password changed, so a run that changes nothing leaves them.
+TEST_F(SettingStoreTest, PasswordWordsDifferBetweenWritesAndStayWhenUnchanged) {
     settings.proxyPassword = "same";
     settings.Save();
-    const std::string first = ReadWholeFile(home.File("setup.ini"));
-    settings.Save();
-    EXPECT_NE(first, ReadWholeFile(home.File("setup.ini")));
+    const std::string first = PasswordWords(ReadWholeFile(home.File("setup.ini")));
+    ASSERT_NE(first, "");
     EXPECT_EQ(first.find("same"), std::string::npos);
+    settings.Save();
+    EXPECT_EQ(PasswordWords(ReadWholeFile(home.File("setup.ini"))), first);
+    Restart();
+    settings.Save();  // what every start of the command line does
+    EXPECT_EQ(PasswordWords(ReadWholeFile(home.File("setup.ini"))), first);
+
+    settings.proxyPassword = "other";
+    settings.Save();
+    settings.proxyPassword = "same";
+    settings.Save();
+    EXPECT_NE(PasswordWords(ReadWholeFile(home.File("setup.ini"))), first);
+    Restart();
+    EXPECT_EQ(settings.proxyPassword, "same");
 }
 
 TEST_F(SettingStoreTest, MissingPasswordRecordsGiveEmptyPassword) {

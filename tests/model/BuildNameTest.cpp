@@ -136,6 +136,31 @@ TEST(BuildNameTest, FitFileNameKeepsRoomForTheExtension) {
     EXPECT_EQ(FitFileName(wide, "flac").size(), 249u);  // 83 characters; 250 would split one
 }
 
+TEST(BuildNameTest, NumberedNamesCutTheBaseNameToFit) {
+    std::string wide;
+    for (int i = 0; i < 90; ++i)
+        wide += "音";
+    struct Case {
+        std::string name;
+        int n;
+        std::string ext;
+        size_t baseBytes;  // of `name` kept before " (n)"
+    } cases[] = {
+        {"Interlude", 2, ".wav", 9},
+        {std::string(251, 'x'), 2, ".wav", 247},  // 251 + ".wav" fitted; with " (2)" it would not
+        {std::string(251, 'x'), 100, ".wav", 245},
+        {std::string(300, 'x'), 2, "", 251},
+        {wide, 2, ".flac", 246},  // 82 characters: the room of 246 bytes holds no more
+    };
+    for (const Case& c : cases) {
+        const std::string numbered = NumberedFileName(c.name, c.n, c.ext);
+        SCOPED_TRACE(numbered);
+        EXPECT_LE(numbered.size(), kMaxNameBytes);
+        EXPECT_EQ(numbered.substr(0, c.baseBytes), c.name.substr(0, c.baseBytes));
+        EXPECT_EQ(numbered.substr(c.baseBytes), " (" + std::to_string(c.n) + ")" + c.ext);
+    }
+}
+
 // Everything a disc, a server or a person may type into the tags.
 std::vector<std::string> HostileTexts() {
     std::string wide;

@@ -119,3 +119,24 @@ TEST(TextEncodingTest, SourceLimitCutsBetweenCharacters) {
 }
 
 }  // namespace
+
+TEST(TextEncodingTest, TitlesFromOutsideHoldNoControlsAndOnlyUtf8) {
+    struct Case {
+        std::string text;
+        std::string title;
+        std::string notes;
+    } cases[] = {
+        {"plain 音乐", "plain 音乐", "plain 音乐"},
+        {"one\ntwo\tthree\r", "one two three ", "one\ntwo\tthree "},
+        {std::string("nul\0byte", 8), "nul byte", "nul byte"},
+        {"\x1b[31mred\x7f", " [31mred ", " [31mred "},
+        {"c1\xC2\x85next\xC2\xA0nbsp", "c1 next\xC2\xA0nbsp", "c1 next\xC2\xA0nbsp"},  // NEL; NBSP
+        {"bad\xFF\xC3", "bad\xEF\xBF\xBD\xEF\xBF\xBD", "bad\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\nDTITLE=Injected / Album\n", " DTITLE=Injected / Album ", "\nDTITLE=Injected / Album\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TitleFromOutside(c.text), c.title);
+        EXPECT_EQ(NotesFromOutside(c.text), c.notes);
+        EXPECT_TRUE(IsValidUtf8(TitleFromOutside(c.text)));
+    }
+}

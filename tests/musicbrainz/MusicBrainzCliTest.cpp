@@ -98,6 +98,39 @@ TEST_F(MusicBrainzCli, ABusyServiceSaysWhenToComeBack) {
     EXPECT_EQ(r.out, "");
 }
 
+// With auto-connect the look-up asks MusicBrainz as it reads the disc; --musicbrainz then takes
+// that failure as it is instead of asking again.
+TEST_F(MusicBrainzCli, AFailedLookupIsAskedOnce) {
+    ServeReply(nettest::HttpAnswer("HTTP/1.1 500 Internal Server Error", "{}"));
+    WriteWholeFile(home_.File("setup.ini"),
+                   "[General]\nCDBBTimeOut=2\nCDBBAutoConnect=1\nSourceOrder=musicbrainz\n"
+                   "[MusicBrainz]\nServer=" +
+                       server_.BaseUrl() + "\n[AccurateRip]\nLookup=0\n");
+    const CliResult r = Lookup({});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("500"), std::string::npos) << r.err;
+    EXPECT_EQ(server_.Requests().size(), 1u);
+}
+
+// A cover the archive cannot give is said once; the titles stand.
+TEST_F(MusicBrainzCli, AFailedCoverDownloadIsReportedOnce) {
+    Serve("compilation.json");
+    server_.On("/release/44444444-4444-4444-8444-444444444444/front-500",
+               nettest::HttpAnswer("HTTP/1.1 500 Internal Server Error", "x"));
+    WriteWholeFile(home_.File("setup.ini"),
+                   "[General]\nCDBBTimeOut=2\n[MusicBrainz]\nServer=" + server_.BaseUrl() +
+                       "\nCoverArtServer=" + server_.BaseUrl() + "\n[AccurateRip]\nLookup=0\n");
+    const CliResult r = Lookup({"--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r, "\"album\": \"Summer Hits 1999\""));
+    size_t reports = 0;
+    for (size_t at = r.err.find("Cannot fetch the cover"); at != std::string::npos;
+         at = r.err.find("Cannot fetch the cover", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << r.err;
+    EXPECT_NE(r.err.find("500"), std::string::npos) << r.err;
+}
+
 std::map<std::string, std::string> ReadReleaseTags(const std::string& path) {
     std::istringstream lines(RunCommand(std::string(QUILLOW_PYTHON) + " " + READ_RELEASE_TAGS +
                                         " " + ShellQuoted(path) + " 2>&1"));

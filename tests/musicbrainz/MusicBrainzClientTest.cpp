@@ -1,12 +1,16 @@
 // The MusicBrainz lookup against a loopback server serving answers in the service's format.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 
+#include "DiscFixture.h"
 #include "FastHttpOptions.h"
 #include "LoopbackHttpServer.h"
 #include "MbAnswers.h"
 #include "MusicBrainzClient.h"
+#include "MusicBrainzDisc.h"
+#include "MusicBrainzJson.h"
 
 namespace {
 
@@ -178,6 +182,80 @@ TEST_F(MusicBrainzLookup, FailuresAreTypedAndSayWhy) {
         EXPECT_NE(result.message.find(c.messagePart), std::string::npos) << result.message;
         EXPECT_EQ(result.retryAfterSeconds, c.retryAfter);
     }
+}
+
+// `text` with its first `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// What a hostile or broken service may put into an answer: a title with a line break and a
+// control character is read as one line of text, a disc number outside 1-99 as none, and an
+// entry of "tracks" that is no track keeps its place, so the titles after it stay on their tracks.
+TEST(MusicBrainzAnswer, HostileFieldsAreReadAsPlainValues) {
+    const MusicBrainzToc toc = mbtest::ThreeTrackToc();
+    const std::string id = MusicBrainzDiscId(toc);
+    std::string answer = mbtest::Answer("one-release.json", id);
+    answer = Replaced(answer, "\"title\": \"归途\"",
+                      "\"title\": \"归途\\nDTITLE=Injected Artist / Injected Album\\u0007\"");
+    answer = Replaced(answer, "\"position\": 1,\n", "\"position\": -2147483648,\n");
+    const size_t second = answer.find("{\"id\": \"a1000000-0000-4000-8000-000000000002\"");
+    const size_t third = answer.find("{\"id\": \"a1000000-0000-4000-8000-000000000003\"");
+    ASSERT_LT(second, third);
+    answer.replace(second, third - second, "null,\n");
+
+    const auto releases = ParseDiscReleases(answer, {id, 3});
+    ASSERT_TRUE(releases && releases->size() == 1u);
+    const MbRelease& release = releases->front();
+    EXPECT_EQ(release.title, "归途 DTITLE=Injected Artist / Injected Album ");
+    EXPECT_EQ(release.discNumber, 1);
+    EXPECT_EQ(release.discTotal, 1);
+    ASSERT_EQ(release.tracks.size(), 3u);
+    EXPECT_EQ(release.tracks[0].title, "序曲・夜");
+    EXPECT_EQ(release.tracks[1].title, "");
+    EXPECT_EQ(release.tracks[2].title, "Дорога домой");
+
+    DiscInfo disc = MakeDisc(EvenTracks(3, 15000));
+    disc.SetDefaults();
+    const std::string defaultSecond = disc.entries[1].title;
+    ApplyRelease(release, id, disc);
+    EXPECT_EQ(disc.entries[0].title, "序曲・夜");
+    EXPECT_EQ(disc.entries[1].title, defaultSecond);
+    EXPECT_EQ(disc.entries[2].title, "Дорога домой");
+    EXPECT_EQ(disc.discNumber, 1);
+}
+
+// The most memory this process has held so far, in KiB.
+long PeakKib() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// An answer nested deeper or holding more values than any answer of the service is refused
+// before a document is built: 4 MiB of "[" (and as many "]") cost no memory beyond their text.
+TEST(MusicBrainzAnswer, NestingAndSizeAreBounded) {
+    const MbDiscKey key{"id", 3};
+    const std::string brackets = std::string(4 << 20, '[') + std::string(4 << 20, ']');
+    const long before = PeakKib();
+    EXPECT_FALSE(ParseDiscReleases(brackets, key));
+    EXPECT_LT(PeakKib() - before, 64 * 1024);
+
+    std::string deep = "{\"releases\": [";
+    for (int i = 0; i < 40; ++i)
+        deep += "{\"a\": [";
+    for (int i = 0; i < 40; ++i)
+        deep += "]}";
+    EXPECT_FALSE(ParseDiscReleases(deep + "]}", key));
+    std::string wide = "{\"releases\": [";
+    for (int i = 0; i < 1'100'000; ++i)
+        wide += "0,";
+    EXPECT_FALSE(ParseDiscReleases(wide + "0]}", key));
+    // Within the bounds the same shapes are read.
+    EXPECT_TRUE(ParseDiscReleases("{\"releases\": [[[[[[[[0]]]]]]]]}", key));
+    EXPECT_TRUE(ParseDiscReleases("{\"releases\": [{\"a\": [{\"b\": [0, 0]}]}]}", key));
 }
 
 TEST(MusicBrainzClient, ServerSettingAndBadToc) {

@@ -86,6 +86,20 @@ TEST(HttpClient, ATrickleEndsAtTheDeadline) {
     EXPECT_NE(result.message.find("2 秒内没有完成"), std::string::npos) << result.message;
 }
 
+// Slower than a byte a second, the idle limit ends the answer: named as too slow, since data did
+// come.
+TEST(HttpClient, ATrickleBelowTheIdleRateIsNamedAsTooSlow) {
+    LoopbackHttpServer server;
+    server.On("/slower", nettest::Trickle(std::string(200, 'x'), 1200));
+    HttpOptions options = nettest::FastHttpOptions(30, "tester@example.org");
+    options.idleTimeoutSeconds = 3;  // bytes come at 1.2 s and 2.4 s: fewer than one a second
+    HttpClient client(options);
+    const HttpResult result = client.Get(server.BaseUrl() + "/slower");
+    EXPECT_EQ(result.status, HttpStatus::kTimedOut) << result.message;
+    EXPECT_NE(result.message.find("连接太慢"), std::string::npos) << result.message;
+    EXPECT_EQ(result.message.find("没有收到数据"), std::string::npos) << result.message;
+}
+
 TEST(HttpClient, CancelledBeforeTheAnswer) {
     LoopbackHttpServer server;
     server.On("/s", nettest::Stalled());

@@ -211,7 +211,7 @@ TEST_P(RipModeTest, EncoderFailureDeletesThePartialOutput) {
     // The encoder wrote a hidden temporary file beside the final name, never the final name.
     ASSERT_EQ(log->opened.size(), 1u);
     EXPECT_TRUE(std::regex_match(
-        log->opened[0], std::regex(OutDir() + "\\.01 Track\\.pcm\\.[A-Za-z0-9]{8}\\.part")))
+        log->opened[0], std::regex(OutDir() + "\\.01 Track\\.pcm\\.[0-9]+-[A-Za-z0-9]{8}\\.part")))
         << log->opened[0];
     EXPECT_TRUE(OutputFiles().empty());
 }

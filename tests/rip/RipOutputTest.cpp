@@ -13,6 +13,7 @@
 #include "RipFixture.h"
 #include "SettingStore.h"
 #include "TestEncoder.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -64,6 +65,29 @@ TEST_P(OutputModeTest, DuplicateNamesAreNumbered) {
         EXPECT_EQ(job.Tracks().GetTitle(i), "Interlude");
         EXPECT_TRUE(ReadWav(job.ResultPath(i)) == ExpectedTrackPcm(i + 1)) << i;
     }
+}
+
+// Two tracks whose names fill the 255 bytes a name may have: the second one's number takes the
+// place of the base name's end, and both are ripped.
+TEST_P(OutputModeTest, ANumberedLongNameStillFits) {
+    std::string title;
+    while (title.size() < 251)
+        title += "音";
+    title = CutUtf8(title, 251);
+    CRipJob job(cd);
+    job.SetOnTheFlyAllowed(GetParam());
+    for (int n = 1; n <= 2; ++n) {
+        TrackRecord r = Record(n, "wav");
+        r.outputPath = OutDir() + title + ".wav";
+        job.AddTrack(r);
+    }
+    Run(job);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(job.Outcome(i), TrackOutcome::kOk) << i;
+        EXPECT_LE(fs::path(job.ResultPath(i)).filename().string().size(), 255u);
+    }
+    EXPECT_EQ(job.ResultPath(1), OutDir() + CutUtf8(title, 247) + " (2).wav");
+    EXPECT_TRUE(ReadWav(job.ResultPath(1)) == ExpectedTrackPcm(2));
 }
 
 // A file of an earlier rip under a track's name: skipped, replaced, or kept beside a numbered

@@ -33,7 +33,7 @@ std::string WithoutTimes(std::string text) {
         "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}|"    // the rip log's date
         "\\([A-Za-z]+, [A-Za-z]+ [0-9]{2}, [0-9]{4} [0-9:]{8}\\)|"  // the status log's dates
         "[0-9]{2}:[0-9]{2}:[0-9]{2}|"                               // durations
-        "\\.[A-Za-z0-9]{8}\\.part|"                                 // temporary names
+        "\\.[0-9]+-[A-Za-z0-9]{8}\\.part|"                          // temporary names
         "SHA-256: [0-9a-f]{64}");  // the rip log's checksum, over its date too
     return std::regex_replace(text, times, "<x>");
 }

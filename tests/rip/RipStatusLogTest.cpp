@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "TempHome.h"
+#include "UserNotifier.h"
 
 namespace {
 
@@ -58,6 +59,27 @@ TEST_F(RipStatusLogTest, LivesInAPrivateFolderWithAPrivateFile) {
     EXPECT_EQ(ModeOf(home.File("logs")), 0700u);
     EXPECT_EQ(ModeOf(LogFile()), 0600u);
     EXPECT_EQ(log.LastError(), 0);
+}
+
+// A log that cannot be written is skipped, and the person is told why: once per disc, however
+// many lines are lost.
+TEST_F(RipStatusLogTest, ASkippedLogSaysWhyOnce) {
+    RecordingNotifier notifier;
+    UserNotifier* previous = SetNotifier(&notifier);
+    std::filesystem::create_directories(home.File("logs"));
+    std::filesystem::create_symlink(home.File("victim"), LogFile());
+    RipStatusLog log;
+    log.Open("00ABCDEF");
+    log.RemoveTrack(1);
+    log.SetTrack(1);
+    log.WriteInfo("x");
+    log.WriteCompleted("y");
+    SetNotifier(previous);
+    const std::vector<RecordingNotifier::Entry> messages = notifier.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(LogFile()), std::string::npos) << messages[0].text;
+    EXPECT_NE(messages[0].text.find("路径中有符号链接"), std::string::npos) << messages[0].text;
+    EXPECT_FALSE(std::filesystem::exists(home.File("victim")));
 }
 
 // Another user may have planted a link under the log's name: it is never followed, neither to

@@ -15,6 +15,7 @@
 #include "AboutDlg.h"
 #include "CommandIds.h"
 #include "CommandText.h"
+#include "IniFile.h"
 #include "MainFrame.h"
 #include "MyQuillowApp.h"
 #include "MyQuillowView.h"
@@ -56,6 +57,18 @@ TEST_F(StartUpTest, SettingsAreSavedAtExit) {
     EXPECT_EQ(ReadWholeFile(home.File("setup.ini")).find("EncoderType=2"), std::string::npos);
     app->ExitInstance();
     EXPECT_NE(ReadWholeFile(home.File("setup.ini")).find("EncoderType=2"), std::string::npos);
+}
+
+// Only what the window changed is written at exit: a setting another process saved meanwhile
+// stays as that process left it.
+TEST_F(StartUpTest, ExitKeepsWhatAnotherProcessSavedMeanwhile) {
+    StartOnDisc(SmallDisc());
+    Run(cmd::kFormatWav);
+    IniFile(home.File("setup.ini")).WriteString("General", "CDDBCharset", "Big5");
+    app->ExitInstance();
+    const std::string saved = ReadWholeFile(home.File("setup.ini"));
+    EXPECT_NE(saved.find("EncoderType=2"), std::string::npos);
+    EXPECT_NE(saved.find("CDDBCharset=Big5"), std::string::npos);
 }
 
 TEST_F(StartUpTest, SkinIsAppliedWhenPresentAndOptionalOtherwise) {
