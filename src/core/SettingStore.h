@@ -106,6 +106,7 @@ public:
     std::string OutputDirectory() const;
     std::string LocalCddbPath() const;
     IniFile& Ini() { return ini_; }
+    const IniFile& Ini() const { return ini_; }
 
 private:
     void LoadProxyPassword();
