@@ -100,9 +100,11 @@ bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
 
     doc_ = std::make_unique<CMyQuillowDoc>(cd);
     doc_->SetLibraryStarted(libraryStarted_);
+    doc_->Album() = LoadCurrentAlbum(settings.Ini());
     frame_ = std::make_unique<CMainFrame>();
     frame_->SetApplicationTarget(this);
     frame_->SetDialogs(dialogs_.get());
+    frame_->SetCurrentAlbum(&doc_->Album());
     view_ = new CMyQuillowView(*doc_, *frame_, *dialogs_);
     albumPane_ = new CAlbumPane(*doc_, *view_);
     frame_->SetView(albumPane_, view_);
@@ -125,7 +127,13 @@ bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
 }
 
 int CMyQuillowApp::ExitInstance() {
+    // One write: the settings and the document's album, whose keys the store keeps in place.
+    IniFile& ini = Settings().Ini();
+    IniBatch batch(ini);
     Settings().Save();
+    if (doc_)
+        SaveCurrentAlbum(ini, doc_->Album());
+    batch.End();
     return 0;
 }
 

@@ -17,7 +17,7 @@
 #include "MyQuillowView.h"
 #include "SettingStore.h"
 
-bool ScriptedDialogs::RunSettingsSheet(QWidget*) {
+bool ScriptedDialogs::RunSettingsSheet(QWidget*, CurrentAlbum&) {
     ++settingsRuns;
     return settingsOk;
 }
@@ -163,6 +163,10 @@ CMainFrame& WindowTest::Frame() {
 
 CMyQuillowView& WindowTest::View() {
     return *app->View();
+}
+
+CurrentAlbum& WindowTest::Album() {
+    return app->Document()->Album();
 }
 
 bool WindowTest::Run(int id) {
