@@ -14,6 +14,7 @@
 #include "CommandIds.h"
 #include "MainFrame.h"
 #include "MyQuillowApp.h"
+#include "MyQuillowDoc.h"
 #include "MyQuillowView.h"
 #include "SettingStore.h"
 
