@@ -8,22 +8,27 @@
 #include "TrackTagger.h"
 #include "Translate.h"
 
-RecordSettings SettingsAfterRead(const DiscInfo& disc) {
+RecordSettings StoredNaming() {
     const SettingStore& settings = Settings();
-    RecordSettings values;
+    RecordSettings naming;
+    naming.nameFormat = settings.fileFormat;
+    naming.outputDirectory = settings.OutputDirectory();
+    naming.fileExt = settings.fileExt;
+    return naming;
+}
+
+RecordSettings SettingsAfterRead(const DiscInfo& disc, const RecordSettings& naming) {
+    RecordSettings values = naming;
     values.artist = disc.artist;
     values.album = disc.title;
     values.year = std::atoi(disc.year.c_str());
     values.genreName = DiscGenreText(disc);
     values.yearGiven = disc.yearGiven;
     values.genreGiven = disc.genreGiven;
-    values.nameFormat = settings.fileFormat;
-    values.outputDirectory = settings.OutputDirectory();
-    values.fileExt = settings.fileExt;
     return values;
 }
 
-bool ReadDiscRecords(CMyQuillowDoc& doc, TrackRecordList& records) {
+bool ReadDiscRecords(CMyQuillowDoc& doc, TrackRecordList& records, const RecordSettings& naming) {
     if (!doc.Library().IsUnitReady()) {
         Fail(Tr("CliRecords", "驱动器中没有光盘"));
         return false;
@@ -34,6 +39,6 @@ bool ReadDiscRecords(CMyQuillowDoc& doc, TrackRecordList& records) {
         FailTocRead(doc.Disc());
         return false;
     }
-    BuildRecords(doc.Disc(), SettingsAfterRead(doc.Disc()), records);
+    BuildRecords(doc.Disc(), SettingsAfterRead(doc.Disc(), naming), records);
     return true;
 }

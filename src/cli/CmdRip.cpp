@@ -29,6 +29,7 @@
 #include "Encoder.h"
 #include "EncoderRegistry.h"
 #include "Json.h"
+#include "Paths.h"
 #include "ReadOffsetProposal.h"
 #include "SettingStore.h"
 #include "StopSignals.h"
@@ -56,25 +57,6 @@ struct RipOptions {
     bool json = false;
     std::optional<int> readOffset;  // --offset: this run's read offset, in samples
     std::optional<int> threads;     // --threads: tracks encoded at once
-};
-
-// The settings a run may override; put back before the settings are saved at exit.
-class SettingsOverride {
-public:
-    SettingsOverride() : saved_(static_cast<const SettingValues&>(Settings())) {}
-    ~SettingsOverride() {
-        SettingStore& s = Settings();
-        s.encoderType = saved_.encoderType;
-        s.fileExt = saved_.fileExt;
-        s.outputDir = saved_.outputDir;
-        s.fileFormat = saved_.fileFormat;
-        s.antiCrackle = saved_.antiCrackle;
-    }
-    SettingsOverride(const SettingsOverride&) = delete;
-    SettingsOverride& operator=(const SettingsOverride&) = delete;
-
-private:
-    SettingValues saved_;
 };
 
 // "1-3,5" into track numbers (0 is the hidden track before track 1); false when the text is not
@@ -120,14 +102,11 @@ bool ParseReadOffset(const char* text, std::optional<int>& offset) {
     return true;
 }
 
-// The read offset of this run: --offset in place of the setting; without it, AccurateRip's
-// offset for the drive is proposed when the setting was never set.
-void ApplyReadOffset(CdRipLibrary& cd, const std::optional<int>& offset) {
-    if (offset) {
-        if (auto* cdio = dynamic_cast<CdioRipLibrary*>(&cd))
-            cdio->SetReadOffsetOverride(offset);
+// Without --offset, AccurateRip's offset for the drive is proposed when the setting was never
+// set; with it the job reads with the option's offset (RipFromOptions).
+void ProposeReadOffset(CdRipLibrary& cd, const std::optional<int>& offset) {
+    if (offset)
         return;
-    }
     const std::optional<OffsetProposal> proposal =
         ProposeReadOffsetForDrive(cd, Settings(), Settings().IniPath());
     if (proposal)
@@ -251,9 +230,17 @@ bool ParseOptions(int argc, char** argv, RipOptions& o) {
     return true;
 }
 
-// Puts the command's options into the settings the track list and the job read.
-bool ApplyOptions(const RipOptions& o) {
-    SettingStore& s = Settings();
+// What a run works with: the stored settings with the command's options in their place. The
+// store itself is left as it is.
+struct RipPlan {
+    RecordSettings naming;  // the track list's template, output folder and extension
+    RipJobSettings job;
+};
+
+// The run's plan from the stored settings and the options; false after a message on stderr
+// when an option names an unknown encoder or a naming template that cannot be used.
+bool RipFromOptions(const RipOptions& o, RipPlan& plan) {
+    const SettingStore& s = Settings();
     int id = s.encoderType;
     if (!o.encoder.empty()) {
         const EncoderType* type = FindEncoderByCliName(o.encoder);
@@ -266,15 +253,7 @@ bool ApplyOptions(const RipOptions& o) {
         }
         id = type->id;
     }
-    const bool antiCrackle = o.antiCrackle >= 0 ? o.antiCrackle != 0 : s.antiCrackle != 0;
-    // The track list names the files with the chosen encoder's extension.
-    if (const std::optional<OutputFormat> format = ChooseOutputFormat(id, antiCrackle)) {
-        s.encoderType = format->encoderId;
-        s.fileExt = format->extension;
-        s.antiCrackle = format->antiCrackle ? 1 : 0;
-    }
-    if (!o.outputDir.empty())
-        s.outputDir = o.outputDir;
+    plan.naming = StoredNaming();
     if (o.nameFormatGiven) {
         if (const std::string problem = NameFormatProblem(o.nameFormat); !problem.empty()) {
             std::fputs(FillArgs(Tr("CmdRip", "quillow-cli：--name-format：%1\n"),
@@ -283,8 +262,33 @@ bool ApplyOptions(const RipOptions& o) {
                        stderr);
             return false;
         }
-        s.fileFormat = o.nameFormat;
+        plan.naming.nameFormat = o.nameFormat;
     }
+    if (!o.outputDir.empty())
+        plan.naming.outputDirectory = WithTrailingSeparator(o.outputDir);
+
+    bool antiCrackle = o.antiCrackle >= 0 ? o.antiCrackle != 0 : s.antiCrackle != 0;
+    int encoderType = s.encoderType;
+    // The track list names the files with the chosen encoder's extension.
+    if (const std::optional<OutputFormat> format = ChooseOutputFormat(id, antiCrackle)) {
+        encoderType = format->encoderId;
+        plan.naming.fileExt = format->extension;
+        antiCrackle = format->antiCrackle;
+    } else {
+        antiCrackle = s.antiCrackle != 0;
+    }
+    RipJobSettings& job = plan.job;
+    job = RipJobSettingsFrom(s, encoderType);
+    job.onTheFly = !antiCrackle;
+    job.namingTemplate = plan.naming.nameFormat;
+    job.testAndCopy = job.testAndCopy || o.testAndCopy;
+    job.imageMode = job.imageMode || o.image;
+    job.writeCue = job.writeCue || o.writeCue;
+    job.deemphasis = job.deemphasis || o.deemphasis;
+    if (o.threads)
+        job.encoderThreads = *o.threads;
+    if (o.readOffset)
+        job.ripper.readOffset = *o.readOffset;
     return true;
 }
 
@@ -554,19 +558,19 @@ int CmdRip(int argc, char** argv) {
     }
     if (!SelectDevice(options.device))
         return kExitFailed;
-    SettingsOverride restore;
-    if (!ApplyOptions(options))
+    RipPlan plan;
+    if (!RipFromOptions(options, plan))
         return kExitUsage;
 
     CdRipLibrary& cd = TheCdRipLibrary();
     CMyQuillowDoc doc(cd);
     TrackRecordList records;
-    if (!ReadDiscRecords(doc, records))
+    if (!ReadDiscRecords(doc, records, plan.naming))
         return kExitFailed;
     // Ctrl+C during the titles' look-up ends it, and the command, before anything is ripped.
     if (signals.Raised())
         return 128 + signals.Signal();
-    ApplyReadOffset(cd, options.readOffset);
+    ProposeReadOffset(cd, options.readOffset);
 
     // A track the disc does not have is a mistake in the command, not a track to leave out.
     bool missing = false;
@@ -585,14 +589,7 @@ int CmdRip(int argc, char** argv) {
         return kExitUsage;
 
     // The tracks the window would convert: the checked ones that are audio tracks.
-    RipJobSettings jobSettings = RipJobSettingsFrom(Settings());
-    jobSettings.testAndCopy = jobSettings.testAndCopy || options.testAndCopy;
-    jobSettings.imageMode = jobSettings.imageMode || options.image;
-    jobSettings.writeCue = jobSettings.writeCue || options.writeCue;
-    jobSettings.deemphasis = jobSettings.deemphasis || options.deemphasis;
-    if (options.threads)
-        jobSettings.encoderThreads = *options.threads;
-    CRipJob job(cd, jobSettings);
+    CRipJob job(cd, plan.job);
     job.SetExistingFiles(options.overwrite ? ExistingFiles::kOverwrite : ExistingFiles::kSkip);
     for (int i = 0; i < records.Count(); ++i) {
         const int number = records.GetTrackNumber(i);

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "AlbumKeys.h"
 #include "CddbServerList.h"
 #include "Paths.h"
 #include "ProxyPassword.h"
@@ -72,11 +73,7 @@ void SettingStore::Load() {
     IniBatch batch(ini_);  // one read of the file
     antiCrackle = ini_.ReadInt(kGeneral, "Anti Crackle", antiCrackle);
     fileExt = ini_.ReadString(kGeneral, "FileExt", fileExt);
-    artist = ini_.ReadString(kGeneral, "Artist", artist);
-    album = ini_.ReadString(kGeneral, "Album", album);
     comment = ini_.ReadString(kGeneral, "Comment", comment);
-    year = ini_.ReadInt(kGeneral, "Year", year);
-    genre = ini_.ReadInt(kGeneral, "Genre", genre);
     outputDir = ini_.ReadString(kGeneral, "MP3OutputDir", outputDir);
     if (outputDir.empty())
         outputDir = defaultOutputDir;
@@ -131,11 +128,11 @@ bool SettingStore::Save() {
     IniBatch batch(ini_);  // one atomic write: the settings are saved whole or not at all
     ini_.WriteInt(kGeneral, "Anti Crackle", antiCrackle);
     ini_.WriteString(kGeneral, "FileExt", fileExt);
-    ini_.WriteString(kGeneral, "Artist", artist);
-    ini_.WriteString(kGeneral, "Album", album);
+    KeepAlbumKey(kAlbumArtistKey, kDefaultAlbumArtist);
+    KeepAlbumKey(kAlbumTitleKey, kDefaultAlbumTitle);
     ini_.WriteString(kGeneral, "Comment", comment);
-    ini_.WriteInt(kGeneral, "Year", year);
-    ini_.WriteInt(kGeneral, "Genre", genre);
+    KeepAlbumKey(kAlbumYearKey, kDefaultAlbumYear);
+    KeepAlbumKey(kAlbumGenreKey, kDefaultAlbumGenre);
     ini_.WriteString(kGeneral, "MP3OutputDir", outputDir);
     ini_.WriteString(kGeneral, "CDDBPath", cddbPath);
     ini_.WriteString(kGeneral, "CDDDEmailAddress", emailAddress);
@@ -216,6 +213,14 @@ bool SettingStore::SaveChanged() {
         return false;
     RememberSaved();
     return true;
+}
+
+void SettingStore::KeepAlbumKey(const char* key, const char* def) {
+    ini_.WriteString(kAlbumSection, key, ini_.ReadString(kAlbumSection, key, def));
+}
+
+void SettingStore::KeepAlbumKey(const char* key, int def) {
+    ini_.WriteInt(kAlbumSection, key, ini_.ReadInt(kAlbumSection, key, def));
 }
 
 void SettingStore::LoadProxyPassword() {

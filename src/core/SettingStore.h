@@ -1,8 +1,10 @@
 // The program's general settings, mirrored to setup.ini in the home directory, and the path
 // functions every module uses. One process-wide instance: Settings().
 //
-// Members are named after their keys and are read by the rip worker and the encoders while a rip
-// runs; only the UI thread writes them, and never while a rip runs (the main window is disabled).
+// Members are named after their keys. They are read and written on the thread that configures
+// the program (the UI thread, the command line's main thread); a job or a lookup takes what it
+// needs when it is created. The current album's keys ("Artist", "Album", "Year", "Genre") belong
+// to the disc model (CurrentAlbum); the store keeps their places in the file (AlbumKeys.h).
 #pragma once
 
 #include <string>
@@ -20,11 +22,7 @@ struct SettingValues {
     // --- stored in setup.ini, section "General" unless noted ---
     int antiCrackle = 0;                                    // "Anti Crackle"
     std::string fileExt = "mp3";                            // "FileExt"
-    std::string artist = "未知艺人";                        // "Artist"
-    std::string album = "未知专辑";                         // "Album"
     std::string comment;                                    // "Comment"
-    int year = 2002;                                        // "Year"
-    int genre = 0;                                          // "Genre"
     std::string outputDir;                                  // "MP3OutputDir"
     std::string cddbPath;                                   // "CDDBPath"
     std::string emailAddress = "quillow-user@example.org";  // "CDDDEmailAddress"
@@ -49,9 +47,9 @@ struct SettingValues {
     int id3v2Minor = 3;                                   // "ID3v2Minor": 3 or 4
     std::string id3Comment;                               // "ID3Comment"
     int replayGain = 1;                                   // "ReplayGain": 0 writes no gain tags
-    int imageMode = 0;   // "ImageMode": 1 rips the checked tracks as one image with a CUE sheet
-    int writeCue = 0;    // "WriteCue": 1 writes a CUE sheet beside the track files
-    int deemphasis = 0;  // "Deemphasis": 1 de-emphasises tracks recorded with pre-emphasis
+    int imageMode = 0;       // "ImageMode": 1 rips the checked tracks as one image with a CUE sheet
+    int writeCue = 0;        // "WriteCue": 1 writes a CUE sheet beside the track files
+    int deemphasis = 0;      // "Deemphasis": 1 de-emphasises tracks recorded with pre-emphasis
     int encoderThreads = 0;  // "EncoderThreads": tracks encoded at once; 0 one per CPU core
     std::string accurateRipServer;  // ["AccurateRip"] "Server"; "" is the database's own address
     int accurateRipLookup = 1;      // ["AccurateRip"] "Lookup": 0 never asks the database
@@ -61,12 +59,6 @@ struct SettingValues {
     std::string musicBrainzServer;  // ["MusicBrainz"] "Server"; "" is the service's own address
     std::string coverArtServer;     // ["MusicBrainz"] "CoverArtServer"; "" is the archive's own
     int coverArtSize = 500;         // ["MusicBrainz"] "CoverArtSize": 250, 500, 1200; 0 original
-
-    // --- the current disc's, not stored: set when the track list is filled and on the "CD 信息"
-    // page; the defaults of an unknown disc are shown but never written into tags ---
-    std::string genreText;    // the genre as the disc's entry or the person names it
-    bool yearGiven = false;   // a source or the person gave `year`
-    bool genreGiven = false;  // a source or the person gave the genre
 
     // --- fixed at construction ---
     std::string appDir;            // program directory, no trailing separator
@@ -106,9 +98,14 @@ public:
     std::string OutputDirectory() const;
     std::string LocalCddbPath() const;
     IniFile& Ini() { return ini_; }
+    const IniFile& Ini() const { return ini_; }
 
 private:
     void LoadProxyPassword();
+    // Writes back the album's keys as the file holds them (their defaults when absent): the disc
+    // model writes their values, and this keeps each in its place of the fixed order.
+    void KeepAlbumKey(const char* key, const char* def);
+    void KeepAlbumKey(const char* key, int def);
     void SaveProxyPassword();
     // What Save would write for the values held now, without writing anything.
     std::vector<IniWrite> RecordSave();

@@ -22,6 +22,10 @@ std::string CdPlayerIniPath() {
 }
 
 bool DiscInfo::ReadCdPlayerIni() {
+    return ReadCdPlayerIni(Settings().cddbCharset);
+}
+
+bool DiscInfo::ReadCdPlayerIni(const std::string& charset) {
     SetDefaults();
     const IniFile ini(CdPlayerIniPath());
     const std::string& section = volumeIdText;
@@ -39,12 +43,12 @@ bool DiscInfo::ReadCdPlayerIni() {
         raw.push_back(ini.ReadString(section, text.first, ""));
         sample.append(raw.back()).append("\n");
     }
-    const TextCharset charset = ChooseCharset(sample, Settings().cddbCharset);
+    const TextCharset textCharset = ChooseCharset(sample, charset);
 
     bool tookAny = false;
     for (size_t i = 0; i < texts.size(); ++i) {
         // Empty or missing values never clear a default.
-        std::string value = DecodeText(raw[i], charset, kMaxValueBytes);
+        std::string value = DecodeText(raw[i], textCharset, kMaxValueBytes);
         if (value.empty())
             continue;
         *texts[i].second = std::move(value);

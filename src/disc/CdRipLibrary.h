@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 
+#include "RipperSettings.h"
+
 // Results of RipChunk.
 namespace CdRip {
 constexpr int kChunkRead = 0;      // a chunk was delivered
@@ -61,6 +63,9 @@ public:
     // Reads the library's own keys from `iniPath` (setup.ini) and lists the drives. 0 = ready;
     // unless it returns 0 the program reads no disc.
     virtual int InitLibrary(const std::string& iniPath) = 0;
+    // The settings the rippers opened from now on read with, in place of those InitLibrary
+    // read. The owner calls it on its own thread while no ripper is open.
+    virtual void UseRipperSettings(const RipperSettings& settings) { (void)settings; }
     virtual int GetNumDrives() = 0;
     // Index of the drive the other operations use (0 when there is no drive).
     virtual int GetActiveDrive() = 0;

@@ -102,26 +102,27 @@ int CdioRipLibrary::ParanoiaFlags(int level) {
     }
 }
 
-void CdioRipLibrary::LoadSettings() {
-    if (!iniPath_.empty()) {
-        const IniFile ini(iniPath_);
-        const int level = ini.ReadInt(kSection, kParanoiaModeKey, kParanoiaFull);
-        paranoiaLevel_ =
-            (level >= kParanoiaPlain && level <= kParanoiaFull) ? level : kParanoiaFull;
-        readOffset_ = ini.ReadInt(kSection, kReadOffsetKey, 0);
-        CdRipTraceLevel().store(ini.ReadInt(kSection, kTraceKey, 0));
-    }
-    readOffset_ =
-        std::clamp(readOffsetOverride_.value_or(readOffset_), -kMaxReadOffset, kMaxReadOffset);
+void CdioRipLibrary::ApplySettings() {
+    const int level = settings_.paranoiaMode;
+    paranoiaLevel_ = (level >= kParanoiaPlain && level <= kParanoiaFull) ? level : kParanoiaFull;
+    readOffset_ = std::clamp(readOffsetOverride_.value_or(settings_.readOffset), -kMaxReadOffset,
+                             kMaxReadOffset);
+    CdRipTraceLevel().store(settings_.trace);
 }
 
 int CdioRipLibrary::InitLibrary(const std::string& iniPath) {
-    iniPath_ = iniPath;
-    LoadSettings();
+    if (!iniPath.empty())
+        settings_ = LoadRipperSettings(IniFile(iniPath));
+    ApplySettings();
     ScanDevicesOnce();
     QTRACE(CdRipTraceLevel().load(), "CD library ready: %d drives, paranoia mode %d, offset %d",
            GetNumDrives(), paranoiaLevel_, readOffset_);
     return 0;
+}
+
+void CdioRipLibrary::UseRipperSettings(const RipperSettings& settings) {
+    settings_ = settings;
+    ApplySettings();
 }
 
 void CdioRipLibrary::ScanDevicesOnce() {
@@ -169,7 +170,7 @@ bool CdioRipLibrary::ActiveDrive(Drive* drive) {
 
 void CdioRipLibrary::SetReadOffsetOverride(std::optional<int> offset) {
     readOffsetOverride_ = offset;
-    LoadSettings();
+    ApplySettings();
 }
 
 bool CdioRipLibrary::GetDriveModel(std::string* vendor, std::string* model) {
@@ -337,7 +338,6 @@ int CdioRipLibrary::OpenRipper(int* chunkBytes, uint32_t firstSector, uint32_t l
     ripper_.reset();
     KeepReadBlocksInTheHeap();
     *chunkBytes = CdioRipper::kChunkSectors * CdioRipper::kSectorBytes;
-    LoadSettings();
     Drive drive;
     if (!ActiveDrive(&drive))
         return 1;

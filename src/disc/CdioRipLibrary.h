@@ -1,8 +1,8 @@
 // CdRipLibrary over libcdio and libcdio-paranoia. The drives are the machine's CD devices (found
 // when the library starts) followed by the disc images added with AddImage.
 //
-// Its own keys in setup.ini, section "CdRip", are read at InitLibrary and again at every
-// OpenRipper:
+// Its own keys in setup.ini, section "CdRip" (RipperSettings), are read at InitLibrary; the owner
+// replaces them with UseRipperSettings before a rip (the rip job does, from its settings):
 //   ParanoiaMode  0 = plain reads, 1 = overlapped reads, 2 = full verification (default)
 //   ReadOffset    the drive's read offset correction in samples (default 0): sample n of the
 //                 output is sample n + ReadOffset as the drive addresses it
@@ -37,6 +37,7 @@ public:
     CdioRipLibrary& operator=(const CdioRipLibrary&) = delete;
 
     int InitLibrary(const std::string& iniPath) override;
+    void UseRipperSettings(const RipperSettings& settings) override;
     int GetNumDrives() override;
     int GetActiveDrive() override;
     void SetActiveDrive(int index) override;
@@ -64,8 +65,8 @@ public:
     // The settings in use (defaults until InitLibrary).
     int ParanoiaLevel() const { return paranoiaLevel_; }
     int ReadOffset() const { return readOffset_; }
-    // A read offset for the rippers opened from now on, in place of the setting (a run's
-    // override); nullopt goes back to the setting. Clamped to +-kMaxReadOffset.
+    // A read offset for the rippers opened from now on, in place of the settings' (a run's
+    // override); nullopt goes back to the settings'. Clamped to +-kMaxReadOffset.
     void SetReadOffsetOverride(std::optional<int> offset);
     // paranoia_mode_t flags of a ParanoiaMode level.
     static int ParanoiaFlags(int level);
@@ -82,7 +83,8 @@ private:
         bool image;
     };
 
-    void LoadSettings();
+    // The settings in use from settings_ and the override; sets the trace level.
+    void ApplySettings();
     // The image parts (CdioRipLibraryImages.cpp): disc images are read by ImageSource, never
     // by libcdio in this process.
     static bool ReadImageToc(const std::string& path, std::vector<CdRipTocEntry>* toc);
@@ -98,7 +100,7 @@ private:
     int active_ = 0;
     std::vector<CdRipTocEntry> toc_;  // tracks, then the lead-out; empty before a good read
 
-    std::string iniPath_;
+    RipperSettings settings_;
     int paranoiaLevel_ = kParanoiaFull;
     int readOffset_ = 0;
     std::optional<int> readOffsetOverride_;

@@ -274,6 +274,7 @@ TitleLookupPlan TitleLookupPlan::Current() {
     TitleLookupPlan plan;
     plan.order = TitleSourceOrder(Settings().sourceOrder);
     plan.autoConnect = Settings().autoConnect == 1;
+    plan.cddbCharset = Settings().cddbCharset;
     plan.readLocal = LookupHooks().readLocal;
     return plan;
 }
@@ -310,7 +311,7 @@ int DiscInfo::LookUpOffline(const TitleLookupPlan& plan) {
         }
     }
     if (Names(plan, TitleSource::CdPlayer))
-        ReadCdPlayerIni();
+        ReadCdPlayerIni(plan.cddbCharset);
     return -1;
 }
 
@@ -332,19 +333,19 @@ void DiscInfo::LookUpOnline(const TitleLookupPlan& plan, int from) {
         }
     }
     if (Names(plan, TitleSource::CdPlayer))
-        ReadCdPlayerIni();
+        ReadCdPlayerIni(plan.cddbCharset);
 }
 
 bool DiscInfo::FindInDatabases() {
     BusyScope busy;
     SetDefaults();
-    for (TitleSource source : TitleSourceOrder(Settings().sourceOrder)) {
-        if (source == TitleSource::Local && LookupHooks().readLocal &&
-            LookupHooks().readLocal(*this)) {
+    const TitleLookupPlan plan = TitleLookupPlan::Current();
+    for (TitleSource source : plan.order) {
+        if (source == TitleSource::Local && plan.readLocal && plan.readLocal(*this)) {
             titleSource = TitleSource::Local;
             return true;
         }
-        if (Settings().autoConnect != 1)
+        if (!plan.autoConnect)
             continue;
         if (source == TitleSource::MusicBrainz && MusicBrainzLookup() == 1)
             return true;

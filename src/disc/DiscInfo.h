@@ -61,9 +61,10 @@ class DiscInfo;
 struct TitleLookupPlan {
     std::vector<TitleSource> order;
     bool autoConnect = false;
+    std::string cddbCharset = "auto";  // the code page of Cdplayer.ini's texts (CDDBCharset)
     std::function<bool(DiscInfo&)> readLocal;
 
-    // From Settings() and LookupHooks(); UI thread.
+    // From the setting store and LookupHooks(); UI thread.
     static TitleLookupPlan Current();
 };
 
@@ -174,6 +175,8 @@ public:
     int RemoteLookup();
     // The section volumeIdText of Cdplayer.ini in the configuration directory. True when its
     // "Artist" key gave a non-empty value; empty or missing values never clear a default.
+    bool ReadCdPlayerIni(const std::string& charset);
+    // The same with the setting CDDBCharset, read on the calling thread.
     bool ReadCdPlayerIni();
 
     std::string GetArtist() const { return artist; }

@@ -3,6 +3,7 @@
 // UI thread only, except ReadOffline.
 #pragma once
 
+#include "CurrentAlbum.h"
 #include "DiscInfo.h"
 
 class CdRipLibrary;
@@ -28,10 +29,15 @@ public:
 
     DiscInfo& Disc() { return disc_; }
     const DiscInfo& Disc() const { return disc_; }
+    // The album as the window shows and edits it (start-up loads it from setup.ini, exit saves
+    // it there).
+    CurrentAlbum& Album() { return album_; }
+    const CurrentAlbum& Album() const { return album_; }
     CdRipLibrary& Library() { return library_; }
 
 private:
     CdRipLibrary& library_;
     bool libraryStarted_ = false;
     DiscInfo disc_;
+    CurrentAlbum album_;
 };

@@ -41,23 +41,61 @@ std::string CEncoder::SettingsSection() const {
     return FormatText("EncoderSetting_%02d", m_EncoderId);
 }
 
-void CEncoder::LoadSettings() {
-    const IniFile& ini = Settings().Ini();
+EncoderSettings CEncoder::CurrentSettings() const {
+    EncoderSettings s;
+    s.mode = m_Mode;
+    s.bitRate = m_BitRate;
+    s.maxBitRate = m_MaxBitRate;
+    s.minBitRate = m_MinBitRate;
+    s.version = m_Version;
+    s.onTheFlyEncoding = m_OnTheFlyEncoding;
+    s.privateBit = m_Private;
+    s.crc = m_CRC;
+    s.copyRight = m_CopyRight;
+    s.original = m_Original;
+    s.user1 = m_User1;
+    s.user2 = m_User2;
+    s.sampleRate = m_SampleRate;
+    s.extension = m_Extension;
+    return s;
+}
+
+void CEncoder::UseSettings(const EncoderSettings& s) {
+    m_Mode = s.mode;
+    m_BitRate = s.bitRate;
+    m_MaxBitRate = s.maxBitRate;
+    m_MinBitRate = s.minBitRate;
+    m_Version = s.version;
+    m_OnTheFlyEncoding = s.onTheFlyEncoding;
+    m_Private = s.privateBit;
+    m_CRC = s.crc;
+    m_CopyRight = s.copyRight;
+    m_Original = s.original;
+    m_User1 = s.user1;
+    m_User2 = s.user2;
+    m_SampleRate = s.sampleRate;
+    m_Extension = s.extension;
+    SettingsChanged();
+}
+
+EncoderSettings CEncoder::SettingsFrom(const IniFile& ini) const {
+    EncoderSettings s = CurrentSettings();
     const std::string section = SettingsSection();
-    m_Mode = ini.ReadInt(section, "Mode", m_Mode);
-    m_BitRate = ini.ReadInt(section, "BitRate", m_BitRate);
-    m_MaxBitRate = ini.ReadInt(section, "MaxBitRate", m_MaxBitRate);
-    m_MinBitRate = ini.ReadInt(section, "MinBitRate", m_MinBitRate);
-    m_Version = ini.ReadInt(section, "Version", m_Version);
-    m_OnTheFlyEncoding = ini.ReadInt(section, "OnTheFlyEncoding", m_OnTheFlyEncoding);
-    m_Private = ini.ReadInt(section, "Private", m_Private);
-    m_CRC = ini.ReadInt(section, "CRC", m_CRC);
-    m_CopyRight = ini.ReadInt(section, "CopyRight", m_CopyRight);
-    m_Original = ini.ReadInt(section, "Original", m_Original);
-    m_User1 = ini.ReadInt(section, "User1", m_User1);
-    m_User2 = ini.ReadInt(section, "User2", m_User2);
-    m_SampleRate = ini.ReadInt(section, "SampleRate", m_SampleRate);
-    m_Extension = ini.ReadString(section, "Extention", m_Extension);
+    s.mode = ini.ReadInt(section, "Mode", s.mode);
+    s.bitRate = ini.ReadInt(section, "BitRate", s.bitRate);
+    s.maxBitRate = ini.ReadInt(section, "MaxBitRate", s.maxBitRate);
+    s.minBitRate = ini.ReadInt(section, "MinBitRate", s.minBitRate);
+    s.version = ini.ReadInt(section, "Version", s.version);
+    s.onTheFlyEncoding = ini.ReadInt(section, "OnTheFlyEncoding", s.onTheFlyEncoding);
+    s.privateBit = ini.ReadInt(section, "Private", s.privateBit);
+    s.crc = ini.ReadInt(section, "CRC", s.crc);
+    s.copyRight = ini.ReadInt(section, "CopyRight", s.copyRight);
+    s.original = ini.ReadInt(section, "Original", s.original);
+    s.user1 = ini.ReadInt(section, "User1", s.user1);
+    s.user2 = ini.ReadInt(section, "User2", s.user2);
+    s.sampleRate = ini.ReadInt(section, "SampleRate", s.sampleRate);
+    s.extension = ini.ReadString(section, "Extention", s.extension);
+    return s;
 }
 
 void CEncoder::SaveSettings() {

@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "EncoderPage.h"
+#include "EncoderSettings.h"
 
+class IniFile;
 class TrackRecordList;
 
 std::mutex& EncoderLifecycleMutex();
@@ -52,8 +54,12 @@ public:
     virtual int CloseStream() = 0;
     virtual int DeInitEncoder() = 0;
 
-    // Section "EncoderSetting_%02d" of setup.ini; the current values are the defaults.
-    void LoadSettings();
+    // Section "EncoderSetting_%02d" of `ini` over the current values, which are the defaults.
+    EncoderSettings SettingsFrom(const IniFile& ini) const;
+    // The values the encoder works with from now on (CreateEncoder hands them over).
+    void UseSettings(const EncoderSettings& settings);
+    EncoderSettings CurrentSettings() const;
+    // Writes the current values into the section of setup.ini (the settings sheet's OK).
     void SaveSettings();
 
     std::string GetExtension() const { return m_Extension; }
@@ -103,6 +109,8 @@ public:
     std::string m_OutputPath;
 
 protected:
+    // What an encoder derives from its settings once they are in use.
+    virtual void SettingsChanged() {}
     // The file OpenStream writes for `name`: m_OutputPath, or name + "." + GetExtension().
     std::string StreamPath(const std::string& name) const;
     // The page of this encoder's id, created once and kept.

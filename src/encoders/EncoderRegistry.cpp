@@ -5,6 +5,7 @@
 #include "LameEncoder.h"
 #include "OggEncoder.h"
 #include "OpusEncoder.h"
+#include "SettingStore.h"
 #include "SndFileEncoder.h"
 #include "Translate.h"
 #include "WmaEncoder.h"
@@ -58,9 +59,27 @@ std::string EncoderCliNames() {
     return names;
 }
 
+EncoderSettings LoadEncoderSettings(int type, const IniFile& ini) {
+    const EncoderType* entry = FindEncoderType(type);
+    return entry ? entry->create()->SettingsFrom(ini) : EncoderSettings{};
+}
+
+std::unique_ptr<CEncoder> CreateEncoder(int type, const EncoderSettings& settings) {
+    const EncoderType* entry = FindEncoderType(type);
+    if (!entry)
+        return nullptr;
+    std::unique_ptr<CEncoder> encoder = entry->create();
+    encoder->UseSettings(settings);
+    return encoder;
+}
+
 std::unique_ptr<CEncoder> CreateEncoder(int type) {
     const EncoderType* entry = FindEncoderType(type);
-    return entry ? entry->create() : nullptr;
+    if (!entry)
+        return nullptr;
+    std::unique_ptr<CEncoder> encoder = entry->create();
+    encoder->UseSettings(encoder->SettingsFrom(Settings().Ini()));
+    return encoder;
 }
 
 std::optional<OutputFormat> ChooseOutputFormat(int id, bool antiCrackleWanted) {
@@ -93,7 +112,7 @@ bool LibraryAvailable(const EncoderType& type) {
 std::vector<EncoderListing> ListEncoders() {
     std::vector<EncoderListing> listing;
     for (const EncoderType& type : kEncoderTypes) {
-        const std::unique_ptr<CEncoder> encoder = type.create();
+        const std::unique_ptr<CEncoder> encoder = CreateEncoder(type.id);
         listing.push_back(
             {type.id, encoder->GetEncoderName(), encoder->GetExtension(), LibraryAvailable(type)});
     }

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "EncoderSettings.h"
 #include "Translate.h"
 
 class CEncoder;
+class IniFile;
 
 // The ids are the values of the setting EncoderType and of the sections EncoderSetting_%02d:
 // stored settings rely on them, so they never change.
@@ -63,7 +65,14 @@ const EncoderType* FindEncoderByCliName(const std::string& name);
 // The command-line names, "mp3, wma, wav, ogg, flac, opus".
 std::string EncoderCliNames();
 
-// A new encoder of the given id, owned by the caller; null for an unknown id.
+// The settings an encoder of the given id works with when `ini` (setup.ini) holds its section:
+// the stored keys over the encoder's defaults. The defaults for an unknown id.
+EncoderSettings LoadEncoderSettings(int type, const IniFile& ini);
+// A new encoder of the given id with `settings`, owned by the caller; null for an unknown id.
+// It reads no file: a rip job makes its encoders on its workers this way.
+std::unique_ptr<CEncoder> CreateEncoder(int type, const EncoderSettings& settings);
+// The same with the settings stored in setup.ini now, loaded on the caller's thread (the settings
+// sheet, the encoder list, the output format).
 std::unique_ptr<CEncoder> CreateEncoder(int type);
 
 // What an output through an encoder is: the encoder, the extension of its files (the encoder's

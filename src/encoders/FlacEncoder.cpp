@@ -28,7 +28,6 @@ CFlacEncoder::CFlacEncoder() {
     m_EncoderId = type.id;
     m_Mode = kDefaultLevel;
     m_User1 = 1;
-    LoadSettings();
 }
 
 CFlacEncoder::~CFlacEncoder() {

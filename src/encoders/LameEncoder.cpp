@@ -9,7 +9,6 @@ CLameEncoder::CLameEncoder() {
     m_Extension = type.extension;
     m_EncoderName = Tr("EncoderRegistry", type.baseName);
     m_EncoderId = type.id;
-    LoadSettings();
     m_EncoderName += LibraryVersionText();
 }
 

@@ -25,7 +25,6 @@ COggEncoder::COggEncoder() {
     m_MinBitRate = 0;
     m_BitRate = 0;
     m_MaxBitRate = 0;
-    LoadSettings();
     m_EncoderName += LibraryVersionText();
 }
 

@@ -33,7 +33,6 @@ COpusEncoder::COpusEncoder() {
     m_BitRate = kDefaultBitRate;
     m_Mode = kVbr;
     m_User1 = kDefaultComplexity;
-    LoadSettings();
 }
 
 COpusEncoder::~COpusEncoder() {

@@ -22,7 +22,10 @@ CSndFileEncoder::CSndFileEncoder() {
     m_DllName = type.dllName;
     m_ChunkSupport = 1;
     m_EncoderId = type.id;
-    LoadSettings();
+    SettingsChanged();
+}
+
+void CSndFileEncoder::SettingsChanged() {
     // The container decides the extension; known before the first stream, so the rip job can
     // name its files in advance.
     if (const char* extension = ContainerExtension(m_User2))

@@ -27,6 +27,9 @@ public:
     static uint32_t ContainerCode(int user2);
     static const char* ContainerExtension(int user2);
 
+protected:
+    void SettingsChanged() override;
+
 private:
     // Keeps every second or fourth frame as m_RateRatio says; returns the new count.
     uint32_t ReduceRate(int16_t* samples, uint32_t count) const;

@@ -14,7 +14,6 @@ CWmaEncoder::CWmaEncoder() {
     m_Id3Support1 = 0;
     m_Id3Support2 = 0;
     m_EncoderId = type.id;
-    LoadSettings();
 }
 
 CWmaEncoder::~CWmaEncoder() = default;

@@ -50,8 +50,10 @@ CRipJob::CRipJob(CdRipLibrary& cd) : CRipJob(cd, RipJobSettingsFrom(Settings()))
 
 CRipJob::CRipJob(CdRipLibrary& cd, const RipJobSettings& settings) : settings_(settings), cd_(cd) {
     RefreshSetupSwitch(Debug().copyDlg, "DebugCopyDlg");
-    const int type = settings_.encoderType;
-    encoderFactory_ = [type] { return CreateEncoder(type); };
+    cd_.UseRipperSettings(settings_.ripper);
+    encoderFactory_ = [type = settings_.encoderType, encoder = settings_.encoder] {
+        return CreateEncoder(type, encoder);
+    };
     COPY_TRACE("Leaving CCopyDialog::CCopyDialog");
 }
 

@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <thread>
 
+#include "EncoderRegistry.h"
 #include "SettingStore.h"
 
 RipJobSettings RipJobSettingsFrom(const SettingStore& settings) {
+    return RipJobSettingsFrom(settings, settings.encoderType);
+}
+
+RipJobSettings RipJobSettingsFrom(const SettingStore& settings, int encoderType) {
     RipJobSettings values;
-    values.encoderType = settings.encoderType;
+    values.encoderType = encoderType;
+    values.encoder = LoadEncoderSettings(encoderType, settings.Ini());
+    values.ripper = LoadRipperSettings(settings.Ini());
     values.onTheFly = settings.antiCrackle == 0;
     values.tags = TagSettingsFrom(settings);
     values.testAndCopy = settings.testAndCopy != 0;

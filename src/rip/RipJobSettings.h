@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "EncoderSettings.h"
 #include "HttpClient.h"
+#include "RipperSettings.h"
 #include "TrackTagger.h"
 
 class SettingStore;
@@ -18,7 +20,9 @@ enum class ExistingFiles {
 // The settings a job works with, taken when it is created; the worker reads nothing else.
 struct RipJobSettings {
     int encoderType = 0;
-    bool onTheFly = true;  // "Anti Crackle" off
+    EncoderSettings encoder;  // what every encoder of the job is made with
+    RipperSettings ripper;    // handed to the CD library when the job is created
+    bool onTheFly = true;     // "Anti Crackle" off
     TagSettings tags;
     bool testAndCopy = false;       // read every track twice and compare the copy CRCs
     bool accurateRipLookup = true;  // ask the AccurateRip database after the tracks
@@ -39,4 +43,7 @@ int EncoderThreadCount(int setting);
 // The processor cores this machine has, at least 1.
 int ProcessorCores();
 
+// The store's values and setup.ini's sections of the ripper and of the encoder, read on the
+// caller's thread; `encoderType` in place of the store's.
 RipJobSettings RipJobSettingsFrom(const SettingStore& settings);
+RipJobSettings RipJobSettingsFrom(const SettingStore& settings, int encoderType);

@@ -10,8 +10,8 @@
 #include "MyPropertySheet.h"
 #include "NameFormatDlg.h"
 
-bool DialogProvider::RunSettingsSheet(QWidget* parent) {
-    CMyPropertySheet sheet(parent);
+bool DialogProvider::RunSettingsSheet(QWidget* parent, CurrentAlbum& album) {
+    CMyPropertySheet sheet(album, parent);
     return sheet.exec() == QDialog::Accepted;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CopyDlg.h"
+#include "CurrentAlbum.h"
 
 class QWidget;
 
@@ -14,8 +15,8 @@ class DialogProvider {
 public:
     virtual ~DialogProvider() = default;
 
-    // The settings sheet; true when it was closed with OK.
-    virtual bool RunSettingsSheet(QWidget* parent);
+    // The settings sheet, its "CD 信息" page editing `album`; true when it was closed with OK.
+    virtual bool RunSettingsSheet(QWidget* parent, CurrentAlbum& album);
     // The audio settings dialog (encoder and its settings); true when closed with OK.
     virtual bool RunAudioSettings(QWidget* parent);
     // The folder browser; the chosen directory, "" when cancelled.

@@ -376,7 +376,8 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
 }
 
 void CMainFrame::RunSettings() {
-    if (dialogs_ && dialogs_->RunSettingsSheet(this) && settingsApplied_)
+    CurrentAlbum none;  // without a document the page edits an album nobody keeps
+    if (dialogs_ && dialogs_->RunSettingsSheet(this, album_ ? *album_ : none) && settingsApplied_)
         settingsApplied_();
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CommandTarget.h"
+#include "CurrentAlbum.h"
 
 class CBottomBar;
 class QAction;
@@ -36,6 +37,8 @@ public:
     void SetApplicationTarget(CommandTarget* target) { appTarget_ = target; }
     // The dialogs that the settings command opens (not owned).
     void SetDialogs(DialogProvider* dialogs) { dialogs_ = dialogs; }
+    // The album the settings sheet's "CD 信息" page edits (the document's; not owned).
+    void SetCurrentAlbum(CurrentAlbum* album) { album_ = album; }
     // Called when the settings sheet was closed with OK; the view applies the new settings.
     void SetSettingsAppliedHandler(std::function<void()> handler) {
         settingsApplied_ = std::move(handler);
@@ -98,6 +101,7 @@ private:
     CommandTarget* appTarget_ = nullptr;
     DialogProvider* dialogs_ = nullptr;
     std::function<void()> settingsApplied_;
+    CurrentAlbum* album_ = nullptr;
 
     QToolBar* toolBar_ = nullptr;
     CBottomBar* bottomBar_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include "CurrentAlbum.h"
 #include "Id3Genres.h"
 #include "IntegerField.h"
 #include "SettingStore.h"
@@ -18,15 +19,15 @@ QLineEdit* TextField(const char* name, const std::string& text, QWidget* parent)
 
 }  // namespace
 
-CMyPropertyPage2::CMyPropertyPage2(QWidget* parent) : CMyPropertyPage(parent) {
+CMyPropertyPage2::CMyPropertyPage2(CurrentAlbum& album, QWidget* parent)
+    : CMyPropertyPage(parent), albumModel_(album) {
     setObjectName(QStringLiteral("cdInfoPage"));
-    const SettingStore& settings = Settings();
-    artist_ = TextField("artist", settings.artist, this);
-    album_ = TextField("album", settings.album, this);
+    artist_ = TextField("artist", album.artist, this);
+    album_ = TextField("album", album.album, this);
     year_ = TextField("year", "", this);
     MakeIntegerField(year_, false);
-    SetIntegerField(year_, settings.year);
-    comment_ = TextField("comment", settings.id3Comment, this);
+    SetIntegerField(year_, album.year);
+    comment_ = TextField("comment", Settings().id3Comment, this);
 
     // In number order, so the item index is the ID3v1 genre number.
     genre_ = new QComboBox(this);
@@ -35,8 +36,8 @@ CMyPropertyPage2::CMyPropertyPage2(QWidget* parent) : CMyPropertyPage(parent) {
     for (int i = 0; i < kId3GenreNameCount; ++i)
         genre_->addItem(QString::fromUtf8(names[i]));
     genre_->setMaxVisibleItems(20);
-    genre_->setCurrentIndex(
-        settings.genre >= 0 && settings.genre < kId3GenreNameCount ? settings.genre : -1);
+    genre_->setCurrentIndex(album.genre >= 0 && album.genre < kId3GenreNameCount ? album.genre
+                                                                                 : -1);
     connect(genre_, &QComboBox::activated, this, [this] { genreChosen_ = true; });
 
     auto* form = new QFormLayout(this);
@@ -48,20 +49,20 @@ CMyPropertyPage2::CMyPropertyPage2(QWidget* parent) : CMyPropertyPage(parent) {
 }
 
 void CMyPropertyPage2::OnOK() {
-    SettingStore& settings = Settings();
-    settings.artist = artist_->text().toStdString();
-    settings.album = album_->text().toStdString();
+    CurrentAlbum& album = albumModel_;
+    album.artist = artist_->text().toStdString();
+    album.album = album_->text().toStdString();
     // What the person touched counts as given and goes into the tags, even when it equals the
     // default of an unknown disc.
     if (genreChosen_ && genre_->currentIndex() >= 0) {
-        settings.genre = genre_->currentIndex();
-        settings.genreText = genre_->currentText().toStdString();
-        settings.genreGiven = true;
+        album.genre = genre_->currentIndex();
+        album.genreText = genre_->currentText().toStdString();
+        album.genreGiven = true;
     }
     if (const auto year = IntegerFieldValue(year_)) {
-        settings.year = *year;
+        album.year = *year;
         if (year_->isModified())
-            settings.yearGiven = true;
+            album.yearGiven = true;
     }
-    settings.id3Comment = comment_->text().toStdString();
+    Settings().id3Comment = comment_->text().toStdString();
 }

@@ -12,7 +12,7 @@
 #include "MyPropertyPage2.h"
 #include "MyPropertyPage3.h"
 
-CMyPropertySheet::CMyPropertySheet(QWidget* parent) : QDialog(parent) {
+CMyPropertySheet::CMyPropertySheet(CurrentAlbum& album, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("settingsSheet"));
     setWindowTitle(tr("设置..."));
 
@@ -20,7 +20,7 @@ CMyPropertySheet::CMyPropertySheet(QWidget* parent) : QDialog(parent) {
     tabs_->setObjectName(QStringLiteral("settingsTabs"));
     tabs_->setIconSize(QSize(16, 16));
     page1_ = new CMyPropertyPage1(tabs_);
-    page2_ = new CMyPropertyPage2(tabs_);
+    page2_ = new CMyPropertyPage2(album, tabs_);
     page3_ = new CMyPropertyPage3(tabs_);
     pages_ = {page1_, page2_, page3_};
     tabs_->addTab(page1_, CommandIcon(cmd::kAudioSettings), tr("输出格式"));

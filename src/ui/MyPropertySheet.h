@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <array>
 
+struct CurrentAlbum;
 class CMyPropertyPage;
 class CMyPropertyPage1;
 class CMyPropertyPage2;
@@ -16,7 +17,8 @@ class QTabWidget;
 class CMyPropertySheet : public QDialog {
     Q_OBJECT
 public:
-    explicit CMyPropertySheet(QWidget* parent = nullptr);
+    // The "CD 信息" page shows `album` and writes it on OK; it must outlive the sheet.
+    explicit CMyPropertySheet(CurrentAlbum& album, QWidget* parent = nullptr);
 
     CMyPropertyPage1* Page1() const { return page1_; }
     CMyPropertyPage2* Page2() const { return page2_; }

@@ -100,9 +100,11 @@ bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
 
     doc_ = std::make_unique<CMyQuillowDoc>(cd);
     doc_->SetLibraryStarted(libraryStarted_);
+    doc_->Album() = LoadCurrentAlbum(settings.Ini());
     frame_ = std::make_unique<CMainFrame>();
     frame_->SetApplicationTarget(this);
     frame_->SetDialogs(dialogs_.get());
+    frame_->SetCurrentAlbum(&doc_->Album());
     view_ = new CMyQuillowView(*doc_, *frame_, *dialogs_);
     albumPane_ = new CAlbumPane(*doc_, *view_);
     frame_->SetView(albumPane_, view_);
@@ -127,6 +129,12 @@ bool CMyQuillowApp::InitInstance(const QStringList& arguments) {
 int CMyQuillowApp::ExitInstance() {
     // Only what this run changed: another instance or the command line may have saved meanwhile.
     Settings().SaveChanged();
+    if (doc_) {
+        IniFile& ini = Settings().Ini();
+        IniBatch batch(ini);
+        SaveCurrentAlbum(ini, doc_->Album());
+        batch.End();
+    }
     return 0;
 }
 

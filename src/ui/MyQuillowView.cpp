@@ -299,14 +299,14 @@ void CMyQuillowView::FillList() {
             item->setCheckState(kColumnTitle, t == 0 ? Qt::Unchecked : Qt::Checked);
         }
     }
-    SettingStore& settings = Settings();
-    settings.artist = disc.artist;
-    settings.album = disc.title;
-    settings.genre = disc.genreIndex;
-    settings.year = std::atoi(disc.year.c_str());
-    settings.genreText = DiscGenreText(disc);
-    settings.yearGiven = disc.yearGiven;
-    settings.genreGiven = disc.genreGiven;
+    CurrentAlbum& album = doc_.Album();
+    album.artist = disc.artist;
+    album.album = disc.title;
+    album.genre = disc.genreIndex;
+    album.year = std::atoi(disc.year.c_str());
+    album.genreText = DiscGenreText(disc);
+    album.yearGiven = disc.yearGiven;
+    album.genreGiven = disc.genreGiven;
     BuildRecords();
     if (topLevelItemCount() > 0)
         setCurrentItem(topLevelItem(0), kColumnTitle, QItemSelectionModel::NoUpdate);
@@ -323,13 +323,14 @@ std::vector<std::string> CMyQuillowView::RowTitles() const {
 void CMyQuillowView::BuildRecords() {
     const SettingStore& settings = Settings();
     formatText_ = OutputFormatText(settings.encoderType, settings.fileExt);
+    const CurrentAlbum& album = doc_.Album();
     RecordSettings from;
-    from.artist = settings.artist;
-    from.album = settings.album;
-    from.year = settings.year;
-    from.genreName = settings.genreText;
-    from.yearGiven = settings.yearGiven;
-    from.genreGiven = settings.genreGiven;
+    from.artist = album.artist;
+    from.album = album.album;
+    from.year = album.year;
+    from.genreName = album.genreText;
+    from.yearGiven = album.yearGiven;
+    from.genreGiven = album.genreGiven;
     from.nameFormat = settings.fileFormat;
     from.outputDirectory = settings.OutputDirectory();
     from.fileExt = settings.fileExt;
@@ -430,19 +431,19 @@ void CMyQuillowView::OnEndLabelEdit(int row, const QString& typed) {
 
 void CMyQuillowView::SetAlbumFields(const AlbumFields& fields) {
     DiscInfo& disc = doc_.Disc();
-    SettingStore& settings = Settings();
-    disc.artist = settings.artist = TitleFromOutside(fields.artist);
-    disc.title = settings.album = TitleFromOutside(fields.album);
+    CurrentAlbum& album = doc_.Album();
+    disc.artist = album.artist = TitleFromOutside(fields.artist);
+    disc.title = album.album = TitleFromOutside(fields.album);
     if (!fields.year.empty() && fields.year != disc.year) {
         disc.year = fields.year;
-        disc.yearGiven = settings.yearGiven = true;
-        settings.year = std::atoi(fields.year.c_str());
+        disc.yearGiven = album.yearGiven = true;
+        album.year = std::atoi(fields.year.c_str());
     }
     if (!fields.genreText.empty() && fields.genreText != DiscGenreText(disc)) {
         if (fields.genreIndex >= 0)
-            disc.genreIndex = settings.genre = static_cast<uint8_t>(fields.genreIndex);
-        disc.genreText = settings.genreText = fields.genreText;
-        disc.genreGiven = settings.genreGiven = true;
+            disc.genreIndex = album.genre = static_cast<uint8_t>(fields.genreIndex);
+        disc.genreText = album.genreText = fields.genreText;
+        disc.genreGiven = album.genreGiven = true;
     }
     disc.titlesEdited = true;
     BuildRecords();
@@ -508,18 +509,18 @@ void CMyQuillowView::RunAudioSettings() {
 }
 
 void CMyQuillowView::OnSettingsApplied() {
-    const SettingStore& settings = Settings();
+    const CurrentAlbum& album = doc_.Album();
     DiscInfo& disc = doc_.Disc();
-    const std::string year = std::to_string(settings.year);
-    if (HasDisc() && (disc.artist != settings.artist || disc.title != settings.album ||
-                      disc.genreIndex != settings.genre || disc.year != year)) {
-        disc.artist = settings.artist;
-        disc.title = settings.album;
+    const std::string year = std::to_string(album.year);
+    if (HasDisc() && (disc.artist != album.artist || disc.title != album.album ||
+                      disc.genreIndex != album.genre || disc.year != year)) {
+        disc.artist = album.artist;
+        disc.title = album.album;
         disc.year = year;
-        disc.yearGiven = settings.yearGiven;
-        disc.genreIndex = static_cast<uint8_t>(settings.genre);
-        disc.genreText = settings.genreText;
-        disc.genreGiven = settings.genreGiven;
+        disc.yearGiven = album.yearGiven;
+        disc.genreIndex = static_cast<uint8_t>(album.genre);
+        disc.genreText = album.genreText;
+        disc.genreGiven = album.genreGiven;
         disc.titlesEdited = true;
     }
     BuildRecords();
@@ -618,7 +619,7 @@ void CMyQuillowView::LookUpInto(const std::function<int(DiscInfo&)>& lookup) {
 }
 
 void CMyQuillowView::ExportPlaylist() {
-    const std::string chosen = dialogs_.ChoosePlaylistPath(this, Settings().album);
+    const std::string chosen = dialogs_.ChoosePlaylistPath(this, doc_.Album().album);
     if (chosen.empty())
         return;
     ::ExportPlaylist(chosen, records_);

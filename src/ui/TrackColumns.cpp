@@ -26,7 +26,6 @@ QString OutputFormatText(int encoderType, const std::string& fileExt) {
     std::unique_ptr<CEncoder> encoder = CreateEncoder(encoderType);
     if (!encoder)
         return extension;
-    encoder->LoadSettings();
     switch (encoderType) {
         case kEncoderMp3:
             return Kbps("MP3", encoder->m_BitRate);

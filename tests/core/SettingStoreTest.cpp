@@ -60,15 +60,11 @@ TEST_F(SettingStoreTest, FirstStartWritesEveryDefaultInOrder) {
 
 TEST_F(SettingStoreTest, ValuesSurviveSaveAndLoad) {
     settings.Load();
-    settings.artist = "王菲";
-    settings.year = 1999;
     settings.localCddbType = 1;
     settings.proxyUserName = "me";
     settings.proxyPassword = "s3cret pass";
     settings.Save();
     Restart();
-    EXPECT_EQ(settings.artist, "王菲");
-    EXPECT_EQ(settings.year, 1999);
     EXPECT_EQ(settings.localCddbType, 1);
     EXPECT_EQ(settings.proxyUserName, "me");
     EXPECT_EQ(settings.proxyPassword, "s3cret pass");
@@ -102,7 +98,6 @@ TEST_F(SettingStoreTest, DamagedFilesLoadDefaults) {
         WriteWholeFile(home.File("setup.ini"), content);
         Restart();
         EXPECT_EQ(settings.fileExt, "mp3");
-        EXPECT_LE(settings.artist.size(), 1023u);
         EXPECT_TRUE(settings.proxyPassword.empty());
         EXPECT_LT(CddbServers().ActiveSite, CddbServers().Count());
         settings.Save();
@@ -112,7 +107,6 @@ TEST_F(SettingStoreTest, DamagedFilesLoadDefaults) {
 TEST_F(SettingStoreTest, NonNumericValuesReadAsZero) {
     WriteWholeFile(home.File("setup.ini"), "[General]\nYear=abc\nCDBBTimeOut=15s\n");
     settings.Load();
-    EXPECT_EQ(settings.year, 0);
     EXPECT_EQ(settings.timeOut, 15);
 }
 
@@ -232,11 +226,11 @@ TEST_F(SettingStoreTest, SaveChangedWritesOnlyWhatThisProcessChanged) {
     EXPECT_EQ(ReadWholeFile(home.File("setup.ini")), before);
 
     IniFile(home.File("setup.ini")).WriteString("General", "FileFormatString", "<title>");
-    settings.year = 1987;
+    settings.encoderThreads = 3;
     settings.SaveChanged();
     IniFile ini(home.File("setup.ini"));
     EXPECT_EQ(ini.ReadString("General", "FileFormatString", ""), "<title>");
-    EXPECT_EQ(ini.ReadInt("General", "Year", 0), 1987);
+    EXPECT_EQ(ini.ReadInt("General", "EncoderThreads", 0), 3);
 
     settings.proxyPassword = "another";
     CddbServers().AddServer("new.example", "new", "-", 8880);

@@ -17,6 +17,7 @@
 #include "AudioSettingsDlg.h"
 #include "CddbServerList.h"
 #include "CddbStatus.h"
+#include "CurrentAlbum.h"
 #include "FolderBrowser.h"
 #include "InexactMatchDlg.h"
 #include "MyPropertySheet.h"
@@ -84,7 +85,8 @@ void PropertySheet() {
     Settings().useProxy = 1;
     Settings().proxyAddress = "proxy.example.org";
     Settings().proxyPassword = "secret";
-    CMyPropertySheet sheet;
+    CurrentAlbum album;
+    CMyPropertySheet sheet(album);
     const char* names[] = {"sheet-output", "sheet-cdinfo", "sheet-cddb"};
     for (int i = 0; i < 3; ++i) {
         sheet.Tabs()->setCurrentIndex(i);

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "CddbServerList.h"
+#include "CurrentAlbum.h"
 #include "DialogTestUtil.h"
 #include "ElidedLabel.h"
 #include "FolderBrowser.h"
@@ -34,7 +35,7 @@ protected:
     // The sheet as the person sees it.
     CMyPropertySheet& Sheet() {
         if (!sheet_) {
-            sheet_ = std::make_unique<CMyPropertySheet>();
+            sheet_ = std::make_unique<CMyPropertySheet>(album);
             sheet_->show();
         }
         return *sheet_;
@@ -72,6 +73,7 @@ protected:
     }
 
     DialogHome home;
+    CurrentAlbum album;  // what the "CD 信息" page edits
     std::unique_ptr<CMyPropertySheet> sheet_;
 };
 
@@ -203,13 +205,13 @@ TEST_F(PropertySheetTest, CancelRestoresTheEncoderTypeAndLeavesTheRest) {
     EXPECT_EQ(Settings().encoderType, 3);
     EXPECT_EQ(Settings().fileExt, "ogg");
     EXPECT_EQ(Settings().fileFormat, format);
-    EXPECT_EQ(Settings().artist, "未知艺人");
+    EXPECT_EQ(album.artist, "未知艺人");
 }
 
 TEST_F(PropertySheetTest, PageTwoCopiesAndWritesTheDiscValues) {
-    Settings().artist = "Eagles";
-    Settings().genre = 140;
-    Settings().year = 1994;
+    album.artist = "Eagles";
+    album.genre = 140;
+    album.year = 1994;
     auto* genre = Field<QComboBox>("genre");
     ASSERT_EQ(genre->count(), 148);
     EXPECT_EQ(genre->itemText(123), QStringLiteral("A capella"));
@@ -220,24 +222,24 @@ TEST_F(PropertySheetTest, PageTwoCopiesAndWritesTheDiscValues) {
     Field<QLineEdit>("year")->setText(QStringLiteral("2001"));
     Field<QLineEdit>("comment")->setText(QStringLiteral("注释"));
     Sheet().accept();
-    EXPECT_EQ(Settings().genre, 17);
-    EXPECT_EQ(Settings().year, 2001);
+    EXPECT_EQ(album.genre, 17);
+    EXPECT_EQ(album.year, 2001);
     EXPECT_EQ(Settings().id3Comment, "注释");
 }
 
 // A year or genre the person sets goes into the tags, even when it equals an unknown disc's
 // default; what the page only showed stays as the disc's source gave it.
 TEST_F(PropertySheetTest, PageTwoMarksTheYearAndGenreThePersonSet) {
-    Settings().year = 2026;
-    Settings().genre = 17;
-    Settings().genreText = "Celtic Punk";
-    Settings().yearGiven = false;
-    Settings().genreGiven = false;
+    album.year = 2026;
+    album.genre = 17;
+    album.genreText = "Celtic Punk";
+    album.yearGiven = false;
+    album.genreGiven = false;
     Field<QLineEdit>("artist")->setText(QStringLiteral("Somebody"));
     Sheet().accept();
-    EXPECT_FALSE(Settings().yearGiven);
-    EXPECT_FALSE(Settings().genreGiven);
-    EXPECT_EQ(Settings().genreText, "Celtic Punk");
+    EXPECT_FALSE(album.yearGiven);
+    EXPECT_FALSE(album.genreGiven);
+    EXPECT_EQ(album.genreText, "Celtic Punk");
 
     sheet_.reset();
     auto* year = Field<QLineEdit>("year");
@@ -245,10 +247,10 @@ TEST_F(PropertySheetTest, PageTwoMarksTheYearAndGenreThePersonSet) {
     QTest::keyClicks(year, QStringLiteral("2026"));
     Choose(Field<QComboBox>("genre"), 17);
     Sheet().accept();
-    EXPECT_EQ(Settings().year, 2026);
-    EXPECT_TRUE(Settings().yearGiven);
-    EXPECT_TRUE(Settings().genreGiven);
-    EXPECT_EQ(Settings().genreText, "Rock");
+    EXPECT_EQ(album.year, 2026);
+    EXPECT_TRUE(album.yearGiven);
+    EXPECT_TRUE(album.genreGiven);
+    EXPECT_EQ(album.genreText, "Rock");
 }
 
 TEST_F(PropertySheetTest, NumberFieldsAcceptOnlyNumbersAndHoldTheSheet) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "IniFile.h"
 #include "RipHelpers.h"
 
 using testdisc::DataTrack;
@@ -199,6 +200,31 @@ TEST_F(ReadOffsetTest, OffsetsBeyondTenSectorsAreClamped) {
     SetKey(CdioRipLibrary::kReadOffsetKey, 100000);
     RipRange(library_, 0, 0);
     EXPECT_EQ(library_.ReadOffset(), CdioRipLibrary::kMaxReadOffset);
+}
+
+// The ripper reads with the settings it was handed: setup.ini changed on disk afterwards is not
+// read again, neither when a ripper opens nor between rips.
+TEST_F(ReadOffsetTest, HandedSettingsHoldWhenSetupIniChangesOnDisk) {
+    RipperSettings handed;
+    handed.readOffset = 588;
+    handed.paranoiaMode = CdioRipLibrary::kParanoiaOverlap;
+    library_.UseRipperSettings(handed);
+    const IniFile ini(home_.File("setup.ini"));
+    ASSERT_TRUE(IniFile(ini.Path())
+                    .WriteInt(CdioRipLibrary::kSection, CdioRipLibrary::kReadOffsetKey, -30));
+    ASSERT_TRUE(IniFile(ini.Path())
+                    .WriteInt(CdioRipLibrary::kSection, CdioRipLibrary::kParanoiaModeKey, 0));
+    for (int rip = 0; rip < 2; ++rip) {
+        const RipOutcome outcome = RipRange(library_, 290, 320);
+        ASSERT_EQ(outcome.openResult, 0);
+        EXPECT_EQ(library_.ReadOffset(), 588);
+        EXPECT_EQ(library_.ParanoiaLevel(), CdioRipLibrary::kParanoiaOverlap);
+        EXPECT_TRUE(outcome.data == ShiftedBytes(layout_, 290, 320, 588)) << "rip " << rip;
+    }
+    // What the file holds now reaches the ripper only when handed over.
+    library_.UseRipperSettings(LoadRipperSettings(ini));
+    EXPECT_TRUE(RipRange(library_, 290, 320).data == ShiftedBytes(layout_, 290, 320, -30));
+    EXPECT_EQ(library_.ParanoiaLevel(), CdioRipLibrary::kParanoiaPlain);
 }
 
 class DriveListTest : public DiscImageTest {};

@@ -90,5 +90,7 @@ void DiscImageTest::UseImage(const testdisc::Layout& layout) {
 }
 
 void DiscImageTest::SetKey(const char* key, int value) {
-    ASSERT_TRUE(IniFile(home_.File("setup.ini")).WriteInt(CdioRipLibrary::kSection, key, value));
+    const IniFile ini(home_.File("setup.ini"));
+    ASSERT_TRUE(IniFile(ini.Path()).WriteInt(CdioRipLibrary::kSection, key, value));
+    library_.UseRipperSettings(LoadRipperSettings(ini));
 }

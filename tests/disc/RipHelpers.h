@@ -52,7 +52,8 @@ protected:
     // Writes the image into the home directory, starts the library on the home's setup.ini and
     // makes the image the active drive.
     void UseImage(const testdisc::Layout& layout);
-    // Writes one of the library's keys ([CdRip]) into setup.ini; the next OpenRipper reads it.
+    // Writes one of the library's keys ([CdRip]) into setup.ini and hands the section to the
+    // library, as the rip job does; the next OpenRipper reads with it.
     void SetKey(const char* key, int value);
 
     TempHome home_;

@@ -91,12 +91,32 @@ TEST_F(EncoderSettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsItBack) {
               "OnTheFlyEncoding=5\nPrivate=6\nCRC=7\nCopyRight=8\nOriginal=9\nUser1=10\n"
               "User2=11\nSampleRate=22050\nExtention=aiff\n");
 
-    CSndFileEncoder reloaded;
+    const auto made = CreateEncoder(kEncoderSndFile);
+    const CEncoder& reloaded = *made;
     EXPECT_EQ(reloaded.m_Mode, 1);
     EXPECT_EQ(reloaded.m_CRC, 7);
     EXPECT_EQ(reloaded.m_User2, 11);
     EXPECT_EQ(reloaded.m_SampleRate, 22050);
     EXPECT_EQ(reloaded.GetExtension(), "aiff");
+}
+
+// Settings handed to CreateEncoder are the encoder's own: what setup.ini says later is not read,
+// and what the encoder derives from them (the sound file's container extension) follows them.
+TEST_F(EncoderSettingsTest, HandedSettingsAreUsedWithoutReadingSetupIni) {
+    Settings().Ini().WriteInt("EncoderSetting_02", "User2", 1);  // AIFF
+    Settings().Ini().WriteInt("EncoderSetting_02", "SampleRate", 22050);
+    const EncoderSettings loaded = LoadEncoderSettings(kEncoderSndFile, Settings().Ini());
+    EXPECT_EQ(loaded.user2, 1);
+    EXPECT_EQ(loaded.sampleRate, 22050);
+    WriteWholeFile(Settings().IniPath(), "[EncoderSetting_02]\nUser2=0\nSampleRate=8000\n");
+    const auto wav = CreateEncoder(kEncoderSndFile, loaded);
+    EXPECT_EQ(wav->m_SampleRate, 22050);
+    EXPECT_EQ(wav->m_User2, 1);
+    EXPECT_EQ(wav->GetExtension(), "aiff");
+    EXPECT_EQ(wav->CurrentSettings(), CreateEncoder(kEncoderSndFile, loaded)->CurrentSettings());
+    // The store's file now says otherwise, and CreateEncoder without settings reads it.
+    EXPECT_EQ(CreateEncoder(kEncoderSndFile)->m_SampleRate, 8000);
+    EXPECT_EQ(LoadEncoderSettings(-1, Settings().Ini()), EncoderSettings{});
 }
 
 TEST(EncoderConversionTest, DownMixHalvesEachChannelTowardZero) {

@@ -47,7 +47,8 @@ TEST_F(FlacEncoderTest, SavedSettingsComeBackAndLevelsOutsideTheRangeAreClamped)
         flac.m_User1 = 0;
         flac.SaveSettings();
     }
-    CFlacEncoder again;
+    const auto made = CreateEncoder(kEncoderFlac);
+    CFlacEncoder& again = static_cast<CFlacEncoder&>(*made);
     EXPECT_EQ(again.Level(), 8);
     EXPECT_FALSE(again.Verify());
     again.m_Mode = 12;

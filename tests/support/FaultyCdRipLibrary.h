@@ -52,6 +52,9 @@ public:
     int UnitReadyQueries() const { return unitReadyQueries_.load(); }
 
     int InitLibrary(const std::string& iniPath) override { return real_.InitLibrary(iniPath); }
+    void UseRipperSettings(const RipperSettings& settings) override {
+        real_.UseRipperSettings(settings);
+    }
     int GetNumDrives() override { return real_.GetNumDrives(); }
     int GetActiveDrive() override { return real_.GetActiveDrive(); }
     void SetActiveDrive(int index) override { real_.SetActiveDrive(index); }

@@ -37,7 +37,7 @@ protected:
         EXPECT_EQ(Cell(1, Col::kColumnTitle), QStringLiteral("我的标题"));
         EXPECT_EQ(View().Records().GetTitle(1), "我的标题");
         EXPECT_EQ(Header().ArtistEdit()->text(), QStringLiteral("我的艺人"));
-        EXPECT_EQ(Settings().artist, "我的艺人");
+        EXPECT_EQ(Album().artist, "我的艺人");
         EXPECT_EQ(View().Records().Record(0).artist, "我的艺人");
     }
     // A lookup that finds the disc: new titles from "server".
@@ -105,7 +105,7 @@ TEST_F(AlbumHeaderTest, SuccessfulLookupAsksBeforeReplacingEditedTitles) {
     EXPECT_EQ(Cell(1, Col::kColumnTitle), QStringLiteral("Server Title"));
     EXPECT_EQ(Header().ArtistEdit()->text(), QStringLiteral("Server Artist"));
     EXPECT_EQ(Header().SourceText(), QStringLiteral("CDDB"));
-    EXPECT_EQ(Settings().album, "Server Album");
+    EXPECT_EQ(Album().album, "Server Album");
 
     // Titles nobody edited since are replaced without a question.
     Run(cmd::kCddbLookup);
@@ -123,7 +123,7 @@ TEST_F(AlbumHeaderTest, HeaderAndCdInfoPageStayInStep) {
     EXPECT_NE(View().Records().GetOutputPath(0).find("/头部专辑/"), std::string::npos);
     {
         // The page opens with what the header holds.
-        CMyPropertyPage2 page;
+        CMyPropertyPage2 page(Album());
         EXPECT_EQ(page.findChild<QLineEdit*>(QStringLiteral("album"))->text(),
                   QStringLiteral("头部专辑"));
         EXPECT_EQ(page.findChild<QLineEdit*>(QStringLiteral("year"))->text(),

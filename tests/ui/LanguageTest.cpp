@@ -142,7 +142,7 @@ TEST_P(LanguageTest, EveryWindowAndDialogSpeaksTheRunsLanguage) {
     walk.Window(&Frame(), QStringLiteral("main window"));
     walk.Menu(Frame().ContextMenu(), QStringLiteral("context menu"));
 
-    CMyPropertySheet sheet;
+    CMyPropertySheet sheet(Album());
     for (int i = 0; i < sheet.Tabs()->count(); ++i)
         sheet.Tabs()->setCurrentIndex(i);
     Walk(sheet, QStringLiteral("settings sheet"));

@@ -84,9 +84,9 @@ QPixmap ScreenOf(std::initializer_list<const QWidget*> widgets) {
 }
 
 // The settings sheet, then its CD page with the genre list open on a highlighted entry.
-int SettingsShots(QWidget& frame, const QString& out) {
+int SettingsShots(QWidget& frame, CurrentAlbum& album, const QString& out) {
     int failures = 0;
-    CMyPropertySheet sheet(&frame);
+    CMyPropertySheet sheet(album, &frame);
     sheet.show();
     Settle();
     failures += !Save(sheet.grab(), out, "settings.png");
@@ -213,7 +213,7 @@ int main(int argc, char* argv[]) {
         frame.ContextMenu()->hide();
         Settle();
 
-        failures += SettingsShots(frame, out);
+        failures += SettingsShots(frame, app.Document()->Album(), out);
         failures += RemoteQueryShots(frame, app.Document()->Disc(), out);
 
         {

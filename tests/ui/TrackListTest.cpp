@@ -76,9 +76,9 @@ TEST_F(TrackListTest, RowsShowTitleLengthFormatAndTargetOfEveryTrack) {
     for (int column = 0; column < 4; ++column)
         headers << View().headerItem()->text(column);
     EXPECT_EQ(headers, QStringList({"标题", "播放时间", "输出格式", "目标文件"}));
-    // The disc's texts went into the settings.
-    EXPECT_EQ(Settings().artist, "unknow artist");
-    EXPECT_EQ(Settings().album, "unknow title");
+    // The disc's texts went into the document's album.
+    EXPECT_EQ(Album().artist, "unknow artist");
+    EXPECT_EQ(Album().album, "unknow title");
 }
 
 TEST_F(TrackListTest, DataTrackShowsItsImageAndIsChecked) {

@@ -14,10 +14,11 @@
 #include "CommandIds.h"
 #include "MainFrame.h"
 #include "MyQuillowApp.h"
+#include "MyQuillowDoc.h"
 #include "MyQuillowView.h"
 #include "SettingStore.h"
 
-bool ScriptedDialogs::RunSettingsSheet(QWidget*) {
+bool ScriptedDialogs::RunSettingsSheet(QWidget*, CurrentAlbum&) {
     ++settingsRuns;
     return settingsOk;
 }
@@ -149,6 +150,10 @@ CMainFrame& WindowTest::Frame() {
 
 CMyQuillowView& WindowTest::View() {
     return *app->View();
+}
+
+CurrentAlbum& WindowTest::Album() {
+    return app->Document()->Album();
 }
 
 bool WindowTest::Run(int id) {

@@ -30,7 +30,7 @@ class QMessageBox;
 // Dialogs answered from preset values; each call is counted.
 class ScriptedDialogs : public DialogProvider {
 public:
-    bool RunSettingsSheet(QWidget*) override;
+    bool RunSettingsSheet(QWidget*, CurrentAlbum&) override;
     bool RunAudioSettings(QWidget*) override;
     std::string ChooseDirectory(QWidget*) override;
     bool EditNameFormat(QWidget*, std::string& format) override;
@@ -88,6 +88,8 @@ protected:
 
     CMainFrame& Frame();
     CMyQuillowView& View();
+    // The document's album, which the view and the "CD 信息" page write.
+    CurrentAlbum& Album();
     // Runs command `id` as the menus and buttons do, then waits for a read it started.
     bool Run(int id);
     std::vector<std::string> MessageTexts() const;
