@@ -73,8 +73,7 @@ pid_t SpawnCli(const std::vector<std::string>& args, const std::string& outPath,
 
 // Waits until the file at `path` holds `text`, at most 30 s.
 bool WaitForText(const std::string& path, const std::string& text) {
-    return WaitFor([&] { return ReadWholeFile(path).find(text) != std::string::npos; },
-                   30000);
+    return WaitFor([&] { return ReadWholeFile(path).find(text) != std::string::npos; }, 30000);
 }
 
 // The exit status of a child; minus the signal's number when a signal killed it.
@@ -630,10 +629,14 @@ std::vector<std::string> ProgressLines(const std::string& shown) {
 // A rip with two encoders on a terminal: its progress line shows the read and every encoder at
 // work, and never counts a file before the track's line said it was written.
 TEST_F(RipCliTest, ProgressLineShowsTheReadAndEachEncoder) {
-    // Long tracks that MP3 encodes more slowly than the image is read.
+    // A slow drive keeps each read on the terminal for a while; with anti-crackle each track is
+    // encoded from its temporary file while the next is read, and the last after every read.
     Write({4500, 4500, 4500}, testdisc::DataTrack::kNone);
-    const CliResult rip = RunCliInTerminal(
-        {"rip", "-d", Cue(), "-e", "mp3", "-o", home.File("out"), "--threads", "2"}, home.Path());
+    ScopedEnv preload("LD_PRELOAD", BAD_SECTOR_SHIM);
+    ScopedEnv slow("QUILLOW_TEST_READ_DELAY_US", "10000");
+    const CliResult rip = RunCliInTerminal({"rip", "-d", Cue(), "-e", "mp3", "-o", home.File("out"),
+                                            "--threads", "2", "--anti-crackle"},
+                                           home.Path());
     ASSERT_EQ(rip.status, 0) << rip.out;
     const std::regex reading("^reading [1-3]/3 [0-9]+%");
     const std::regex encoding("encoding [1-3] \\([0-9]+%\\)(, [1-3] \\([0-9]+%\\))?");
