@@ -255,6 +255,10 @@ void CCopyDialog::ShowTrackResult(int index) {
 void CCopyDialog::OnCancel() {
     if (finishing_)
         return;
+    if (job_->Finished()) {  // the job ended by itself: nothing is being stopped
+        Finish();
+        return;
+    }
     job_->RequestStop();
     if (!stopping_) {
         stopping_ = true;
