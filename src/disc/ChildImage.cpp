@@ -25,14 +25,6 @@ constexpr size_t kMaxTocText = 64 * 1024;
 constexpr uint32_t kMaxRequestSectors = 64;  // as the reader accepts
 constexpr int kReaderRefused = 2;            // the reader's exit status when libcdio refuses
 
-DiscProblem Problem(DiscProblemKind kind, const std::string& file, int error = 0) {
-    DiscProblem problem;
-    problem.kind = kind;
-    problem.file = file;
-    problem.error = error;
-    return problem;
-}
-
 std::string ProgramDirectory() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);

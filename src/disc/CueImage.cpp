@@ -14,14 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-DiscProblem Problem(DiscProblemKind kind, const std::string& file = "", int error = 0) {
-    DiscProblem problem;
-    problem.kind = kind;
-    problem.file = file;
-    problem.error = error;
-    return problem;
-}
-
 DiscProblem TrackProblem(DiscProblemKind kind, int track, long sector = 0, long otherSector = 0) {
     DiscProblem problem = Problem(kind);
     problem.track = track;

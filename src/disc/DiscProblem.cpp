@@ -161,3 +161,11 @@ std::string Chinese(const DiscProblem& p) {
 std::string DiscProblemText(const DiscProblem& problem, TextLanguage language) {
     return language == TextLanguage::kChinese ? Chinese(problem) : English(problem);
 }
+
+DiscProblem Problem(DiscProblemKind kind, const std::string& file, int error) {
+    DiscProblem problem;
+    problem.kind = kind;
+    problem.file = file;
+    problem.error = error;
+    return problem;
+}

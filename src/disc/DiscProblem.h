@@ -49,5 +49,8 @@ struct DiscProblem {
     explicit operator bool() const { return kind != DiscProblemKind::kNone; }
 };
 
+// A problem of `kind` with `file` and the errno of the failed call, if any.
+DiscProblem Problem(DiscProblemKind kind, const std::string& file = "", int error = 0);
+
 // One sentence that says what is wrong and where, with the system's reason where there is one.
 std::string DiscProblemText(const DiscProblem& problem, TextLanguage language);

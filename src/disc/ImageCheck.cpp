@@ -6,18 +6,6 @@
 #include "CueImage.h"
 #include "ImageSource.h"
 
-namespace {
-
-DiscProblem Problem(DiscProblemKind kind, const std::string& file, int error = 0) {
-    DiscProblem problem;
-    problem.kind = kind;
-    problem.file = file;
-    problem.error = error;
-    return problem;
-}
-
-}  // namespace
-
 DiscProblem CheckImage(const std::string& path) {
     const OpenedFile opened = OpenRegularFile(path);
     if (opened.error != 0) {
