@@ -35,7 +35,9 @@ void Limit(int resource, rlim_t value) {
 
 void LimitSelf() {
     Limit(RLIMIT_CPU, 120);
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer's shadow memory needs terabytes of address space
     Limit(RLIMIT_AS, rlim_t{1} << 30);
+#endif
     Limit(RLIMIT_FSIZE, 0);
     Limit(RLIMIT_CORE, 0);
     Limit(RLIMIT_NPROC, 0);
