@@ -119,9 +119,8 @@ bool CdioRipper::PlanReading(std::string* why) {
 
     offsetSectors_ = FloorDiv(options_.readOffset, kSectorFrames);
     offsetFrames_ = static_cast<int>(options_.readOffset - offsetSectors_ * kSectorFrames);
-    rawNext_ = first_ + offsetSectors_;
-    skipWords_ = static_cast<size_t>(offsetFrames_) * 2;
-    readFirst_ = std::max(rawNext_, regionFirst_);
+    sectors_.Start(first_ + offsetSectors_, static_cast<size_t>(offsetFrames_) * 2);
+    readFirst_ = std::max(sectors_.RawNext(), regionFirst_);
     return true;
 }
 
@@ -172,7 +171,8 @@ int CdioRipper::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* ab
     while (sectors < kChunkSectors && next_ <= last_) {
         if (abort != nullptr && abort->load() != 0)
             break;
-        if (!NextSector(sector)) {
+        if (!sectors_.Next(sector,
+                           [this](int64_t raw, int16_t* out) { return ReadRawSector(raw, out); })) {
             failed = true;
             break;
         }
@@ -204,25 +204,6 @@ int CdioRipper::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* ab
 int CdioRipper::PercentCompleted() const {
     const uint64_t total = uint64_t{last_} - first_ + 1;
     return static_cast<int>((uint64_t{next_} - first_) * 100 / total);
-}
-
-bool CdioRipper::NextSector(int16_t* out) {
-    while (pending_.size() - pendingPos_ < static_cast<size_t>(kSectorWords)) {
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(pendingPos_));
-        pendingPos_ = 0;
-        const size_t end = pending_.size();
-        pending_.resize(end + kSectorWords);
-        if (!ReadRawSector(rawNext_, pending_.data() + end)) {
-            pending_.resize(end);
-            return false;
-        }
-        ++rawNext_;
-        pendingPos_ += skipWords_;  // only the first sector read holds samples before the range
-        skipWords_ = 0;
-    }
-    std::memcpy(out, pending_.data() + pendingPos_, kSectorBytes);
-    pendingPos_ += kSectorWords;
-    return true;
 }
 
 bool CdioRipper::ReadRawSector(int64_t raw, int16_t* out) {

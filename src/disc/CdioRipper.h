@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "OffsetSectors.h"
 #include "SectorRipper.h"
 
 struct cdrom_drive_s;
@@ -73,7 +74,6 @@ private:
 
     bool PlanReading(std::string* why);
     bool StartParanoia(std::string* why);
-    bool NextSector(int16_t* out);
     bool ReadRawSector(int64_t raw, int16_t* out);
     // Silence for a drive sector paranoia could not finish, which is reported, and paranoia
     // restarted after it.
@@ -101,11 +101,8 @@ private:
     int offsetFrames_ = 0;
     int64_t regionFirst_ = 0;  // the audio run around the range: the sectors paranoia may read
     int64_t regionLast_ = -1;
-    int64_t readFirst_ = 0;         // first sector paranoia reads
-    int64_t rawNext_ = 0;           // next drive sector the output needs
-    std::vector<int16_t> pending_;  // drive samples read but not yet delivered
-    size_t pendingPos_ = 0;
-    size_t skipWords_ = 0;  // words of the first drive sector that precede the range
+    int64_t readFirst_ = 0;  // first sector paranoia reads
+    OffsetSectors sectors_;  // the drive's sectors shifted by the read offset
 
     std::set<int64_t> unread_;  // drive sectors whose last low-level read did not get them
     std::set<int64_t> errors_;  // output sectors with uncorrected problems, not yet reported

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ImageSource.h"
+#include "OffsetSectors.h"
 #include "SectorRipper.h"
 
 class ImageRipper : public SectorRipper {
@@ -45,8 +46,6 @@ private:
                 const Options& options);
 
     bool PlanReading(std::string* why);
-    // The next output sector; false when the source failed.
-    bool NextSector(int16_t* out);
     // Image sector `raw` as samples (silence outside the audio run); false when the source failed.
     bool ReadImageSector(int64_t raw, int16_t* out);
     // Reads the sectors from `raw` on into the block; false when the source failed.
@@ -65,10 +64,7 @@ private:
     int offsetFrames_ = 0;
     int64_t regionFirst_ = 0;  // the audio run around the range: the sectors read
     int64_t regionLast_ = -1;
-    int64_t rawNext_ = 0;
-    std::vector<int16_t> pending_;
-    size_t pendingPos_ = 0;
-    size_t skipWords_ = 0;
+    OffsetSectors sectors_;
 
     std::vector<uint8_t> block_;  // image sectors blockFirst_ .. blockFirst_ + blockCount_ - 1
     int64_t blockFirst_ = 0;
