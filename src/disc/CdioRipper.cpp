@@ -153,7 +153,7 @@ bool CdioRipper::Continue(uint32_t first, uint32_t last) {
     last_ = last;
     next_ = first;
     peak_ = 0;
-    jitterCount_ = 0;
+    errors_.ResetCount();
     chunkCount_ = 0;
     QTRACE(CdRipTraceLevel().load(), "ripper goes on: sectors %u to %u", first_, last_);
     return true;
@@ -162,7 +162,7 @@ bool CdioRipper::Continue(uint32_t first, uint32_t last) {
 int CdioRipper::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort) {
     *bytes = 0;
     if (next_ > last_)  // damaged runs not yet reported come before the end, one per call
-        return TakeErrors(last_) ? CdRip::kJitterError : CdRip::kRangeFinished;
+        return errors_.TakeRun(last_) ? CdRip::kJitterError : CdRip::kRangeFinished;
     ActiveRipperScope scope(this);
     abort_ = abort;
     int sectors = 0;
@@ -193,9 +193,9 @@ int CdioRipper::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* ab
     if (sectors == 0)
         return CdRip::kChunkRead;
     ++chunkCount_;
-    if (TakeErrors(next_ - 1)) {
-        QTRACE(CdRipTraceLevel().load(), "uncorrected error in sectors %u to %u", jitterFirst_,
-               jitterLast_);
+    if (errors_.TakeRun(next_ - 1)) {
+        QTRACE(CdRipTraceLevel().load(), "uncorrected error in sectors %u to %u", errors_.First(),
+               errors_.Last());
         return CdRip::kJitterError;
     }
     return CdRip::kChunkRead;
@@ -223,34 +223,10 @@ bool CdioRipper::ReadRawSector(int64_t raw, int16_t* out) {
 bool CdioRipper::GiveUpSector(int64_t raw, int16_t* out) {
     QTRACE(CdRipTraceLevel().load(), "gave up on sector %lld", static_cast<long long>(raw));
     std::memset(out, 0, kSectorBytes);
-    MarkDriveSectors(raw, raw);
+    errors_.MarkSource(raw, raw, offsetSectors_, offsetFrames_, first_);
     overBudget_ = false;
     return raw >= regionLast_ ||
            cdio_paranoia_seek(paranoia_, static_cast<int32_t>(raw + 1), SEEK_SET) != -1;
-}
-
-bool CdioRipper::TakeErrors(uint32_t last) {
-    if (errors_.empty() || *errors_.begin() > last)
-        return false;
-    auto it = errors_.begin();
-    int64_t runLast = *it;
-    for (++it; it != errors_.end() && *it == runLast + 1 && *it <= last; ++it)
-        runLast = *it;
-    jitterFirst_ = static_cast<uint32_t>(*errors_.begin());
-    jitterLast_ = static_cast<uint32_t>(runLast);
-    errors_.erase(errors_.begin(), it);
-    ++jitterCount_;
-    return true;
-}
-
-void CdioRipper::MarkDriveSectors(int64_t first, int64_t last) {
-    // A drive sector feeds the output sector it shifts to and, with a partial-sector offset,
-    // the one before.
-    const int64_t from = first - offsetSectors_ - (offsetFrames_ != 0 ? 1 : 0);
-    const int64_t to = last - offsetSectors_;
-    // Sectors beyond the range are kept for a range that continues it.
-    for (int64_t s = std::max<int64_t>(from, first_); s <= to; ++s)
-        errors_.insert(s);
 }
 
 // Paranoia reports a skip once, where it gave up, and then fills in unverified data for the
@@ -258,11 +234,11 @@ void CdioRipper::MarkDriveSectors(int64_t first, int64_t last) {
 // sectors are marked; sectors between them that the drive did read are not.
 void CdioRipper::NoteSkip(int64_t driveSector) {
     constexpr int64_t kReach = 32;  // failed sectors this close continue the damaged run
-    MarkDriveSectors(driveSector, driveSector);
+    errors_.MarkSource(driveSector, driveSector, offsetSectors_, offsetFrames_, first_);
     int64_t end = driveSector;
     for (auto it = unread_.upper_bound(end); it != unread_.end() && *it <= end + kReach; ++it) {
         end = *it;
-        MarkDriveSectors(end, end);
+        errors_.MarkSource(end, end, offsetSectors_, offsetFrames_, first_);
     }
     QTRACE(CdRipTraceLevel().load(), "paranoia skipped at sector %lld, failed reads up to %lld",
            static_cast<long long>(driveSector), static_cast<long long>(end));
@@ -273,7 +249,7 @@ void CdioRipper::NoteUnread(int64_t first, int64_t last) {
     for (int64_t s = first; s <= last; ++s)
         unread_.insert(s);
     if ((options_.paranoiaFlags & PARANOIA_MODE_VERIFY) == 0)
-        MarkDriveSectors(first, last);
+        errors_.MarkSource(first, last, offsetSectors_, offsetFrames_, first_);
 }
 
 void CdioRipper::OnParanoiaEvent(long wordPosition, int mode) {

@@ -13,6 +13,7 @@
 
 #include "OffsetSectors.h"
 #include "SectorRipper.h"
+#include "UncorrectedSectors.h"
 
 struct cdrom_drive_s;
 struct cdrom_paranoia_s;
@@ -58,11 +59,11 @@ public:
     // See CdRipLibrary::RipChunk.
     int RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort) override;
 
-    uint32_t JitterFirst() const override { return jitterFirst_; }
-    uint32_t JitterLast() const override { return jitterLast_; }
+    uint32_t JitterFirst() const override { return errors_.First(); }
+    uint32_t JitterLast() const override { return errors_.Last(); }
     int PercentCompleted() const override;
     int PeakValue() const override { return peak_; }
-    int JitterErrorCount() const override { return jitterCount_; }
+    int JitterErrorCount() const override { return errors_.Runs(); }
     int ChunkCount() const override { return chunkCount_; }
 
     // Called by libcdio-paranoia on the thread inside RipChunk.
@@ -78,11 +79,6 @@ private:
     // Silence for a drive sector paranoia could not finish, which is reported, and paranoia
     // restarted after it.
     bool GiveUpSector(int64_t raw, int16_t* out);
-    // Moves the first run of consecutive error sectors (from the lowest noted, up to `last`)
-    // into the jitter range; false when there is none. Later runs wait for the next call.
-    bool TakeErrors(uint32_t last);
-    // Marks the output sectors fed by drive sectors first .. last as uncorrected.
-    void MarkDriveSectors(int64_t first, int64_t last);
     void NoteSkip(int64_t driveSector);
     void NoteUnread(int64_t first, int64_t last);
 
@@ -104,11 +100,8 @@ private:
     int64_t readFirst_ = 0;  // first sector paranoia reads
     OffsetSectors sectors_;  // the drive's sectors shifted by the read offset
 
-    std::set<int64_t> unread_;  // drive sectors whose last low-level read did not get them
-    std::set<int64_t> errors_;  // output sectors with uncorrected problems, not yet reported
-    uint32_t jitterFirst_ = 0;
-    uint32_t jitterLast_ = 0;
-    int jitterCount_ = 0;
+    std::set<int64_t> unread_;   // drive sectors whose last low-level read did not get them
+    UncorrectedSectors errors_;  // output sectors with uncorrected problems, not yet reported
     int peak_ = 0;
     int chunkCount_ = 0;
 };

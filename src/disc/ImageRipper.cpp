@@ -90,7 +90,7 @@ bool ImageRipper::Continue(uint32_t first, uint32_t last) {
     last_ = last;
     next_ = first;
     peak_ = 0;
-    jitterCount_ = 0;
+    errors_.ResetCount();
     chunkCount_ = 0;
     return true;
 }
@@ -98,7 +98,7 @@ bool ImageRipper::Continue(uint32_t first, uint32_t last) {
 int ImageRipper::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort) {
     *bytes = 0;
     if (next_ > last_)  // damaged runs not yet reported come before the end, one per call
-        return TakeErrors(last_) ? CdRip::kJitterError : CdRip::kRangeFinished;
+        return errors_.TakeRun(last_) ? CdRip::kJitterError : CdRip::kRangeFinished;
     int sectors = 0;
     int16_t sector[kSectorWords];
     // Never past the range's last sector, whatever the source gives.
@@ -117,7 +117,7 @@ int ImageRipper::RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* a
     if (sectors == 0)
         return CdRip::kChunkRead;
     ++chunkCount_;
-    return TakeErrors(next_ - 1) ? CdRip::kJitterError : CdRip::kChunkRead;
+    return errors_.TakeRun(next_ - 1) ? CdRip::kJitterError : CdRip::kChunkRead;
 }
 
 int ImageRipper::PercentCompleted() const {
@@ -133,7 +133,7 @@ bool ImageRipper::ReadImageSector(int64_t raw, int16_t* out) {
         if (!FillBlock(raw))
             return false;
         if (blockCount_ == 0) {  // the sector cannot be read: silence, reported
-            MarkImageSectors(raw, raw);
+            errors_.MarkSource(raw, raw, offsetSectors_, offsetFrames_, first_);
             blockFirst_ = 0;
             return true;
         }
@@ -168,27 +168,4 @@ long ImageRipper::LowLevelRead(int64_t raw, long count, uint8_t* buffer) {
     if (count == 0)
         return 0;
     return source_->ReadSectors(static_cast<uint32_t>(raw), count, buffer);
-}
-
-bool ImageRipper::TakeErrors(uint32_t last) {
-    if (errors_.empty() || *errors_.begin() > last)
-        return false;
-    auto it = errors_.begin();
-    int64_t runLast = *it;
-    for (++it; it != errors_.end() && *it == runLast + 1 && *it <= last; ++it)
-        runLast = *it;
-    jitterFirst_ = static_cast<uint32_t>(*errors_.begin());
-    jitterLast_ = static_cast<uint32_t>(runLast);
-    errors_.erase(errors_.begin(), it);
-    ++jitterCount_;
-    return true;
-}
-
-void ImageRipper::MarkImageSectors(int64_t first, int64_t last) {
-    // An image sector feeds the output sector it shifts to and, with a partial-sector offset,
-    // the one before.
-    const int64_t from = first - offsetSectors_ - (offsetFrames_ != 0 ? 1 : 0);
-    const int64_t to = last - offsetSectors_;
-    for (int64_t s = std::max<int64_t>(from, first_); s <= to; ++s)
-        errors_.insert(s);
 }

@@ -13,6 +13,7 @@
 #include "ImageSource.h"
 #include "OffsetSectors.h"
 #include "SectorRipper.h"
+#include "UncorrectedSectors.h"
 
 class ImageRipper : public SectorRipper {
 public:
@@ -34,11 +35,11 @@ public:
 
     bool Continue(uint32_t first, uint32_t last) override;
     int RipChunk(uint8_t* buffer, int* bytes, const std::atomic<int>* abort) override;
-    uint32_t JitterFirst() const override { return jitterFirst_; }
-    uint32_t JitterLast() const override { return jitterLast_; }
+    uint32_t JitterFirst() const override { return errors_.First(); }
+    uint32_t JitterLast() const override { return errors_.Last(); }
     int PercentCompleted() const override;
     int PeakValue() const override { return peak_; }
-    int JitterErrorCount() const override { return jitterCount_; }
+    int JitterErrorCount() const override { return errors_.Runs(); }
     int ChunkCount() const override { return chunkCount_; }
 
 private:
@@ -51,8 +52,6 @@ private:
     // Reads the sectors from `raw` on into the block; false when the source failed.
     bool FillBlock(int64_t raw);
     long LowLevelRead(int64_t raw, long count, uint8_t* buffer);
-    bool TakeErrors(uint32_t last);
-    void MarkImageSectors(int64_t first, int64_t last);
 
     std::unique_ptr<ImageSource> source_;
     Options options_;
@@ -70,10 +69,7 @@ private:
     int64_t blockFirst_ = 0;
     long blockCount_ = 0;
 
-    std::set<int64_t> errors_;
-    uint32_t jitterFirst_ = 0;
-    uint32_t jitterLast_ = 0;
-    int jitterCount_ = 0;
+    UncorrectedSectors errors_;  // output sectors with uncorrected problems, not yet reported
     int peak_ = 0;
     int chunkCount_ = 0;
 };
