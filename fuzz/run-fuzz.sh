@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=${QUILLOW_FUZZ_BUILD:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-"cue image cddb musicbrainz accuraterip riplog ini playlist"}
+targets=${FUZZ_TARGETS:-"cue datafile image cddb musicbrainz accuraterip riplog ini playlist"}
 jobs=${JOBS:-2}
 
 # Longest input and longest time one input may take, per target. The image target starts the
@@ -23,7 +23,7 @@ jobs=${JOBS:-2}
 max_len() {
     case $1 in
     cddb | musicbrainz) echo 65536 ;;
-    image) echo 32768 ;;
+    image | datafile) echo 32768 ;;
     *) echo 16384 ;;
     esac
 }
