@@ -340,6 +340,31 @@
     </message>
 </context>
 <context>
+    <name>CmdVerify</name>
+    <message>
+        <source>用法：quillow-cli verify PATH [--json] [--no-offset-search] [--log FILE]
+</source>
+        <translation>usage: quillow-cli verify PATH [--json] [--no-offset-search] [--log FILE]
+</translation>
+    </message>
+    <message>
+        <source>  与抓轨日志不同（日志中为 %s）</source>
+        <translation>  differs from the rip log (which has %s)</translation>
+    </message>
+    <message>
+        <source>校验日志：%s
+</source>
+        <translation>verification log: %s
+</translation>
+    </message>
+    <message>
+        <source>quillow-cli：%s（用 --log FILE 写到别处）
+</source>
+        <translation>quillow-cli: %s (write it elsewhere with --log FILE)
+</translation>
+    </message>
+</context>
+<context>
     <name>CmdVerifyLog</name>
     <message>
         <source>quillow-cli：%s
@@ -504,8 +529,12 @@ CD 驱动器时使用演示光盘。
 DEVICE is a drive (/dev/sr0), a drive index from `drives`, a disc image
 (.cue, .toc, .nrg) or a folder holding one cue sheet. Without -d the active drive
 is used, or the demo disc when the machine has no CD drive.
-Run `quillow-cli COMMAND --help` for a command's options.
+Run `quillow-cli COMMAND --help` for a command&apos;s options.
 </translation>
+    </message>
+    <message>
+        <source>与 AccurateRip 核对已有的抓轨：CUE 表（映像或音轨文件）、含一个 CUE 表的文件夹、内嵌 CUE 表的 FLAC 文件，或无损音轨文件的文件夹；显示每个音轨的 CRC 和结果，并在 ±2940 个采样内搜索读取偏移（--no-offset-search 只核对偏移 0）；把 NAME.verify.log 写在抓轨旁边，文件夹不可写时只写到 --log 指定的文件</source>
+        <translation>check an existing rip against AccurateRip: a cue sheet (an image or track files), a folder holding one cue sheet, a FLAC file with an embedded cue sheet, or a folder of lossless track files; shows each track's CRC and result, searching read offsets within ±2940 samples (--no-offset-search checks offset 0 only); writes NAME.verify.log beside the rip, or only to the file --log names when the folder is not writable</translation>
     </message>
 </context>
 </TS>

@@ -89,6 +89,64 @@
     </message>
 </context>
 <context>
+    <name>ExistingRip</name>
+    <message>
+        <source>%1 是有损音频（%2）：它的采样不是光盘上的采样，无法与 AccurateRip 核对</source>
+        <translation>%1 is lossy audio (%2): its samples are not the disc's, so it cannot be checked against AccurateRip</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 中既没有 CUE 表，也没有音轨文件</source>
+        <translation>the folder %1 holds neither a cue sheet nor track files</translation>
+    </message>
+    <message>
+        <source>无法创建临时文件夹 %1：%2</source>
+        <translation>cannot create the temporary folder %1: %2</translation>
+    </message>
+    <message>
+        <source>无法创建临时文件 %1：%2</source>
+        <translation>cannot create the temporary file %1: %2</translation>
+    </message>
+    <message>
+        <source>没有 CUE 表：目录取自抓轨日志 %1，音轨文件的长度与它相符</source>
+        <translation>no cue sheet: the table of contents comes from the rip log %1, whose track lengths the files match</translation>
+    </message>
+    <message>
+        <source>没有 CUE 表：目录由音轨文件的长度得出，每个文件一首音轨，按文件名排序；假定没有前间隙（音轨间的间隙算在前一首音轨的末尾），第一首音轨从光盘开头开始</source>
+        <translation>no cue sheet: the table of contents is made from the track files' lengths, one track per file in name order; no pregaps are assumed (the gaps between tracks count as the end of the track before) and the first track starts at the disc's start</translation>
+    </message>
+</context>
+<context>
+    <name>ExistingRipCheck</name>
+    <message>
+        <source>这份抓轨没有音频音轨</source>
+        <translation>this rip has no audio tracks</translation>
+    </message>
+    <message>
+        <source>无法读取这份抓轨的第 %1 扇区</source>
+        <translation>cannot read sector %1 of this rip</translation>
+    </message>
+    <message>
+        <source>查询失败</source>
+        <translation>lookup failed</translation>
+    </message>
+    <message>
+        <source>准确（偏移 %1，可信度 %2）</source>
+        <translation>accurate (offset %1, confidence %2)</translation>
+    </message>
+    <message>
+        <source>共 %1 首音轨：准确 %2 首，不准确 %3 首，数据库中没有 %4 首，未能查询 %5 首</source>
+        <translation>%1 tracks: %2 accurate, %3 not accurate, %4 not in database, %5 lookup failed</translation>
+    </message>
+    <message>
+        <source>；%1 首在偏移 %2 处准确（可信度 %3）</source>
+        <translation>; %1 accurate at offset %2 (confidence %3)</translation>
+    </message>
+    <message>
+        <source>；%1 首的 CRC 与抓轨日志不同</source>
+        <translation>; %1 with a CRC other than the rip log's</translation>
+    </message>
+</context>
+<context>
     <name>OutputSpace</name>
     <message>
         <source>%s 只有 %s 可用空间，这次抓取约需 %s。</source>
@@ -279,6 +337,73 @@
     <message>
         <source>文件已存在</source>
         <translation>The file exists</translation>
+    </message>
+</context>
+<context>
+    <name>VerifyLog</name>
+    <message>
+        <source>
+音轨 </source>
+        <translation>
+Track </translation>
+    </message>
+    <message>
+        <source>  复制 CRC</source>
+        <translation>  Copy CRC</translation>
+    </message>
+    <message>
+        <source>  抓轨日志中的 CRC</source>
+        <translation>  CRC in the rip log</translation>
+    </message>
+    <message>
+        <source>（不同）</source>
+        <translation>(differs)</translation>
+    </message>
+    <message>
+        <source>（相同）</source>
+        <translation>(same)</translation>
+    </message>
+    <message>
+        <source> 校验日志
+</source>
+        <translation> verification log
+</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>抓轨所在</source>
+        <translation>Rip</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>Table of contents</translation>
+    </message>
+    <message>
+        <source>抓轨日志</source>
+        <translation>Rip log</translation>
+    </message>
+    <message>
+        <source>AccurateRip 光盘标识</source>
+        <translation>AccurateRip disc id</translation>
+    </message>
+    <message>
+        <source>AccurateRip 地址</source>
+        <translation>AccurateRip URL</translation>
+    </message>
+    <message>
+        <source>%1 已存在：校验日志不会覆盖它</source>
+        <translation>%1 exists: the verification log does not replace it</translation>
+    </message>
+    <message>
+        <source>无法写入校验日志 %1：%2</source>
+        <translation>cannot write the verification log %1: %2</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不可写，没有写入校验日志</source>
+        <translation>the folder %1 is not writable: no verification log was written there</translation>
     </message>
 </context>
 </TS>

@@ -18,3 +18,4 @@ int CmdEncoders(int argc, char** argv);
 int CmdRip(int argc, char** argv);
 int CmdServers(int argc, char** argv);
 int CmdVerifyLog(int argc, char** argv);
+int CmdVerify(int argc, char** argv);
