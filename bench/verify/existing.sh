@@ -27,11 +27,12 @@ cleanup() {
 trap cleanup EXIT
 
 # The rip benchmark's disc: 18 tracks of 18 500 sectors (333 000 sectors, 74 minutes), as music
-# compresses (a chord over soft pink noise), in one FLAC file with its sheet.
+# compresses (a tone over pink noise), in one FLAC file with its sheet.
 tracks=18; sectors=18500
 if [ ! -f "$work/disc.flac" ]; then
-  sox -R -D -r 44100 -c 2 -n -r 44100 -b 16 -c 2 "$work/disc.wav" synth $((tracks * sectors * 588))s \
-    pinknoise vol 0.2 : synth $((tracks * sectors * 588))s sine 220 sine 277 vol 0.3
+  samples=$((tracks * sectors * 588))
+  sox -R -D -r 44100 -c 2 -n -r 44100 -b 16 -c 2 "$work/disc.wav" \
+    synth ${samples}s pinknoise synth ${samples}s sine mix 220 vol 0.3
   flac -s -5 --delete-input-file "$work/disc.wav"
 fi
 {

@@ -42,9 +42,8 @@ void AppendTrack(std::string& out, const CheckedTrack& t) {
                                                : Tr("VerifyLog", "（相同）")));
     out += Line("  AccurateRip v1", Hex8(t.sums.accurateRipV1));
     out += Line("  AccurateRip v2", Hex8(t.sums.accurateRipV2));
-    out += Line("  AccurateRip", t.accurateRip.verdict.result == ArResult::kLookupFailed
-                                     ? ArVerdictLogText(t.accurateRip.verdict)
-                                     : CheckedTrackText(t.accurateRip));
+    // A failed lookup's cause is said once, above the tracks.
+    out += Line("  AccurateRip", CheckedTrackText(t.accurateRip));
 }
 
 }  // namespace
