@@ -6,7 +6,7 @@
 #   BUILD_DIR  the built tree (default: build)
 #   WORK_DIR   keeps the image there for another run (default: a temporary folder, removed)
 #   RUNS       runs of each, alternating; medians are reported (default 3)
-# Prints "RESULT verify_s", "RESULT flac_test_s", "RESULT ratio" (median of the paired ratios)
+# Prints "RESULT verify_s", "RESULT verify_no_offset_search_s", "RESULT flac_test_s", "RESULT ratio" (median of the paired ratios)
 # and "RESULT verify_peak_kb". Targets: ratio <= 1.2, peak under 64 MB.
 set -euo pipefail
 
@@ -68,20 +68,23 @@ run() {
   peak=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/$name.time")
 }
 
-verify_walls=(); flac_walls=(); ratios=(); peaks=()
+verify_walls=(); plain_walls=(); flac_walls=(); ratios=(); peaks=()
 for ((r = 1; r <= runs; r++)); do
   rm -f "$work"/disc.verify*.log
-  run verify "$cli" verify "$work/disc.cue"
+  run verify env LC_ALL=en_US.UTF-8 "$cli" verify "$work/disc.cue"
   v=$wall; peaks+=("$peak")
+  run plain env LC_ALL=en_US.UTF-8 "$cli" verify --no-offset-search "$work/disc.cue"
+  p=$wall
   run flac flac -s -t "$work/disc.flac"
   f=$wall
-  verify_walls+=("$v"); flac_walls+=("$f")
+  verify_walls+=("$v"); plain_walls+=("$p"); flac_walls+=("$f")
   ratios+=("$(python3 -c "print(f'{$v / $f:.3f}')")")
-  echo "run $r: verify ${v}s (peak ${peaks[-1]} kB), flac -t ${f}s, ratio ${ratios[-1]}"
+  echo "run $r: verify ${v}s (peak ${peaks[-1]} kB), without the offset search ${p}s, flac -t ${f}s, ratio ${ratios[-1]}"
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 grep -q 'not in database' "$work/verify.out" || { echo "existing.sh: unexpected output:" >&2; cat "$work/verify.out" >&2; exit 1; }
 echo "RESULT verify_s $(median "${verify_walls[@]}")"
+echo "RESULT verify_no_offset_search_s $(median "${plain_walls[@]}")"
 echo "RESULT flac_test_s $(median "${flac_walls[@]}")"
 echo "RESULT ratio $(median "${ratios[@]}")"
 echo "RESULT verify_peak_kb $(median "${peaks[@]}")"

@@ -96,6 +96,13 @@ std::string LossyText(const std::string& file, const std::string& format) {
         {file, format});
 }
 
+// Why the rip's sheet could not be opened; a lossy file is refused for what it is here.
+std::string NotOpenedText(const DiscProblem& problem) {
+    return problem.kind == DiscProblemKind::kDataFileLossy
+               ? LossyText(problem.file, problem.other)
+               : DiscProblemText(problem, RunLanguage());
+}
+
 // A lossy file among `files`, named with its format, or "".
 std::string LossyFileIn(const std::vector<fs::path>& files) {
     for (const fs::path& file : files) {
@@ -175,9 +182,7 @@ std::unique_ptr<ExistingRip> ExistingRip::Open(const std::string& path, std::str
         DiscProblem problem;
         rip->source_ = OpenImageSource(sheet, &problem);
         if (!rip->source_) {
-            *why = problem.kind == DiscProblemKind::kDataFileLossy
-                       ? LossyText(problem.file, problem.other)
-                       : DiscProblemText(problem, RunLanguage());
+            *why = NotOpenedText(problem);
             return nullptr;
         }
         rip->toc_ = TocOf(*rip->source_);
@@ -222,7 +227,7 @@ std::unique_ptr<ExistingRip> ExistingRip::Open(const std::string& path, std::str
             if (!linkError)
                 problem.file = target.string();
         }
-        *why = DiscProblemText(problem, RunLanguage());
+        *why = NotOpenedText(problem);
         return nullptr;
     }
     rip->toc_ = TocOf(*rip->source_);

@@ -20,9 +20,10 @@
 //
 // v2 adds the high halves of the products, which is not linear in the samples: it is taken at
 // offset 0 only, exactly, by TrackChecksummer. Rips read at another offset are found through the
-// v1 sums, which the database keeps for the pressings submitted before v2 existed and which every
-// offset-finding tool relies on; a track whose only entries at another offset are v2 sums is
-// therefore not found at that offset (see MatchTrackOffsets).
+// v1 sums, which the database keeps beside the v2 ones (every rip submitted before v2 existed
+// gave v1); a track whose only entries at another offset are v2 sums is therefore not found at
+// that offset (see MatchTrackOffsets). Computing v2 there too would need the samples again, or a
+// second accumulator per candidate offset started before the candidates are known.
 //
 // One instance per pass; not shared between threads.
 #pragma once
