@@ -40,11 +40,12 @@ const CliCommand kCommands[] = {
     {"verify-log", "FILE", QT_TRANSLATE_NOOP("main", "检查抓轨日志自写入以来是否未被改动"),
      CmdVerifyLog},
     {"verify", "PATH [--json] [--no-offset-search] [--log FILE]",
-     QT_TRANSLATE_NOOP("main",
-                       "与 AccurateRip 核对已有的抓轨：CUE 表（映像或音轨文件）、含一个 CUE 表的"
-                       "文件夹、内嵌 CUE 表的 FLAC 文件，或无损音轨文件的文件夹；显示每个音轨的 "
-                       "CRC 和结果，并在 ±2940 个采样内搜索读取偏移（--no-offset-search 只核对偏移 "
-                       "0）；把 NAME.verify.log 写在抓轨旁边，文件夹不可写时只写到 --log 指定的文件"),
+     QT_TRANSLATE_NOOP(
+         "main",
+         "与 AccurateRip 核对已有的抓轨：CUE 表（映像或音轨文件）、含一个 CUE 表的"
+         "文件夹、内嵌 CUE 表的 FLAC 文件，或无损音轨文件的文件夹；显示每个音轨的 "
+         "CRC 和结果，并在 ±2940 个采样内搜索读取偏移（--no-offset-search 只核对偏移 "
+         "0）；把 NAME.verify.log 写在抓轨旁边，文件夹不可写时只写到 --log 指定的文件"),
      CmdVerify},
 };
 
