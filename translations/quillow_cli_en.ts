@@ -363,6 +363,10 @@
         <translation>quillow-cli: %s (write it elsewhere with --log FILE)
 </translation>
     </message>
+    <message>
+        <source>正在读取 %d%%</source>
+        <translation>reading %d%%</translation>
+    </message>
 </context>
 <context>
     <name>CmdVerifyLog</name>
@@ -534,7 +538,7 @@ Run `quillow-cli COMMAND --help` for a command&apos;s options.
     </message>
     <message>
         <source>与 AccurateRip 核对已有的抓轨：CUE 表（映像或音轨文件）、含一个 CUE 表的文件夹、内嵌 CUE 表的 FLAC 文件，或无损音轨文件的文件夹；显示每个音轨的 CRC 和结果，并在 ±2940 个采样内搜索读取偏移（--no-offset-search 只核对偏移 0）；把 NAME.verify.log 写在抓轨旁边，文件夹不可写时只写到 --log 指定的文件</source>
-        <translation>check an existing rip against AccurateRip: a cue sheet (an image or track files), a folder holding one cue sheet, a FLAC file with an embedded cue sheet, or a folder of lossless track files; shows each track's CRC and result, searching read offsets within ±2940 samples (--no-offset-search checks offset 0 only); writes NAME.verify.log beside the rip, or only to the file --log names when the folder is not writable</translation>
+        <translation>check an existing rip against AccurateRip: a cue sheet (an image or track files), a folder holding one cue sheet, a FLAC file with an embedded cue sheet, or a folder of lossless track files; shows each track&apos;s CRC and result, searching read offsets within ±2940 samples (--no-offset-search checks offset 0 only); writes NAME.verify.log beside the rip, or only to the file --log names when the folder is not writable</translation>
     </message>
 </context>
 </TS>

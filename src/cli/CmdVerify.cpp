@@ -5,6 +5,8 @@
 // Exit 0 when no track is found wrong, 3 when a track is not accurate at any offset, 1 when the
 // check could not run (the rip cannot be read, the lookup failed), 2 for a usage error;
 // Ctrl+C stops the read (128 + the signal).
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -66,7 +68,24 @@ std::string Hex8(uint32_t value) {
     return text;
 }
 
+// Whether a progress line stands at the cursor, to be cleared before the next line.
+bool g_progressShown = false;
+
+void ClearProgress() {
+    if (g_progressShown)
+        std::printf("\r\033[K");
+    g_progressShown = false;
+}
+
+void PrintProgress(int percent) {
+    ClearProgress();
+    std::printf(Tr("CmdVerify", "正在读取 %d%%").c_str(), percent);
+    std::fflush(stdout);
+    g_progressShown = true;
+}
+
 void PrintTrack(const CheckedTrack& t) {
+    ClearProgress();
     std::printf("%3d  crc %s  AccurateRip: %s", t.number, Hex8(t.sums.crc32).c_str(),
                 EscapeForTerminal(CheckedTrackText(t.accurateRip)).c_str());
     if (t.CrcDiffersFromLog())
@@ -165,14 +184,19 @@ int CmdVerify(int argc, char** argv) {
             std::printf("%s\n", EscapeForTerminal(check.Rip().TocNote()).c_str());
         std::fflush(stdout);
         check.onTrack = PrintTrack;
+        if (::isatty(STDOUT_FILENO))
+            check.onProgress = PrintProgress;
     }
 
     switch (check.Run(StopSignals::Flag())) {
         case CheckRun::kFinished:
+            ClearProgress();
             break;
         case CheckRun::kCancelled:
+            ClearProgress();
             return 128 + signals.Signal();
         case CheckRun::kReadFailed:
+            ClearProgress();
             return Fail(check.ReadFailure());
     }
     const VerifyLogResult log = WriteVerifyLog(check, options.log);

@@ -66,7 +66,9 @@ CheckRun ExistingRipCheck::Run(const std::atomic<bool>& cancel) {
         }
         sums.Add(block.data(), static_cast<size_t>(count) * kSamplesPerSector);
         lba += static_cast<uint32_t>(count);
-        percent_.store(static_cast<int>(uint64_t{lba - first} * 100 / (end - first)));
+        const int percent = static_cast<int>(uint64_t{lba - first} * 100 / (end - first));
+        if (percent_.exchange(percent) != percent && onProgress)
+            onProgress(percent);
         FinishTracks(sums, answer);
     }
     sums.Finish();

@@ -76,6 +76,8 @@ public:
 
     // Called on Run()'s thread with each track's result as soon as it is final.
     std::function<void(const CheckedTrack&)> onTrack;
+    // Called on Run()'s thread whenever Percent() has grown.
+    std::function<void(int percent)> onProgress;
 
     // See the steps above. Runs once.
     CheckRun Run(const std::atomic<bool>& cancel);

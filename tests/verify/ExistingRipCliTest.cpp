@@ -265,6 +265,16 @@ TEST_F(ExistingRipCliTest, RipsOfOtherToolsAreAccurate) {
               std::string::npos)
         << plain.out;
     EXPECT_EQ(RunCli({"verify-log", wavImage + "/disc.verify.log"}, home.Path()).status, 0);
+
+    // On a terminal a progress line is drawn while the audio is read, and cleared before each
+    // track's line.
+    const CliResult terminal =
+        RunCliInTerminal({"verify", wavImage, "--log", File("t.log")}, home.Path());
+    EXPECT_EQ(terminal.status, 0) << terminal.out;
+    EXPECT_TRUE(std::regex_search(terminal.out, std::regex("reading [0-9]+%\r\x1b\\[K  1  crc ")))
+        << terminal.out;
+    EXPECT_NE(terminal.out.find("reading 100%\r\x1b[K  3  crc "), std::string::npos)
+        << terminal.out;
 }
 
 // A rip whose audio lies K samples later (or earlier) than its sheet says is found at offset K
