@@ -103,17 +103,19 @@ std::string NotOpenedText(const DiscProblem& problem) {
                : DiscProblemText(problem, RunLanguage());
 }
 
-// A lossy file among `files`, named with its format, or "".
-std::string LossyFileIn(const std::vector<fs::path>& files) {
+// Moves the lossy files out of `files`; the first one's refusal in `*lossy` ("" when none).
+void LeaveOutLossy(std::vector<fs::path>& files, std::string* lossy) {
+    std::vector<fs::path> kept;
     for (const fs::path& file : files) {
         OpenedFile opened = OpenRegularFile(file.string());
-        if (!opened)
-            continue;  // opening it through the sheet says why
-        const DataFileFormat format = SniffDataFile(opened.fd.Get());
-        if (IsLossyFormat(format))
-            return LossyText(file.string(), DataFileFormatName(format));
+        const DataFileFormat format =
+            opened ? SniffDataFile(opened.fd.Get()) : DataFileFormat::kRaw;  // opening says why
+        if (!IsLossyFormat(format))
+            kept.push_back(file);
+        else if (lossy->empty())
+            *lossy = LossyText(file.string(), DataFileFormatName(format));
     }
-    return "";
+    files = std::move(kept);
 }
 
 // The track files in the order the rip log gives them, when it names every one of them.
@@ -143,109 +145,113 @@ ExistingRip::~ExistingRip() {
 std::unique_ptr<ExistingRip> ExistingRip::Open(const std::string& path, std::string* why) {
     std::unique_ptr<ExistingRip> rip(new ExistingRip);
     std::error_code ec;
-    const bool folder = fs::is_directory(path, ec);
-    std::string sheet;
-    std::vector<fs::path> trackFiles;
-    if (folder) {
-        rip->folder_ = fs::absolute(path, ec).lexically_normal().string();
-        if (rip->folder_.size() > 1 && rip->folder_.back() == '/')
-            rip->folder_.pop_back();
-        rip->name_ = fs::path(rip->folder_).filename().string();
-        if (!CueSheetsIn(path).empty()) {
-            if (!ImageForPath(path, &sheet, why))
-                return nullptr;
-        } else {
-            trackFiles = FilesIn(path, [](const fs::path& p) {
-                return HasExtension(p, std::begin(kTrackExtensions), std::end(kTrackExtensions));
-            });
-            if (trackFiles.empty()) {
-                *why = FillArgs(Tr("ExistingRip", "文件夹 %1 中既没有 CUE 表，也没有音轨文件"),
-                                {path});
-                return nullptr;
-            }
-            if (const std::string lossy = LossyFileIn(trackFiles); !lossy.empty()) {
-                *why = lossy;
-                return nullptr;
-            }
-        }
-    } else {
-        sheet = path;
-    }
-    if (!sheet.empty()) {  // a folder stands for its sheet: the log is named after the sheet
-        const fs::path absolute = fs::absolute(sheet, ec);
-        rip->folder_ = absolute.parent_path().string();
-        rip->name_ = absolute.stem().string();
-    }
-    FindRipLog(rip->folder_, &rip->ripLogPath_, &rip->ripLog_);
-
-    if (!sheet.empty()) {
-        DiscProblem problem;
-        rip->source_ = OpenImageSource(sheet, &problem);
-        if (!rip->source_) {
-            *why = NotOpenedText(problem);
+    std::string sheet = path;
+    if (fs::is_directory(path, ec)) {
+        if (CueSheetsIn(path).empty())
+            return rip->OpenTrackFiles(path, why) ? std::move(rip) : nullptr;
+        if (!ImageForPath(path, &sheet, why))
             return nullptr;
-        }
-        rip->toc_ = TocOf(*rip->source_);
-        rip->tocSource_ = RipTocSource::kCueSheet;
-        return rip;
     }
+    return rip->OpenSheet(sheet, why) ? std::move(rip) : nullptr;
+}
 
-    // No sheet: one is made in a folder of our own, over links to the files.
-    if (rip->ripLog_)
-        trackFiles = InLogOrder(trackFiles, *rip->ripLog_);
+bool ExistingRip::OpenSheet(const std::string& sheet, std::string* why) {
+    // A folder stands for its sheet: the log is named after the sheet.
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(sheet, ec);
+    folder_ = absolute.parent_path().string();
+    name_ = absolute.stem().string();
+    FindRipLog(folder_, &ripLogPath_, &ripLog_);
+    DiscProblem problem;
+    source_ = OpenImageSource(sheet, &problem);
+    if (!source_) {
+        *why = NotOpenedText(problem);
+        return false;
+    }
+    toc_ = TocOf(*source_);
+    tocSource_ = RipTocSource::kCueSheet;
+    return true;
+}
+
+bool ExistingRip::OpenTrackFiles(const std::string& folder, std::string* why) {
+    std::error_code ec;
+    folder_ = fs::absolute(folder, ec).lexically_normal().string();
+    if (folder_.size() > 1 && folder_.back() == '/')
+        folder_.pop_back();
+    name_ = fs::path(folder_).filename().string();
+    std::vector<fs::path> files = FilesIn(folder, [](const fs::path& p) {
+        return HasExtension(p, std::begin(kTrackExtensions), std::end(kTrackExtensions));
+    });
+    // Lossless tracks kept beside lossy copies are checked; lossy ones alone are refused.
+    std::string lossy;
+    LeaveOutLossy(files, &lossy);
+    if (files.empty()) {
+        *why = !lossy.empty()
+                   ? lossy
+                   : FillArgs(Tr("ExistingRip", "文件夹 %1 中既没有 CUE 表，也没有音轨文件"),
+                              {folder});
+        return false;
+    }
+    FindRipLog(folder_, &ripLogPath_, &ripLog_);
+    if (ripLog_)
+        files = InLogOrder(files, *ripLog_);
+    if (!OpenThroughMadeSheet(files, why))
+        return false;
+    toc_ = TocOf(*source_);
+    tocSource_ = RipTocSource::kFileLengths;
+    if (ripLog_ && !ripLog_->toc.tracks.empty() &&
+        AudioLengths(ripLog_->toc) == AudioLengths(toc_)) {
+        toc_ = ripLog_->toc;
+        tocSource_ = RipTocSource::kRipLog;
+        tocNote_ =
+            FillArgs(Tr("ExistingRip", "没有 CUE 表：目录取自抓轨日志 %1，音轨文件的长度与它相符"),
+                     {ripLogPath_});
+    } else {
+        tocNote_ = Tr("ExistingRip",
+                      "没有 CUE 表：目录由音轨文件的长度得出，每个文件一首音轨，按文件名排序；假定"
+                      "没有前间隙（音轨间的间隙算在前一首音轨的末尾），第一首音轨从光盘开头开始");
+    }
+    return true;
+}
+
+bool ExistingRip::OpenThroughMadeSheet(const std::vector<fs::path>& files, std::string* why) {
+    std::error_code ec;
     std::string pattern = (fs::temp_directory_path(ec) / "quillow-verify-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         *why = FillArgs(Tr("ExistingRip", "无法创建临时文件夹 %1：%2"),
                         {pattern, SystemErrorText(errno)});
-        return nullptr;
+        return false;
     }
-    rip->tempFolder_ = pattern;
+    tempFolder_ = pattern;
     std::string cue;
-    for (size_t i = 0; i < trackFiles.size(); ++i) {
+    for (size_t i = 0; i < files.size(); ++i) {
         char number[24];
         std::snprintf(number, sizeof number, "%02zu", i + 1);
-        const std::string link = number + trackFiles[i].extension().string();
-        fs::create_symlink(fs::absolute(trackFiles[i], ec), rip->tempFolder_ / link, ec);
+        const std::string link = number + files[i].extension().string();
+        fs::create_symlink(fs::absolute(files[i], ec), tempFolder_ / link, ec);
         if (ec) {
             *why = FillArgs(Tr("ExistingRip", "无法创建临时文件 %1：%2"),
-                            {(rip->tempFolder_ / link).string(), ec.message()});
-            return nullptr;
+                            {(tempFolder_ / link).string(), ec.message()});
+            return false;
         }
         cue += "FILE \"" + link + "\" WAVE\n  TRACK " + number + " AUDIO\n    INDEX 01 00:00:00\n";
     }
-    const fs::path cuePath = rip->tempFolder_ / "tracks.cue";
+    const fs::path cuePath = tempFolder_ / "tracks.cue";
     std::ofstream(cuePath) << cue;
     DiscProblem problem;
-    rip->source_ = OpenImageSource(cuePath.string(), &problem);
-    if (!rip->source_) {
-        // The problem names a link; the person knows the file it stands for.
-        if (!problem.file.empty()) {
-            const fs::path named(problem.file);
-            std::error_code linkError;
-            const fs::path target =
-                fs::read_symlink(rip->tempFolder_ / named.filename(), linkError);
-            if (!linkError)
-                problem.file = target.string();
-        }
-        *why = NotOpenedText(problem);
-        return nullptr;
+    source_ = OpenImageSource(cuePath.string(), &problem);
+    if (source_)
+        return true;
+    // The problem names a link; the person knows the file it stands for.
+    if (!problem.file.empty()) {
+        std::error_code linkError;
+        const fs::path target =
+            fs::read_symlink(tempFolder_ / fs::path(problem.file).filename(), linkError);
+        if (!linkError)
+            problem.file = target.string();
     }
-    rip->toc_ = TocOf(*rip->source_);
-    rip->tocSource_ = RipTocSource::kFileLengths;
-    if (rip->ripLog_ && !rip->ripLog_->toc.tracks.empty() &&
-        AudioLengths(rip->ripLog_->toc) == AudioLengths(rip->toc_)) {
-        rip->toc_ = rip->ripLog_->toc;
-        rip->tocSource_ = RipTocSource::kRipLog;
-        rip->tocNote_ =
-            FillArgs(Tr("ExistingRip", "没有 CUE 表：目录取自抓轨日志 %1，音轨文件的长度与它相符"),
-                     {rip->ripLogPath_});
-    } else {
-        rip->tocNote_ =
-            Tr("ExistingRip",
-               "没有 CUE 表：目录由音轨文件的长度得出，每个文件一首音轨，按文件名排序；假定"
-               "没有前间隙（音轨间的间隙算在前一首音轨的末尾），第一首音轨从光盘开头开始");
-    }
-    return rip;
+    *why = NotOpenedText(problem);
+    return false;
 }
 
 std::vector<RipAudioTrack> ExistingRip::AudioTracks() const {

@@ -63,6 +63,10 @@ public:
 
 private:
     ExistingRip() = default;
+    bool OpenSheet(const std::string& sheet, std::string* why);
+    bool OpenTrackFiles(const std::string& folder, std::string* why);
+    // Opens `files`, one track each, through a sheet made in tempFolder_.
+    bool OpenThroughMadeSheet(const std::vector<std::filesystem::path>& files, std::string* why);
 
     std::unique_ptr<ImageSource> source_;
     VerifyToc toc_;

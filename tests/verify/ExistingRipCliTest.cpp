@@ -373,7 +373,8 @@ TEST_F(ExistingRipCliTest, TrackFilesWithoutASheet) {
         << plain.out;
 }
 
-// Lossy files are refused, named, and the folder stays as it was.
+// Lossy files are refused, named, and the folder stays as it was; lossless ones beside them are
+// checked.
 TEST_F(ExistingRipCliTest, LossyTracksAreRefused) {
     ASSERT_FALSE(RunCommand("command -v lame").empty());
     const std::string folder = Folder("lossy");
@@ -388,6 +389,12 @@ TEST_F(ExistingRipCliTest, LossyTracksAreRefused) {
     EXPECT_EQ(files.status, 1);
     EXPECT_NE(files.err.find("01.mp3 is lossy audio (MP3)"), std::string::npos) << files.err;
     EXPECT_EQ(Listing(folder), (std::vector<std::string>{"01.mp3", "02.mp3", "03.mp3"}));
+
+    // Lossless tracks kept beside lossy copies are the ones checked.
+    WriteTracks(folder, ".flac");
+    const CliResult both = Verify({folder, "--json"});
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(Results(both.out), std::vector<std::string>(3, Result("accurate", 10, 0)));
 }
 
 // A database that cannot answer: every track "lookup failed", CRCs still given, exit 1.
