@@ -1,5 +1,6 @@
 #include "RipLogFacts.h"
 
+#include <charconv>
 #include <regex>
 #include <sstream>
 
@@ -28,6 +29,18 @@ bool LabelValue(const std::string& line, const char* label, std::string* value) 
     return true;
 }
 
+// The whole of `text` as a number in `base` that fits `T`; nothing otherwise (a log is text
+// anyone may have edited).
+template <typename T>
+std::optional<T> Number(const std::string& text, int base = 10) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value, base);
+    if (text.empty() || error != std::errc() || at != end)
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::optional<RipLogFacts> ReadRipLogFacts(const std::string& text) {
@@ -51,21 +64,26 @@ std::optional<RipLogFacts> ReadRipLogFacts(const std::string& text) {
     while (std::getline(in, line)) {
         std::string value;
         if (std::regex_match(line, m, row)) {
+            const auto number = Number<int>(m[1]);
+            const auto start = Number<uint32_t>(m[2]);
             const std::string kind = m[4];
-            facts.toc.tracks.push_back({std::stoi(m[1]), static_cast<uint32_t>(std::stoul(m[2])),
-                                        kind == "数据" || kind == Tr("RipLog", "数据")});
+            if (number && start)
+                facts.toc.tracks.push_back(
+                    {*number, *start, kind == "数据" || kind == Tr("RipLog", "数据")});
         } else if (LabelValue(line, "  导出区 (lead-out)", &value)) {
-            facts.toc.leadout = static_cast<uint32_t>(std::stoul("0" + value));
-            leadout = true;
-        } else if (StartsWithLabel(line, "音轨 ", trackLabel, &rest) && !rest.empty() &&
-                   rest.find_first_not_of("0123456789") == std::string::npos) {
-            current = &facts.tracks[std::stoi(rest)];
+            if (const auto sector = Number<uint32_t>(value)) {
+                facts.toc.leadout = *sector;
+                leadout = true;
+            }
+        } else if (StartsWithLabel(line, "音轨 ", trackLabel, &rest)) {
+            const auto number = Number<int>(rest);
+            current = number ? &facts.tracks[*number] : nullptr;
         } else if (current && LabelValue(line, "  文件", &value)) {
             if (value != "（无）" && value != Tr("RipLog", "（无）"))
                 current->fileName = value;
-        } else if (current && LabelValue(line, "  复制 CRC", &value) && value.size() == 8 &&
-                   value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
-            current->crc = static_cast<uint32_t>(std::stoul(value, nullptr, 16));
+        } else if (current && LabelValue(line, "  复制 CRC", &value)) {
+            if (value.size() == 8)
+                current->crc = Number<uint32_t>(value, 16);
         }
     }
     if (!leadout)
