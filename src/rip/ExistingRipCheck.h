@@ -30,6 +30,8 @@
 #include "HttpClient.h"
 #include "OffsetMatch.h"
 
+class DiscChecksummer;
+
 struct ExistingRipCheckSettings {
     HttpOptions http;               // the network settings a rip uses
     std::string accurateRipServer;  // "" is the database's own address
@@ -93,7 +95,7 @@ public:
     const std::string& ReadFailure() const { return readFailure_; }
 
 private:
-    void FinishTracks(const class DiscChecksummer& sums, const DiscAnswer& answer);
+    void FinishTracks(const DiscChecksummer& sums, const DiscAnswer& answer);
 
     std::unique_ptr<ExistingRip> rip_;
     ExistingRipCheckSettings settings_;
