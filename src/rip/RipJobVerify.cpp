@@ -13,6 +13,7 @@
 #include "CopyDlg.h"
 #include "EncodeTrace.h"
 #include "Encoder.h"
+#include "LocalTime.h"
 #include "MusicBrainzDiscId.h"
 #include "RipLog.h"
 #include "RipSink.h"
@@ -45,12 +46,7 @@ std::string EncoderSettingsText(const CEncoder& encoder) {
 }
 
 std::string ProgramDateTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    return LocalTimeText("%Y-%m-%d %H:%M:%S");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "IniFile.h"
+#include "LocalTime.h"
 #include "Paths.h"
 #include "SystemError.h"
 #include "Translate.h"
@@ -151,12 +152,7 @@ std::string DiscIdText(unsigned int discId) {
 }
 
 std::string LogDateTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[128];
-    std::strftime(text, sizeof text, "%A, %B %d, %Y %H:%M:%S", &local);
-    return text;
+    return LocalTimeText("%A, %B %d, %Y %H:%M:%S");
 }
 
 std::string LogDuration(long seconds) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "LocalTime.h"
 #include "PublishFile.h"
 #include "RipLog.h"
 #include "SystemError.h"
@@ -24,12 +25,7 @@ std::string Line(const std::string& label, const std::string& value) {
 }
 
 std::string Now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    return LocalTimeText("%Y-%m-%d %H:%M:%S");
 }
 
 void AppendTrack(std::string& out, const CheckedTrack& t) {
