@@ -28,6 +28,7 @@ packages=(
   libflac-dev flac  # FLAC encoder; the tests decode and list with flac and metaflac
   wavpack  # the disc image tests make WavPack data files with it
   sox  # the tests of checking existing rips make them with sox (and flac, lame)
+  libwavpack-dev  # decodes WavPack data files of disc images
   libopusenc-dev libopus-dev opus-tools  # Opus encoder; the tests decode with opusdec
   libebur128-dev  # ReplayGain
   libdiscid-dev nlohmann-json3-dev  # MusicBrainz disc id and its JSON answers

@@ -12,13 +12,14 @@ enum class DataFileFormat {
     // Decoded by libFLAC.
     kFlac,
     kOggFlac,
-    // Decoded by FFmpeg, with the demuxer the header names.
+    // Decoded by libwavpack.
     kWavPack,
+    // Decoded by FFmpeg, with the demuxer the header names.
     kMonkeysAudio,
     kTta,
     kMp4,  // ALAC is lossless, AAC is not: the codec decides
     kAsf,  // WMA Lossless is, the other WMA codecs are not
-    // Lossy, refused.
+    // Lossy, refused; but a hybrid WavPack file is lossless with its correction file beside it.
     kWavPackHybrid,
     kMp3,
     kOggVorbis,
@@ -34,5 +35,6 @@ DataFileFormat SniffDataFile(int fd);
 // The format's name as messages show it ("WAVE", "FLAC", "MP3", ...).
 const char* DataFileFormatName(DataFileFormat format);
 
-// True for formats refused whatever their sample format.
+// True for lossy formats, whatever their sample format (a hybrid WavPack file is lossless only
+// with its correction file, which the decoder looks for).
 bool IsLossyFormat(DataFileFormat format);

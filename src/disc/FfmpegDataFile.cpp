@@ -20,8 +20,6 @@ constexpr AVRational kCdTimeBase{1, 44100};
 
 const char* DemuxerName(DataFileFormat format) {
     switch (format) {
-        case DataFileFormat::kWavPack:
-            return "wv";
         case DataFileFormat::kMonkeysAudio:
             return "ape";
         case DataFileFormat::kTta:

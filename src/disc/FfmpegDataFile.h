@@ -1,5 +1,5 @@
-// The data of a disc image in a WavPack, Monkey's Audio, TTA, MP4 (ALAC) or ASF (WMA Lossless)
-// file, decoded by FFmpeg. The demuxer is the one the file's header names: FFmpeg never guesses
+// The data of a disc image in a Monkey's Audio, TTA, MP4 (ALAC) or ASF (WMA Lossless) file,
+// decoded by FFmpeg. The demuxer is the one the file's header names: FFmpeg never guesses
 // what a file is. Reads seek to the frame before the sector asked for and discard up to its
 // first sample.
 #pragma once

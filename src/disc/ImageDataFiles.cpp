@@ -7,6 +7,7 @@
 #include "FlacDataFile.h"
 #include "RawDataFile.h"
 #include "SndFileDataFile.h"
+#include "WavPackDataFile.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ std::unique_ptr<ImageDataFile> OpenDecoded(const std::string& path, OwnedFd fd,
         case F::kOggFlac:
             return FlacDataFile::Open(path, std::move(fd), format, problem);
         case F::kWavPack:
+        case F::kWavPackHybrid:
+            return WavPackDataFile::Open(path, std::move(fd), format, problem);
         case F::kMonkeysAudio:
         case F::kTta:
         case F::kMp4:

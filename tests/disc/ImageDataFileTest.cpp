@@ -211,6 +211,14 @@ INSTANTIATE_TEST_SUITE_P(
         Lossless{"x.wv", "wavpack",
                  [](const T& t) { return "wavpack -q -y " + t.Q("source.wav") + " -o "; }},
         Lossless{"ffmpeg.wv", "", [](const T& t) { return t.FromRaw("-c:a wavpack"); }},
+        // Hybrid, with the correction file (corrected.wvc) that makes it lossless beside it.
+        Lossless{"corrected.wv", "wavpack",
+                 [](const T& t) { return "wavpack -q -y -b320 -c " + t.Q("source.wav") + " -o "; }},
+        // Blocks of 7.5 sectors: reads start and end within blocks and across their bounds.
+        Lossless{"short-blocks.wv", "wavpack",
+                 [](const T& t) {
+                     return "wavpack -q -y --blocksize=4410 " + t.Q("source.wav") + " -o ";
+                 }},
         Lossless{"x.tta", "", [](const T& t) { return t.FromRaw("-c:a tta"); }},
         Lossless{"x.m4a", "", [](const T& t) { return t.FromRaw("-c:a alac"); }},
         Lossless{
@@ -274,6 +282,19 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"hybrid.wv", "wavpack",
                 [](const T& t) { return "wavpack -q -y -b320 " + t.Q("source.wav") + " -o "; },
                 DiscProblemKind::kDataFileLossy, "'hybrid.wv' is lossy WavPack (hybrid mode): "},
+        Refused{"24bit.wv", "wavpack",
+                [](const T& t) {
+                    return t.FromRaw("-c:a pcm_s24le") + t.Q("24.wav") + " && wavpack -q -y " +
+                           t.Q("24.wav") + " -o ";
+                },
+                DiscProblemKind::kDataFileNotCdAudio,
+                "'24bit.wv' is WavPack audio of 44100 Hz, 24-bit, 2 channels: "},
+        Refused{"broken.wv", "",
+                [](const T& t) {
+                    WriteWholeFile(t.Path("header"), "wvpk" + std::string(60, '\x01'));
+                    return "cp " + t.Q("header") + " ";
+                },
+                DiscProblemKind::kDataFileUndecodable, "'broken.wv' cannot be decoded as WavPack"},
         Refused{"gsm.wav", "", [](const T& t) { return t.FromRaw("-ac 1 -ar 8000 -c:a gsm_ms"); },
                 DiscProblemKind::kDataFileLossy, "'gsm.wav' is WAVE (GSM 6.10): "},
         Refused{"48k.wav", "", [](const T& t) { return t.FromRaw("-ar 48000"); },
@@ -389,8 +410,18 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const T& t) {
                      return "ffmpeg -v error -nostdin -y -f s16le -ar 44100 -ac 2 -i " +
                             t.Q("long.raw") + " -c:a wavpack ";
+                 }},
+        // wavpack's blocks carry a checksum of their own, FFmpeg's do not.
+        Seekable{"long.cli.wv",
+                 [](const T& t) {
+                     return "wavpack -q -y --raw-pcm=44100,16,2 " + t.Q("long.raw") + " -o ";
                  }}),
-    [](const auto& info) { return std::string(info.param.name).substr(5); });
+    [](const auto& info) {
+        std::string name = std::string(info.param.name).substr(5);
+        for (char& c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 // A damaged frame is a bad read of the sectors it holds, never a failure of the whole file:
 // the sectors before it come back, and a read after it works.
@@ -402,8 +433,8 @@ TEST_P(SeekingDataFile, DamagedFrameIsABadReadOfItsSectors) {
     const std::string path = Path(GetParam().name);
     ASSERT_TRUE(RunQuietly(GetParam().command(*this) + ShellQuoted(path)));
     std::string bytes = ReadWholeFile(path);
-    // FFmpeg's WavPack demuxer finds no way past a damaged block header, so the damage lies
-    // within a block's audio there; libFLAC finds the next frame after any damage.
+    // The damage lies within a WavPack block's audio, past its header; libFLAC finds the next
+    // frame after any damage.
     const size_t block = bytes.find("wvpk", bytes.size() / 2);
     const size_t damage = block == std::string::npos ? bytes.size() / 2 : block + 64;
     for (size_t i = damage; i < damage + 1024; ++i)
@@ -422,6 +453,48 @@ TEST_P(SeekingDataFile, DamagedFrameIsABadReadOfItsSectors) {
 
     ASSERT_EQ(data->ReadSectors(kLongSectors - 2, 2, reinterpret_cast<uint8_t*>(buffer.data())), 2);
     EXPECT_TRUE(buffer.substr(0, 2 * kSectorBytes) == SectorsOf(pcm, kLongSectors - 2, 2));
+}
+
+// Every sector alone, from the last to the first: each read seeks back into a block of 7.5
+// sectors, to its first frame, its middle or its last frames, and gives exactly those samples.
+TEST_F(ImageDataFileTest, WavPackSeeksToTheFrameAsked) {
+    if (!HaveTool("wavpack"))
+        GTEST_SKIP() << "wavpack is not installed";
+    const std::string path = Path("blocks.wv");
+    ASSERT_TRUE(RunQuietly("wavpack -q -y --blocksize=4410 " + Q("source.wav") + " -o " +
+                           ShellQuoted(path)));
+    DiscProblem problem;
+    std::unique_ptr<ImageDataFile> data = OpenImageDataFile(path, &problem);
+    ASSERT_NE(data, nullptr) << English(problem);
+    std::string buffer(kSectorBytes, '\0');
+    for (uint64_t sector = kSectors; sector-- > 0;) {
+        ASSERT_EQ(data->ReadSectors(sector, 1, reinterpret_cast<uint8_t*>(buffer.data())), 1)
+            << "sector " << sector;
+        EXPECT_TRUE(buffer == SectorsOf(pcm_, sector, 1)) << "sector " << sector;
+    }
+}
+
+// A correction file that belongs to other audio never makes its samples ours: the blocks it
+// cannot correct are bad reads.
+TEST_F(ImageDataFileTest, WavPackWithAForeignCorrectionFileGivesNoWrongSamples) {
+    if (!HaveTool("wavpack"))
+        GTEST_SKIP() << "wavpack is not installed";
+    const std::string hybrid = "wavpack -q -y -b320 -c --raw-pcm=44100,16,2 ";
+    WriteWholeFile(Path("other.raw"), SawPcm(kFrames));
+    ASSERT_TRUE(RunQuietly(hybrid + Q("source.raw") + " -o " + Q("x.wv")));
+    ASSERT_TRUE(RunQuietly(hybrid + Q("other.raw") + " -o " + Q("other.wv")));
+    std::filesystem::copy_file(Path("other.wvc"), Path("x.wvc"),
+                               std::filesystem::copy_options::overwrite_existing);
+
+    DiscProblem problem;
+    std::unique_ptr<ImageDataFile> data = OpenImageDataFile(Path("x.wv"), &problem);
+    ASSERT_NE(data, nullptr) << English(problem);
+    std::string buffer(kSectors * kSectorBytes, '\0');
+    const long got = data->ReadSectors(0, static_cast<long>(kSectors),
+                                       reinterpret_cast<uint8_t*>(buffer.data()));
+    EXPECT_LT(got, static_cast<long>(kSectors));
+    EXPECT_TRUE(buffer.substr(0, static_cast<size_t>(std::max(got, 0L)) * kSectorBytes) ==
+                SectorsOf(pcm_, 0, static_cast<uint64_t>(std::max(got, 0L))));
 }
 
 class EmbeddedCueSheetTest : public ImageDataFileTest {
