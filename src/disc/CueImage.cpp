@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "CueDataFinder.h"
-#include "ImageDataFiles.h"
+#include "PooledDataFile.h"
 #include "TextEncoding.h"
 #include "TocCheck.h"
 
@@ -132,11 +132,12 @@ std::unique_ptr<CueImage> CueImage::OpenSheet(const std::string& cuePath, const 
 
     std::unique_ptr<CueImage> image(new CueImage);
     std::vector<uint64_t> lengths;
+    const auto pool = std::make_shared<DataFilePool>();
     for (const std::string& named : facts.files) {
         const std::string path = FindCueDataFile(cuePath, named, problem);
         if (path.empty())
             return nullptr;
-        std::unique_ptr<ImageDataFile> data = OpenImageDataFile(path, problem);
+        std::unique_ptr<ImageDataFile> data = PooledDataFile::Open(path, pool, problem);
         if (data == nullptr) {
             *problem = DataFileProblem(*problem);
             return nullptr;

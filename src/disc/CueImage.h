@@ -33,7 +33,8 @@ public:
 private:
     CueImage() = default;
 
-    std::vector<std::unique_ptr<ImageDataFile>> files_;  // as the sheet's FILE lines name them
+    // As the sheet's FILE lines name them, a few of them open at a time (PooledDataFile).
+    std::vector<std::unique_ptr<ImageDataFile>> files_;
     std::vector<CueSegment> segments_;
     std::vector<CdRipTocEntry> toc_;
     DiscExtras extras_;
