@@ -8,7 +8,8 @@
 //   - whole: open and read every sector in 588-sector chunks, as splitting the image does;
 //   - tool: the format's decoder (`flac -d`, `wvunpack`) on the whole file, to /dev/null.
 // Usage: data_file_bench [--dir DIR] [--runs N]
-// Prints "RESULT <format>_<what>_ms X" per measure and the ratios to the tool.
+// Prints "RESULT <format>_<what>_ms X (LOW to HIGH)" per measure, the ratios of the medians to
+// the tool, and the load average before and after.
 
 #include <sys/wait.h>
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -94,13 +96,27 @@ double Milliseconds(const std::function<bool()>& run) {
         .count();
 }
 
-double Median(int runs, const std::function<bool()>& run) {
+// The median, lowest and highest of a measure's runs.
+struct Runs {
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+
+Runs Measured(int runs, const std::function<bool()>& run) {
     run();  // warms the page cache
     std::vector<double> times;
     for (int i = 0; i < runs; ++i)
         times.push_back(Milliseconds(run));
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times[times.size() / 2], times.front(), times.back()};
+}
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 // Opens `path` and reads sectors first .. the end in chunks.
@@ -119,14 +135,18 @@ bool ReadFrom(const std::string& path, uint64_t first) {
 }
 
 void Measure(const std::string& name, const std::string& path, const std::string& tool, int runs) {
-    const double last = Median(runs, [&] { return ReadFrom(path, kSectors - kLastTrackSectors); });
-    const double whole = Median(runs, [&] { return ReadFrom(path, 0); });
-    const double decoder = Median(runs, [&] { return Shell(tool + " '" + path + "' >/dev/null"); });
-    std::printf("RESULT %s_last_track_ms %.1f\n", name.c_str(), last);
-    std::printf("RESULT %s_whole_ms %.1f\n", name.c_str(), whole);
-    std::printf("RESULT %s_tool_ms %.1f\n", name.c_str(), decoder);
-    std::printf("RESULT %s_last_track_ratio %.3f\n", name.c_str(), last / decoder);
-    std::printf("RESULT %s_whole_ratio %.3f\n", name.c_str(), whole / decoder);
+    const Runs last = Measured(runs, [&] { return ReadFrom(path, kSectors - kLastTrackSectors); });
+    const Runs whole = Measured(runs, [&] { return ReadFrom(path, 0); });
+    const Runs decoder = Measured(runs, [&] { return Shell(tool + " '" + path + "' >/dev/null"); });
+    const auto print = [&name](const char* what, const Runs& r) {
+        std::printf("RESULT %s_%s_ms %.1f (%.1f to %.1f)\n", name.c_str(), what, r.median, r.low,
+                    r.high);
+    };
+    print("last_track", last);
+    print("whole", whole);
+    print("tool", decoder);
+    std::printf("RESULT %s_last_track_ratio %.3f\n", name.c_str(), last.median / decoder.median);
+    std::printf("RESULT %s_whole_ratio %.3f\n", name.c_str(), whole.median / decoder.median);
 }
 
 }  // namespace
@@ -142,11 +162,13 @@ int main(int argc, char** argv) {
                      options.dir.c_str());
         return 1;
     }
+    std::printf("load average before: %s\n", LoadAverage().c_str());
     Measure("flac", options.dir + "/image.flac",
             "flac -s -d -c --force-raw-format "
             "--endian=little --sign=signed",
             options.runs);
     Measure("wavpack", options.dir + "/image.wv", "wvunpack -q -y --raw -o - 2>/dev/null",
             options.runs);
+    std::printf("load average after: %s\n", LoadAverage().c_str());
     return 0;
 }
