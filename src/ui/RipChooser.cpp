@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "CommandText.h"
+#include "SettingStore.h"
 
 std::string ChooseRip(QWidget* parent) {
     QFileDialog dialog(parent, FrameText(text::kVerifyRipName));
@@ -14,6 +15,9 @@ std::string ChooseRip(QWidget* parent) {
     // The folder button lives in Qt's own dialog; a desktop's dialog has no room for it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // Rips made here lie under the output folder.
+    if (const QFileInfo output(QString::fromStdString(Settings().outputDir)); output.isDir())
+        dialog.setDirectory(output.absoluteFilePath());
     dialog.setNameFilters(
         {QCoreApplication::translate("RipChooser", "CUE 表和 FLAC 文件 (*.cue *.flac)"),
          QCoreApplication::translate("RipChooser", "所有文件 (*)")});
