@@ -70,6 +70,8 @@ RipSummary SummarizeCheck(const ExistingRipCheck& check, CheckRun end, const Ver
         results.push_back(result);
     }
     RipSummary summary = SummarizeTracks(results, elapsedSeconds);
+    if (end == CheckRun::kReadFailed && summary.failed == 0)
+        summary.failed = 1;  // a rip with no audio track to read: the check failed all the same
     summary.of = SummaryOf::kCheck;
     summary.stopAsked = end == CheckRun::kCancelled;
     summary.folder = check.Rip().Folder();

@@ -297,6 +297,27 @@ TEST_F(VerifyWindowTest, ALookupThatGivesNothingIsSaidOnce) {
     }
 }
 
+// A FLAC image cut short: the tracks before the cut are checked, the read fails in the next one,
+// and the summary says so with the cause; no log is written.
+TEST_F(VerifyWindowTest, ARipCutShortEndsInAFailedCheck) {
+    ServeAnswer();
+    const std::string flac = folder + "/album.flac";
+    fs::resize_file(flac, fs::file_size(flac) * 6 / 10);
+    QPointer<CVerifyDialog> window = OpenWindow(folder + "/album.cue", nullptr);
+    ASSERT_TRUE(window);
+    window->Start();
+    ASSERT_TRUE(WaitFor([&] { return window.isNull() && !summary.isNull(); }));
+    EXPECT_EQ(summary->windowTitle(), "校验失败");
+    EXPECT_TRUE(summary->TracksText().contains("读取失败 1 首"))
+        << summary->TracksText().toStdString();
+    const QString details =
+        summary->findChild<QWidget*>("details")->property("plainText").toString();
+    EXPECT_TRUE(details.contains("无法读取这份抓轨")) << details.toStdString();
+    EXPECT_EQ(summary->LogText(), "校验没有做完，没有写校验日志");
+    EXPECT_FALSE(fs::exists(folder + "/album.verify.log"));
+    delete summary;
+}
+
 // The command is in the File menu with a shortcut and on the toolbar with a name; it opens what
 // the chooser gives (here a folder), does nothing when the chooser is cancelled, and says why a
 // path cannot be checked in the core's words, with no window opened.
