@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,7 +21,6 @@
 
 namespace {
 
-constexpr int kProgressMilliseconds = 200;
 constexpr int kShownRows = 10;  // more scroll
 
 QString CrcText(uint32_t crc) {
@@ -192,11 +190,11 @@ CVerifyDialog::CVerifyDialog(std::unique_ptr<ExistingRipCheck> check, QWidget* p
     layout->addLayout(buttonRow);
     setMinimumWidth(480);
 
-    timer_ = new QTimer(this);
-    timer_->setInterval(kProgressMilliseconds);
-    connect(timer_, &QTimer::timeout, this, &CVerifyDialog::UpdateProgress);
-
     // Posted from the worker; dropped if the window is gone (the worker is joined first).
+    check_->onProgress = [this](int percent) {
+        QMetaObject::invokeMethod(
+            this, [this, percent] { progress_->setValue(percent); }, Qt::QueuedConnection);
+    };
     check_->onTrack = [this](const CheckedTrack& track) {
         QMetaObject::invokeMethod(
             this, [this, track] { ShowTrack(track); }, Qt::QueuedConnection);
@@ -216,7 +214,6 @@ void CVerifyDialog::Start() {
     adjustSize();
     show();
     clock_.start();
-    timer_->start();
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -279,7 +276,6 @@ void CVerifyDialog::Finish(CheckRun end, const VerifyLogResult& log) {
     if (finishing_)
         return;
     finishing_ = true;
-    timer_->stop();
     if (worker_.joinable())
         worker_.join();  // it has posted its last word
     UpdateProgress();

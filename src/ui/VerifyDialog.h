@@ -22,7 +22,6 @@ class DialogProvider;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTimer;
 class QTreeWidget;
 
 // The command "校验已有抓轨...": asks for a cue sheet, a FLAC file or a folder, opens it (a rip
@@ -89,5 +88,4 @@ private:
     QTreeWidget* tracks_ = nullptr;
     QLabel* lookupFailure_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
-    QTimer* timer_ = nullptr;
 };
