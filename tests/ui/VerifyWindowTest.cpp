@@ -20,6 +20,7 @@
 #include "LoopbackHttpServer.h"
 #include "MainFrame.h"
 #include "PlainSums.h"
+#include "RipLog.h"
 #include "SettingStore.h"
 #include "Shell.h"
 #include "TempHome.h"
@@ -295,6 +296,47 @@ TEST_F(VerifyWindowTest, ALookupThatGivesNothingIsSaidOnce) {
         delete summary;
         fs::remove(folder + "/album.verify.log");
     }
+}
+
+// Quillow's rip log beside the rip: its column shows and says, per track, whether the CRC is the
+// one the log holds (track 3's is not); the summary's details say it too.
+TEST_F(VerifyWindowTest, TheRipLogColumnComparesEachCrc) {
+    ServeAnswer();
+    RipLogData data;
+    data.programVersion = "0.1.0";
+    data.date = "2026-12-15 16:30:49";
+    for (int t = 0; t < kTracks; ++t)
+        data.toc.tracks.push_back({t + 1, static_cast<uint32_t>(TrackStart(t)), false});
+    data.toc.leadout = static_cast<uint32_t>(TrackStart(kTracks));
+    for (int t = 0; t < kTracks; ++t) {
+        RipLogTrack track;
+        track.number = t + 1;
+        track.fileName = "album.flac";
+        track.checksums.crc32 = Crc(t).toUInt(nullptr, 16) ^ (t == 2 ? 1u : 0u);
+        track.status = "ok";
+        data.tracks.push_back(track);
+    }
+    WriteWholeFile(folder + "/Artist - Album.log", FormatRipLog(data));
+    const QString logged = QStringLiteral("%1")
+                               .arg(Crc(2).toUInt(nullptr, 16) ^ 1u, 8, 16, QLatin1Char('0'))
+                               .toUpper();
+
+    QPointer<CVerifyDialog> window = OpenWindow(folder + "/album.cue", nullptr);
+    ASSERT_TRUE(window);
+    std::vector<QString> column;
+    QObject::connect(window, &CVerifyDialog::checkEnded,
+                     [&] { column = Column(*window, CVerifyDialog::kRipLog); });
+    window->Start();
+    ASSERT_TRUE(WaitFor([&] { return window.isNull() && !summary.isNull(); }));
+    EXPECT_EQ(column,
+              (std::vector<QString>{"相同", "相同", "不同（日志中为 " + logged + "）", "相同"}));
+    const QString details =
+        summary->findChild<QWidget*>("details")->property("plainText").toString();
+    EXPECT_TRUE(details.contains("音轨 3：准确（偏移 6，可信度 3），CRC " + Crc(2) +
+                                 "，与抓轨日志不同（日志中为 " + logged + "）"))
+        << details.toStdString();
+    EXPECT_FALSE(details.contains("音轨 1：准确（可信度 12），CRC " + Crc(0) + "，与"));
+    delete summary;
 }
 
 // A FLAC image cut short: the tracks before the cut are checked, the read fails in the next one,
