@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -181,6 +182,9 @@ TEST_F(VerifyWindowTest, RowsFillAsTheResultsComeAndTheSummarySaysWhatCame) {
     QPointer<CVerifyDialog> window = OpenWindow(folder + "/album.cue", &gate);
     ASSERT_TRUE(window);
     EXPECT_EQ(Column(*window, CVerifyDialog::kNumber), (std::vector<QString>{"1", "2", "3", "4"}));
+    // No rip log beside this rip: no column for it.
+    EXPECT_TRUE(
+        window->findChild<QTreeWidget*>("verifyTracks")->isColumnHidden(CVerifyDialog::kRipLog));
     window->Start();
 
     const QString results[kTracks] = {"准确（可信度 12）", "准确（偏移 6，可信度 3）",
@@ -324,10 +328,15 @@ TEST_F(VerifyWindowTest, TheRipLogColumnComparesEachCrc) {
     QPointer<CVerifyDialog> window = OpenWindow(folder + "/album.cue", nullptr);
     ASSERT_TRUE(window);
     std::vector<QString> column;
-    QObject::connect(window, &CVerifyDialog::checkEnded,
-                     [&] { column = Column(*window, CVerifyDialog::kRipLog); });
+    bool columnShown = false;
+    QObject::connect(window, &CVerifyDialog::checkEnded, [&] {
+        column = Column(*window, CVerifyDialog::kRipLog);
+        columnShown = !window->findChild<QTreeWidget*>("verifyTracks")
+                           ->isColumnHidden(CVerifyDialog::kRipLog);
+    });
     window->Start();
     ASSERT_TRUE(WaitFor([&] { return window.isNull() && !summary.isNull(); }));
+    EXPECT_TRUE(columnShown);
     EXPECT_EQ(column,
               (std::vector<QString>{"相同", "相同", "不同（日志中为 " + logged + "）", "相同"}));
     const QString details =
