@@ -1020,6 +1020,58 @@ Use this read offset and save it in the settings?</translation>
         <source>抓取失败</source>
         <translation>Rip failed</translation>
     </message>
+    <message>
+        <source>校验已取消</source>
+        <translation>Verification Cancelled</translation>
+    </message>
+    <message>
+        <source>校验失败</source>
+        <translation>Verification Failed</translation>
+    </message>
+    <message>
+        <source>校验完成：有音轨不准确</source>
+        <translation>Verified: Tracks Not Accurate</translation>
+    </message>
+    <message>
+        <source>校验完成：未能查询 AccurateRip</source>
+        <translation>Verified: AccurateRip Not Reached</translation>
+    </message>
+    <message>
+        <source>校验完成：全部准确</source>
+        <translation>Verified: All Accurate</translation>
+    </message>
+    <message>
+        <source>校验完成</source>
+        <translation>Verification Finished</translation>
+    </message>
+    <message>
+        <source>已校验 %1 首，读取失败 %2 首，未校验 %3 首</source>
+        <translation>%1 verified, %2 could not be read, %3 not verified</translation>
+    </message>
+    <message>
+        <source>已校验 %1 首，未校验 %2 首</source>
+        <translation>%1 verified, %2 not verified</translation>
+    </message>
+    <message>
+        <source>已校验 %1 首</source>
+        <translation>%1 verified</translation>
+    </message>
+    <message>
+        <source>多数音轨的偏移：%1（%2 首准确，可信度 %3）</source>
+        <translation>Offset most tracks share: %1 (%2 accurate, confidence %3)</translation>
+    </message>
+    <message>
+        <source>校验日志：</source>
+        <translation>Verification log:</translation>
+    </message>
+    <message>
+        <source>AccurateRip：</source>
+        <translation>AccurateRip:</translation>
+    </message>
+    <message>
+        <source>详细信息</source>
+        <translation>Details</translation>
+    </message>
 </context>
 <context>
     <name>CServerEditDlg</name>
@@ -1148,6 +1200,61 @@ The HTTP protocol uses port 80.</translation>
     <message>
         <source>路径</source>
         <translation>Path</translation>
+    </message>
+</context>
+<context>
+    <name>CVerifyDialog</name>
+    <message>
+        <source>不同（日志中为 %1）</source>
+        <translation>differs (log: %1)</translation>
+    </message>
+    <message>
+        <source>相同</source>
+        <translation>same</translation>
+    </message>
+    <message>
+        <source>音轨 %1：%2，CRC %3</source>
+        <translation>Track %1: %2, CRC %3</translation>
+    </message>
+    <message>
+        <source>，与抓轨日志不同（日志中为 %1）</source>
+        <translation>, differs from the rip log (log: %1)</translation>
+    </message>
+    <message>
+        <source>校验没有做完，没有写校验日志</source>
+        <translation>The check did not finish: no verification log was written</translation>
+    </message>
+    <message>
+        <source>无法校验这份抓轨</source>
+        <translation>Cannot Verify This Rip</translation>
+    </message>
+    <message>
+        <source>正在校验：%1</source>
+        <translation>Verifying: %1</translation>
+    </message>
+    <message>
+        <source>校验进度</source>
+        <translation>Verification progress</translation>
+    </message>
+    <message>
+        <source>音轨</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>抓轨日志</source>
+        <translation>Rip log</translation>
+    </message>
+    <message>
+        <source>各音轨的校验结果</source>
+        <translation>Each track&apos;s result</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>正在取消...</source>
+        <translation>Cancelling...</translation>
     </message>
 </context>
 <context>
@@ -1489,6 +1596,20 @@ MusicBrainz</translation>
         <source>反转勾选(&amp;I)</source>
         <translation>&amp;Invert the ticks</translation>
     </message>
+    <message>
+        <source>用 AccurateRip 和 CRC 校验已有的抓轨：CUE 表、FLAC 文件或文件夹
+校验</source>
+        <translation>Check a rip that exists with AccurateRip and CRCs: a cue sheet, a FLAC file or a folder
+Verify</translation>
+    </message>
+    <message>
+        <source>校验已有抓轨(&amp;V)...</source>
+        <translation>&amp;Verify Existing Rip...</translation>
+    </message>
+    <message>
+        <source>校验已有抓轨</source>
+        <translation>Verify Existing Rip</translation>
+    </message>
 </context>
 <context>
     <name>CopyDialog</name>
@@ -1669,6 +1790,21 @@ What should happen to them?</translation>
     <message>
         <source>&lt;艺人&gt;-&lt;年份&gt;/&lt;专辑&gt;-&lt;标题&gt;</source>
         <translation>&lt;Artist&gt;-&lt;Year&gt;/&lt;Album&gt;-&lt;Title&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RipChooser</name>
+    <message>
+        <source>CUE 表和 FLAC 文件 (*.cue *.flac)</source>
+        <translation>Cue sheets and FLAC files (*.cue *.flac)</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>选择此文件夹</source>
+        <translation>Choose This Folder</translation>
     </message>
 </context>
 </TS>

@@ -41,6 +41,8 @@ constexpr int kUncheckAll = 32811;
 // Adds a .cue/.toc/.nrg disc image to the drive list and reads it.
 constexpr int kOpenDiscImage = 32812;
 constexpr int kMusicBrainzLookup = 32815;
+// Checks a rip that exists (cue sheet, FLAC file or folder) against AccurateRip.
+constexpr int kVerifyRip = 32820;
 constexpr int kEject = 1009;
 constexpr int kPlay = 1015;
 constexpr int kStop = 1016;

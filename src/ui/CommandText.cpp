@@ -28,6 +28,10 @@ const QHash<int, const char*>& Table() {
         {cmd::kMusicBrainzLookup,
          QT_TRANSLATE_NOOP("CommandText",
                            "从 MusicBrainz 获取专辑信息、发行版本和封面\nMusicBrainz")},
+        {cmd::kVerifyRip,
+         QT_TRANSLATE_NOOP(
+             "CommandText",
+             "用 AccurateRip 和 CRC 校验已有的抓轨：CUE 表、FLAC 文件或文件夹\n校验")},
         {cmd::kExportPlaylist,
          QT_TRANSLATE_NOOP("CommandText", "将音轨的目标文件导出为 M3U 和 PLS 播放列表\n播放列表")},
         {cmd::kHomePage, QT_TRANSLATE_NOOP("CommandText", "访问 Quillow 主页\n主页")},

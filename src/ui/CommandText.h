@@ -15,6 +15,9 @@ inline constexpr const char* kDidYouKnow = QT_TRANSLATE_NOOP("CommandText", "您
 inline constexpr const char* kNoTipsFile =
     QT_TRANSLATE_NOOP("CommandText", "在指定的目录不存在提示文件");
 inline constexpr const char* kTipsReadFailed = QT_TRANSLATE_NOOP("CommandText", "读取提示文件失败");
+// What the check of a rip that exists is called: its toolbar button's accessible name and the
+// title of its chooser.
+inline constexpr const char* kVerifyRipName = QT_TRANSLATE_NOOP("CommandText", "校验已有抓轨");
 inline constexpr int kPlaybackPaneBlanks = 48;  // initial width of the playback pane
 }  // namespace text
 

@@ -9,6 +9,7 @@
 #include "FolderBrowser.h"
 #include "MyPropertySheet.h"
 #include "NameFormatDlg.h"
+#include "RipChooser.h"
 
 bool DialogProvider::RunSettingsSheet(QWidget* parent, CurrentAlbum& album) {
     CMyPropertySheet sheet(album, parent);
@@ -49,6 +50,10 @@ std::string DialogProvider::ChooseDiscImage(QWidget* parent) {
                parent, QCoreApplication::translate("DialogProvider", "打开光盘映像"), QString(),
                QCoreApplication::translate("DialogProvider", "光盘映像 (*.cue *.toc *.nrg)"))
         .toStdString();
+}
+
+std::string DialogProvider::ChooseRipToVerify(QWidget* parent) {
+    return ChooseRip(parent);
 }
 
 std::optional<ExistingFiles> DialogProvider::ChooseExistingFiles(QWidget* parent, int count,

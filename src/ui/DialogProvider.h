@@ -1,7 +1,7 @@
 // The dialogs that the window's commands open to ask the person something: file and folder
-// choosers, the naming template, the settings sheet, the audio settings dialog and whether to
-// stop a running rip. The frame and
-// the view reach them only through this class, so tests can answer in their place.
+// choosers (a disc image, a rip to check), the naming template, the settings sheet, the audio
+// settings dialog and whether to stop a running rip. The frame and the view reach them only through
+// this class, so tests can answer in their place.
 #pragma once
 
 #include <optional>
@@ -28,6 +28,8 @@ public:
     virtual std::string ChoosePlaylistPath(QWidget* parent, const std::string& defaultName);
     // A disc image to open; "" when cancelled.
     virtual std::string ChooseDiscImage(QWidget* parent);
+    // A rip to check: a cue sheet, a FLAC file or a folder; "" when cancelled.
+    virtual std::string ChooseRipToVerify(QWidget* parent);
     // What to do with `count` files of a rip that exist already (`example` is one of them):
     // overwrite, skip or keep both; nothing when the rip is cancelled.
     virtual std::optional<ExistingFiles> ChooseExistingFiles(QWidget* parent, int count,

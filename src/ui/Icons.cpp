@@ -56,6 +56,7 @@ QIcon CommandIcon(int id) {
         {cmd::kPause, QStringLiteral("pause")},
         {cmd::kOpenDiscImage, QStringLiteral("open-image")},
         {cmd::kTipOfTheDay, QStringLiteral("tip")},
+        {cmd::kVerifyRip, QStringLiteral("verify")},
     };
     const auto it = files.find(id);
     if (it == files.end())

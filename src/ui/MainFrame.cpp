@@ -22,6 +22,7 @@
 #include "EncoderUi.h"
 #include "Icons.h"
 #include "Profile.h"
+#include "VerifyDialog.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ void CMainFrame::BuildActions() {
         {cmd::kMusicBrainzLookup,
          QT_TRANSLATE_NOOP("CommandText", "从 MusicBrainz 获取专辑信息..."),
          QKeySequence(Qt::CTRL | Qt::Key_M), false},
+        {cmd::kVerifyRip, QT_TRANSLATE_NOOP("CommandText", "校验已有抓轨(&V)..."),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), false},
         {cmd::kAudioSettings, QT_TRANSLATE_NOOP("CommandText", "音频设置..."),
          QKeySequence(Qt::CTRL | Qt::Key_U), false},
         {cmd::kSettings, QT_TRANSLATE_NOOP("CommandText", "常规设置...\tCtrl+T"),
@@ -168,7 +171,7 @@ void CMainFrame::BuildMenus() {
 
     QMenu* file = bar->addMenu(tr("文件(&F)"));
     for (int id : {cmd::kConvert, cmd::kExportPlaylist, cmd::kCddbLookup, cmd::kMusicBrainzLookup,
-                   cmd::kAudioSettings, cmd::kAntiCrackle, cmd::kSettings})
+                   cmd::kVerifyRip, cmd::kAudioSettings, cmd::kAntiCrackle, cmd::kSettings})
         add(file, id);
     file->addSeparator();
     add(file, cmd::kExit);
@@ -219,9 +222,13 @@ void CMainFrame::BuildToolBar() {
     toolBar_->setProperty("controlId", cmd::kMainToolBar);
     toolBar_->setIconSize(QSize(32, 32));
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (int id : {cmd::kRefresh, cmd::kConvert, cmd::kCddbLookup, cmd::kExportPlaylist,
-                   cmd::kAntiCrackle}) {
+    for (int id : {cmd::kRefresh, cmd::kConvert, cmd::kVerifyRip, cmd::kCddbLookup,
+                   cmd::kExportPlaylist, cmd::kAntiCrackle}) {
         toolBar_->addAction(Action(id));
+    }
+    if (QWidget* verify = toolBar_->widgetForAction(Action(cmd::kVerifyRip))) {
+        verify->setAccessibleName(FrameText(text::kVerifyRipName));
+        verify->setAccessibleDescription(CommandPrompt(cmd::kVerifyRip));
     }
     toolBar_->addSeparator();
     for (int id : {cmd::kAudioSettings, cmd::kSettings, cmd::kAbout, cmd::kHomePage})
@@ -368,6 +375,9 @@ bool CMainFrame::OnCommand(int id) {
         case cmd::kSettings:
             RunSettings();
             return true;
+        case cmd::kVerifyRip:
+            VerifyExistingRip(this, dialogs_);
+            return true;
         case cmd::kExit:
             close();
             return true;
@@ -385,6 +395,7 @@ bool CMainFrame::OnCommand(int id) {
 bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
     switch (id) {
         case cmd::kSettings:
+        case cmd::kVerifyRip:
         case cmd::kExit:
             return true;
         case cmd::kViewToolBar:

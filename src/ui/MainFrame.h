@@ -3,8 +3,8 @@
 // playback text, the date and the time) and the track list view in the middle.
 //
 // The frame owns one action per menu entry and button and routes each command along its chain of
-// targets (the view, the frame itself, the application); it handles the settings command, exit,
-// and the switches of the toolbar and the status bar itself. Its size and position come back in
+// targets (the view, the frame itself, the application); it handles the settings command, the
+// check of a rip that exists, exit, and the switches of the toolbar and the status bar itself. Its size and position come back in
 // the next run (the profile's [Window] section).
 #pragma once
 

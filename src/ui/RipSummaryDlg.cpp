@@ -48,6 +48,49 @@ QString EndTitle(RipEnd end) {
     return CRipSummaryDlg::tr("抓取完成");
 }
 
+// A check's title says how it ended and, when it went through, what the rip came to.
+QString CheckTitle(const RipSummary& s) {
+    switch (s.End()) {
+        case RipEnd::kStopped:
+            return CRipSummaryDlg::tr("校验已取消");
+        case RipEnd::kFailed:
+            return CRipSummaryDlg::tr("校验失败");
+        case RipEnd::kFinished:
+            break;
+    }
+    if (s.mismatch > 0)
+        return CRipSummaryDlg::tr("校验完成：有音轨不准确");
+    if (!s.accurateRipFailure.empty())
+        return CRipSummaryDlg::tr("校验完成：未能查询 AccurateRip");
+    if (s.ok > 0 && s.accurate == s.ok)
+        return CRipSummaryDlg::tr("校验完成：全部准确");
+    return CRipSummaryDlg::tr("校验完成");
+}
+
+QString CheckTracksText(const RipSummary& s) {
+    if (s.failed > 0)
+        return CRipSummaryDlg::tr("已校验 %1 首，读取失败 %2 首，未校验 %3 首")
+            .arg(s.ok)
+            .arg(s.failed)
+            .arg(s.notRipped);
+    if (s.notRipped > 0)
+        return CRipSummaryDlg::tr("已校验 %1 首，未校验 %2 首").arg(s.ok).arg(s.notRipped);
+    return CRipSummaryDlg::tr("已校验 %1 首").arg(s.ok);
+}
+
+QString RipTracksText(const RipSummary& s) {
+    return s.notRipped > 0
+               ? CRipSummaryDlg::tr("完成 %1 首，有损坏 %2 首，失败 %3 首，未抓取 %4 首")
+                     .arg(s.ok)
+                     .arg(s.damaged)
+                     .arg(s.failed)
+                     .arg(s.notRipped)
+               : CRipSummaryDlg::tr("完成 %1 首，有损坏 %2 首，失败 %3 首")
+                     .arg(s.ok)
+                     .arg(s.damaged)
+                     .arg(s.failed);
+}
+
 QString Duration(unsigned seconds) {
     if (seconds >= 3600)
         return QStringLiteral("%1:%2:%3")
@@ -142,19 +185,13 @@ RipSummary SummarizeJob(const CRipJob& job, unsigned elapsedSeconds) {
 CRipSummaryDlg::CRipSummaryDlg(RipSummary summary, QWidget* parent)
     : QDialog(parent), summary_(std::move(summary)) {
     setObjectName(QStringLiteral("ripSummaryDialog"));
-    setWindowTitle(EndTitle(summary_.End()));
+    const bool check = summary_.of == SummaryOf::kCheck;
+    setWindowTitle(check ? CheckTitle(summary_) : EndTitle(summary_.End()));
 
     const RipSummary& s = summary_;
     tracks_ = new QLabel(this);
     tracks_->setObjectName(QStringLiteral("tracks"));
-    tracks_->setText(
-        s.notRipped > 0
-            ? tr("完成 %1 首，有损坏 %2 首，失败 %3 首，未抓取 %4 首")
-                  .arg(s.ok)
-                  .arg(s.damaged)
-                  .arg(s.failed)
-                  .arg(s.notRipped)
-            : tr("完成 %1 首，有损坏 %2 首，失败 %3 首").arg(s.ok).arg(s.damaged).arg(s.failed));
+    tracks_->setText(check ? CheckTracksText(s) : RipTracksText(s));
 
     accurateRip_ = new QLabel(this);
     accurateRip_->setObjectName(QStringLiteral("accurateRip"));
@@ -173,6 +210,11 @@ CRipSummaryDlg::CRipSummaryDlg(RipSummary summary, QWidget* parent)
                     : QStringLiteral("%1–%2").arg(s.minConfidence).arg(s.maxConfidence);
             accurateRip += QLatin1Char('\n') + tr("准确音轨的可信度：%1").arg(confidence);
         }
+        if (s.sharedOffset)
+            accurateRip += QLatin1Char('\n') + tr("多数音轨的偏移：%1（%2 首准确，可信度 %3）")
+                                                   .arg(s.sharedOffset->offset)
+                                                   .arg(s.sharedOffset->tracks)
+                                                   .arg(s.sharedOffset->confidence);
     }
     // A failed lookup: its cause once, alone when no track has another result.
     if (!s.accurateRipFailure.empty()) {
@@ -197,13 +239,29 @@ CRipSummaryDlg::CRipSummaryDlg(RipSummary summary, QWidget* parent)
 
     auto* form = new QFormLayout;
     form->addRow(tr("音轨："), tracks_);
-    form->addRow(QStringLiteral("AccurateRip："), accurateRip_);
+    form->addRow(tr("AccurateRip："), accurateRip_);
     form->addRow(tr("用时："), time_);
     form->addRow(tr("文件夹："), folder);
+    if (check) {
+        // The log's path, shortened in its middle like the folder's; else why there is none.
+        if (!s.logPath.empty()) {
+            auto* path = new CElidedLabel(this);
+            path->setText(QString::fromStdString(s.logPath));
+            log_ = path;
+        } else {
+            auto* note = new QLabel(QString::fromStdString(s.logNote), this);
+            note->setTextFormat(Qt::PlainText);
+            note->setWordWrap(true);
+            log_ = note;
+        }
+        log_->setObjectName(QStringLiteral("log"));
+        form->addRow(tr("校验日志："), log_);
+    }
 
     details_ = new QPlainTextEdit(QString::fromStdString(s.details), this);
     details_->setObjectName(QStringLiteral("details"));
     details_->setReadOnly(true);
+    details_->setAccessibleName(tr("详细信息"));
     details_->setVisible(!s.details.empty());
 
     auto* buttons = new QDialogButtonBox(this);
@@ -241,4 +299,12 @@ QString CRipSummaryDlg::AccurateRipText() const {
 
 QString CRipSummaryDlg::TimeText() const {
     return time_->text();
+}
+
+QString CRipSummaryDlg::LogText() const {
+    if (auto* path = qobject_cast<CElidedLabel*>(log_))
+        return path->text();
+    if (auto* note = qobject_cast<QLabel*>(log_))
+        return note->text();
+    return {};
 }

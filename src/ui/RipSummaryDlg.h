@@ -1,7 +1,9 @@
 // The window that says a rip in the window has ended: how many tracks are ok, damaged or failed,
 // what AccurateRip said of them, how long the rip took and how fast it was (times real time),
 // and where the files and the log are, with "打开文件夹" and "查看日志" opening them through the
-// desktop (or showing their paths to copy when it cannot).
+// desktop (or showing their paths to copy when it cannot). A check of a rip that exists ends in
+// the same window: the tracks checked, the offset most of them share, and the verification log
+// or why there is none.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +13,7 @@
 
 #include "AccurateRipMatch.h"
 #include "CopyDlg.h"
+#include "OffsetMatch.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -27,7 +30,12 @@ struct RipTrackResult {
 // How a job ended, as the summary's title says it.
 enum class RipEnd { kFinished, kStopped, kFailed };
 
+// What the summary sums up: a rip of the disc, or a check of a rip that exists (where `ok`
+// counts the tracks checked and `failed` the one whose read failed).
+enum class SummaryOf { kRip, kCheck };
+
 struct RipSummary {
+    SummaryOf of = SummaryOf::kRip;
     int ok = 0;
     int damaged = 0;
     int failed = 0;
@@ -46,6 +54,8 @@ struct RipSummary {
     std::string logPath;             // the rip log, else the status log; "" when none
     std::string details;             // the damaged and failed tracks' reasons and each verdict
     std::string accurateRipFailure;  // why the lookup failed, one line; "" when it did not
+    std::optional<SharedOffset> sharedOffset;  // a check: the offset most accurate tracks share
+    std::string logNote;  // a check: why no verification log was written; "" when it was
 
     bool AccurateRipAsked() const { return accurate + notInDatabase + mismatch + lookupFailed > 0; }
     // Audio seconds per second taken; 0 when nothing was read or no time passed.
@@ -68,6 +78,7 @@ public:
     QString TracksText() const;
     QString AccurateRipText() const;
     QString TimeText() const;
+    QString LogText() const;
     QPushButton* OpenFolderButton() const { return openFolder_; }
     QPushButton* ViewLogButton() const { return viewLog_; }
 
@@ -78,6 +89,7 @@ private:
     QLabel* tracks_;
     QLabel* accurateRip_;
     QLabel* time_;
+    QWidget* log_ = nullptr;  // a check's verification log, or why there is none
     QPlainTextEdit* details_;
     QPushButton* openFolder_;
     QPushButton* viewLog_;

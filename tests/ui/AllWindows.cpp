@@ -20,8 +20,11 @@
 #include "ReplaceTitlesDlg.h"
 #include "ServerEditDlg.h"
 #include "SettingStore.h"
+#include "TestDisc.h"
 #include "TipDlg.h"
+#include "Translate.h"
 #include "UnopenedPathDlg.h"
+#include "VerifyDialog.h"
 #include "WaitFor.h"
 
 namespace {
@@ -87,4 +90,37 @@ void VisitAllWindows(CMainFrame& frame, CurrentAlbum& album, CdRipLibrary& cd,
     CUnopenedPathDlg unopened(homePath);
     unopened.setAttribute(Qt::WA_DeleteOnClose, false);
     Shown(unopened, QStringLiteral("unopened path"), visit);
+
+    // A check of a rip that exists, before its worker starts, and the summary of one that ended
+    // with every kind of result.
+    testdisc::Layout rip;
+    rip.trackSectors = {150, 150, 150};
+    const std::string ripBase = homePath.toStdString() + "/shown rip";
+    ASSERT_TRUE(testdisc::WriteTestDisc(ripBase, rip));
+    std::string why;
+    std::unique_ptr<ExistingRip> opened = ExistingRip::Open(ripBase + ".cue", &why);
+    ASSERT_NE(opened, nullptr) << why;
+    CVerifyDialog verify(
+        std::make_unique<ExistingRipCheck>(std::move(opened), ExistingRipCheckSettings{}), nullptr);
+    verify.setAttribute(Qt::WA_DeleteOnClose, false);
+    Shown(verify, QStringLiteral("verify"), visit);
+    RipSummary checked;
+    checked.of = SummaryOf::kCheck;
+    checked.ok = 9;
+    checked.notRipped = 3;
+    checked.cut = 3;
+    checked.stopAsked = true;
+    checked.accurate = 6;
+    checked.minConfidence = 3;
+    checked.maxConfidence = 120;
+    checked.mismatch = 2;
+    checked.notInDatabase = 1;
+    checked.sharedOffset = SharedOffset{-1176, 5, 3};
+    checked.elapsedSeconds = 95;
+    checked.audioSeconds = 2400;
+    checked.folder = homePath.toStdString();
+    checked.logNote = Tr("CVerifyDialog", "校验没有做完，没有写校验日志");
+    checked.details = "音轨 1：准确（偏移 -1176，可信度 3），CRC 0123ABCD\n";
+    CRipSummaryDlg summary(checked);
+    Shown(summary, QStringLiteral("check summary"), visit);
 }

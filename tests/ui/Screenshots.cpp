@@ -2,7 +2,9 @@
 // generated disc) wide and narrow and at 1024×600 and 1366×768, an open menu, the context menu, the
 // settings sheet and its open genre list, the tip of the day, the about box, the help window, the
 // question before found titles replace edited ones, the remote query running (cancellable) and
-// failed, a rip in progress, the question closing it asks, and the summary at its end. Run it on
+// failed, a rip in progress, the question closing it asks, and the summary at its end; the chooser
+// of a rip to check, the check of a rip half way (against a loopback AccurateRip answer) and its
+// summary. Run it on
 // a display, e.g. `tests/ui/screenshots.sh BUILD_DIR OUT_DIR`, which also runs it at scale 2 and
 // with a dark desktop palette (QUILLOW_SHOTS_DARK=1); it writes PNG files into OUT_DIR and touches
 // nothing outside a temporary home directory.
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -36,21 +39,26 @@
 #include "CommandIds.h"
 #include "CopyDialog.h"
 #include "DarkDesktop.h"
+#include "DbarBytes.h"
+#include "DialogProvider.h"
 #include "FaultyCdRipLibrary.h"
 #include "HelpWindow.h"
 #include "Language.h"
+#include "LoopbackHttpServer.h"
 #include "MainFrame.h"
 #include "MyPropertySheet.h"
 #include "MyQuillowApp.h"
 #include "MyQuillowDoc.h"
 #include "MyQuillowView.h"
 #include "Paths.h"
+#include "PlainSums.h"
 #include "RemoteQueryDlg.h"
 #include "ReplaceTitlesDlg.h"
 #include "RipSummaryDlg.h"
 #include "SettingStore.h"
 #include "TestDisc.h"
 #include "TipDlg.h"
+#include "VerifyDialog.h"
 
 namespace {
 
@@ -148,6 +156,114 @@ int RemoteQueryShots(QWidget& frame, DiscInfo& disc, const QString& out) {
     Settle(900);
     failures += !Save(failed.grab(), out, "remote-query-failed.png");
     failed.OkButton()->click();
+    return failures;
+}
+
+// The chooser of a rip to check, taken and cancelled once it shows.
+int RipChooserShot(QWidget& frame, const QString& out) {
+    int failures = 0;
+    bool seen = false;
+    QTimer::singleShot(600, &frame, [&] {
+        if (QWidget* chooser = QApplication::activeModalWidget()) {
+            seen = true;
+            failures += !Save(chooser->grab(), out, "verify-chooser.png");
+            chooser->close();
+        }
+    });
+    DialogProvider().ChooseRipToVerify(&frame);
+    if (!seen) {
+        std::printf("FAILED no chooser of a rip to check\n");
+        ++failures;
+    }
+    return failures;
+}
+
+// A check of a four-track rip held after its third track, then its summary. The loopback
+// database knows tracks 1 and 2 as they are, track 3 as a drive read it 6 samples earlier, and
+// track 4 not as this rip has it.
+int VerifyShots(QWidget& frame, const std::string& home, const QString& out) {
+    int failures = 0;
+    testdisc::Layout layout;
+    layout.trackSectors = {3000, 2400, 2700, 1800};
+    std::filesystem::create_directories(home + "/Old Rips/Album");
+    const std::string base = home + "/Old Rips/Album/Album";
+    if (!testdisc::WriteTestDisc(base, layout)) {
+        std::printf("FAILED no rip to check\n");
+        return 1;
+    }
+    const std::vector<int16_t> pcm = testdisc::ExpectedPcm(layout, 0, layout.LeadOut() - 1);
+    std::vector<int16_t> earlier(pcm.size(), 0);
+    std::copy(pcm.begin() + 12, pcm.end(), earlier.begin());
+    VerifyToc toc;
+    for (int t = 1; t <= layout.TrackCount(); ++t)
+        toc.tracks.push_back({t, layout.TrackStart(t), false});
+    toc.leadout = layout.LeadOut();
+    const AccurateRipIds ids = ComputeAccurateRipIds(toc);
+    const auto sums = [&](const std::vector<int16_t>& disc, int t) {
+        return verifytest::PlainAccurateRip(disc, layout.TrackStart(t),
+                                            layout.TrackStart(t + 1) - layout.TrackStart(t), t == 1,
+                                            t == layout.TrackCount());
+    };
+    nettest::LoopbackHttpServer server;
+    const std::string address = server.BaseUrl() + "/ar/";
+    server.On(DbarUrl(address, ids).substr(server.BaseUrl().size()),
+              nettest::Ok(verifytest::Chunk(ids, {{12, sums(pcm, 1).second},
+                                                  {11, sums(pcm, 2).second},
+                                                  {12, 0x11111111},
+                                                  {12, 0x22222222}}) +
+                          verifytest::Chunk(ids, {{4, sums(earlier, 1).first},
+                                                  {4, sums(earlier, 2).first},
+                                                  {4, sums(earlier, 3).first},
+                                                  {4, 0x33333333}})));
+    Settings().accurateRipServer = address;
+
+    std::string why;
+    std::unique_ptr<ExistingRip> rip = ExistingRip::Open(base + ".cue", &why);
+    if (!rip) {
+        std::printf("FAILED %s\n", why.c_str());
+        return 1;
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    int reached = 0;
+    bool go = false;
+    auto* dialog =
+        new CVerifyDialog(std::make_unique<ExistingRipCheck>(
+                              std::move(rip), ExistingRipCheckSettingsFrom(Settings(), true)),
+                          &frame);
+    dialog->SetTrackGate([&](const CheckedTrack& track) {
+        std::unique_lock<std::mutex> lock(mutex);
+        reached = track.number;
+        changed.notify_all();
+        if (track.number == 3)
+            changed.wait(lock, [&] { return go; });
+    });
+    CRipSummaryDlg* summary = nullptr;
+    QObject::connect(dialog, &CVerifyDialog::checkEnded, &frame,
+                     [&summary](CRipSummaryDlg* shown) { summary = shown; });
+    dialog->Start();
+    QElapsedTimer clock;
+    clock.start();
+    while (dialog->TrackCell(2, CVerifyDialog::kCrc).isEmpty() && clock.elapsed() < 60000)
+        Settle(20);
+    Settle();
+    failures += !Save(dialog->grab(), out, "verify.png");
+    failures += !Save(ScreenArea(QRect(0, 0, 920, 560)), out, "verify-screen.png");
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        go = true;
+        changed.notify_all();
+    }
+    while (!summary && clock.elapsed() < 60000)
+        Settle(20);
+    Settle();
+    if (summary) {
+        failures += !Save(summary->grab(), out, "verify-summary.png");
+        summary->close();
+    } else {
+        std::printf("FAILED no summary after the check\n");
+        ++failures;
+    }
     return failures;
 }
 
@@ -273,6 +389,9 @@ int main(int argc, char* argv[]) {
             Settle();
             failures += !Save(replace.grab(), out, "replace-titles.png");
         }
+
+        failures += RipChooserShot(frame, out);
+        failures += VerifyShots(frame, home, out);
 
         app.View()->setCurrentItem(app.View()->topLevelItem(0));
         frame.RunCommand(cmd::kPlay);

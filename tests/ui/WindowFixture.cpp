@@ -49,6 +49,11 @@ std::string ScriptedDialogs::ChooseDiscImage(QWidget*) {
     return discImage;
 }
 
+std::string ScriptedDialogs::ChooseRipToVerify(QWidget*) {
+    ++ripAsks;
+    return ripToVerify;
+}
+
 std::optional<ExistingFiles> ScriptedDialogs::ChooseExistingFiles(QWidget*, int count,
                                                                   const std::string&) {
     ++existingAsks;

@@ -36,6 +36,7 @@ public:
     bool EditNameFormat(QWidget*, std::string& format) override;
     std::string ChoosePlaylistPath(QWidget*, const std::string& defaultName) override;
     std::string ChooseDiscImage(QWidget*) override;
+    std::string ChooseRipToVerify(QWidget*) override;
     std::optional<ExistingFiles> ChooseExistingFiles(QWidget*, int count,
                                                      const std::string& example) override;
     bool ConfirmShortOfSpace(QWidget*, const std::string& text) override;
@@ -47,9 +48,11 @@ public:
     std::string nameFormat;  // "" = cancel
     std::string playlistPath;
     std::string discImage;
+    std::string ripToVerify;                      // "" = cancel
     std::optional<ExistingFiles> existingChoice;  // nothing = cancel
 
     int settingsRuns = 0;
+    int ripAsks = 0;
     int audioRuns = 0;
     std::string formatShown;  // the template the name format dialog opened with
     std::string playlistDefaultName;
