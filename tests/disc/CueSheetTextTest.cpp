@@ -81,6 +81,8 @@ TEST(CueSheetTextTest, EveryEncodingReadsAsUtf8) {
         {"GB18030", EncodedAs(utf8, "GB18030"), album, artist},
         {"Latin-1", EncodedAs(Sheet(latinAlbum, latinArtist, "Été"), "ISO-8859-1"), latinAlbum,
          latinArtist},
+        {"windows-1251", EncodedAs(Sheet("Группа крови", "Кино", "Закрой за мной дверь"), "CP1251"),
+         "Группа крови", "Кино"},
     };
     for (const Case& c : cases) {
         TempHome home;
