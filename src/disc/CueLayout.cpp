@@ -26,6 +26,8 @@ uint8_t FlagsOf(const CueSheetTrack& track) {
         flags |= TocFlags::kPreEmphasis;
     if (track.audio && track.fourChannel)
         flags |= TocFlags::kFourChannel;
+    if (track.scms)
+        flags |= TocFlags::kScms;
     return flags;
 }
 

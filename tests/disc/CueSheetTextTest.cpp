@@ -52,8 +52,8 @@ TEST(CueSheetTextTest, TitlesRemValuesCodesAndFlagsAreRead) {
     EXPECT_EQ(text.tracks.at(1).songwriter, "Song Writer");
     EXPECT_EQ(extras.mcn, "0724384260927");
     EXPECT_EQ(extras.isrc, (std::map<int, std::string>{{1, "GBAYE0000351"}}));
-    EXPECT_EQ(image->Toc()[0].flags,
-              TocFlags::kCopyPermitted | TocFlags::kPreEmphasis | TocFlags::kFourChannel);
+    EXPECT_EQ(image->Toc()[0].flags, TocFlags::kCopyPermitted | TocFlags::kPreEmphasis |
+                                         TocFlags::kFourChannel | TocFlags::kScms);
     EXPECT_EQ(image->Toc()[1].flags, 0);
 }
 
