@@ -195,6 +195,10 @@
         <source>音轨 %d 有 %llu 个扇区是 CUE 文件声明的间隙静音（不在任何数据文件中），按数字静音读出</source>
         <translation>Track %d has %llu sectors of gap silence that the cue sheet declares and no data file holds: read as digital silence</translation>
     </message>
+    <message>
+        <source>音轨 %d 的标志 (FLAGS)：%s</source>
+        <translation>Track %d flags (FLAGS): %s</translation>
+    </message>
 </context>
 <context>
     <name>RipJobOutputs</name>

@@ -176,6 +176,49 @@
     </message>
 </context>
 <context>
+    <name>CDiscImageChooser</name>
+    <message>
+        <source>打开光盘映像</source>
+        <translation>Open Disc Image</translation>
+    </message>
+    <message>
+        <source>光盘映像 (*.cue *.toc *.nrg *.flac)</source>
+        <translation>Disc images (*.cue *.toc *.nrg *.flac)</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>查找范围:</source>
+        <translation>Look in:</translation>
+    </message>
+    <message>
+        <source>文件名:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>打开此文件夹</source>
+        <translation>Open This Folder</translation>
+    </message>
+    <message>
+        <source>打开所选文件夹（或当前文件夹）中唯一的 CUE 表</source>
+        <translation>Open the one cue sheet in the selected folder (or the folder shown)</translation>
+    </message>
+</context>
+<context>
     <name>CEncoderPageWidget</name>
     <message>
         <source>立体声</source>
@@ -1395,12 +1438,6 @@ Tick All</translation>
 Untick All</translation>
     </message>
     <message>
-        <source>打开 .cue、.toc 或 .nrg 光盘映像，加入驱动器列表并读取
-打开光盘映像</source>
-        <translation>Open a .cue, .toc or .nrg disc image, add it to the drive list and read it
-Open Disc Image</translation>
-    </message>
-    <message>
         <source>弹出或关闭光驱托盘
 弹出/关闭 CD</source>
         <translation>Eject or close the drive&apos;s tray
@@ -1610,6 +1647,12 @@ Verify</translation>
         <source>校验已有抓轨</source>
         <translation>Verify Existing Rip</translation>
     </message>
+    <message>
+        <source>打开光盘映像（.cue、.toc、.nrg 或内含 CUE 表的 .flac）或只放着一个 CUE 表的文件夹，加入驱动器列表并读取
+打开光盘映像</source>
+        <translation>Open a disc image (.cue, .toc, .nrg, or .flac with its cue sheet inside) or a folder holding one cue sheet, add it to the drive list and read it
+Open Disc Image</translation>
+    </message>
 </context>
 <context>
     <name>CopyDialog</name>
@@ -1663,14 +1706,6 @@ Rip log: </translation>
     <message>
         <source>Winamp 列表( *.m3u;*.pls) (*.m3u *.pls)</source>
         <translation>Winamp playlists (*.m3u;*.pls) (*.m3u *.pls)</translation>
-    </message>
-    <message>
-        <source>打开光盘映像</source>
-        <translation>Open Disc Image</translation>
-    </message>
-    <message>
-        <source>光盘映像 (*.cue *.toc *.nrg)</source>
-        <translation>Disc images (*.cue *.toc *.nrg)</translation>
     </message>
     <message>
         <source>文件已存在</source>

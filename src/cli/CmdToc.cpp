@@ -12,6 +12,7 @@
 #include "Json.h"
 #include "MusicBrainzDiscId.h"
 #include "SettingStore.h"
+#include "TocFlagWords.h"
 #include "Translate.h"
 
 namespace {
@@ -51,6 +52,8 @@ void PrintJson(DiscInfo& disc, uint32_t discId) {
             .Value(e.startSector)
             .Key("audio")
             .Value((e.flags & TocFlags::kDataTrack) == 0)
+            .Key("flags")
+            .Value(TocFlagWords(e.flags))
             .Key("last")
             .Value(disc.LastSector(t))
             .Key("length")

@@ -33,12 +33,15 @@ struct DriveParams {
 };
 static_assert(sizeof(DriveParams) == kDriveParamsBytes);
 
-// Control flags of a TOC entry, as in the Q sub-channel.
+// Control flags of a TOC entry, as in the Q sub-channel, and a cue sheet's SCMS beside them.
 namespace TocFlags {
 constexpr uint8_t kPreEmphasis = 0x01;
 constexpr uint8_t kCopyPermitted = 0x02;
 constexpr uint8_t kDataTrack = 0x04;
 constexpr uint8_t kFourChannel = 0x08;
+// Serial copy management (FLAGS SCMS): on a disc the copy bit alternates from frame to frame, so
+// it has no control bit of its own; only a cue sheet states it.
+constexpr uint8_t kScms = 0x10;
 }  // namespace TocFlags
 
 constexpr uint8_t kLeadOutTrackNumber = 0xAA;

@@ -26,6 +26,8 @@ uint8_t FlagsOf(const CueSheetTrack& track) {
         flags |= TocFlags::kPreEmphasis;
     if (track.audio && track.fourChannel)
         flags |= TocFlags::kFourChannel;
+    if (track.scms)
+        flags |= TocFlags::kScms;
     return flags;
 }
 
@@ -160,7 +162,8 @@ DiscProblem LayOutCueSheet(const CueSheetFacts& facts, const std::vector<uint64_
             uint64_t sector = walk.MoveTo(index.file, static_cast<uint64_t>(index.position));
             if (last.number < 0) {  // the track's first index: the gaps before it
                 walk.Silence(static_cast<uint64_t>(postgap));
-                pregapStart = walk.Disc();
+                // Everything before track 1's INDEX 01 is its pregap, with or without INDEX 00.
+                pregapStart = number == 1 ? 0 : walk.Disc();
                 walk.Silence(static_cast<uint64_t>(track.pregapSilence));
                 sector = walk.Short()
                              ? sector + static_cast<uint64_t>(postgap + track.pregapSilence)

@@ -277,6 +277,11 @@ private:
     double AudioSecondsDone(int statusKind, int percent, int current);
     // How much of track i is encoded, in percent (tasksMutex held).
     int EncodedPercent(int i) const;
+    // The status log's notes on track i before it is read: its flags, its pre-emphasis and its
+    // gap silence.
+    void LogTrackNotes(int i);
+    // The status log's note of track i's flags (DCP, 4CH, PRE, SCMS), when it has some.
+    void LogTrackFlags(int i);
     // The status log's note that track i was recorded with pre-emphasis, when it was.
     void LogPreEmphasis(int i);
     // The status log's note that part of track i is gap silence a cue sheet declares and no

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "TocFlagWords.h"
+
 namespace {
 
 // A text in the sheet's double quotes; a quote inside becomes an apostrophe, which every reader
@@ -49,14 +51,8 @@ std::string CueSheetText(const CueDisc& disc) {
         text += "    PERFORMER " + Quoted(track.performer) + "\n";
         if (!track.isrc.empty())
             text += "    ISRC " + track.isrc + "\n";
-        if (track.preEmphasis || track.copyPermitted) {
-            text += "    FLAGS";
-            if (track.copyPermitted)
-                text += " DCP";
-            if (track.preEmphasis)
-                text += " PRE";
-            text += "\n";
-        }
+        if (const std::string flags = TocFlagWords(track.flags); !flags.empty())
+            text += "    FLAGS " + flags + "\n";
         if (pregapFile)  // the pregap is a file of its own, the track's audio the next one
             text += "    INDEX 00 " + CueTime(0) + "\n" + FileLine(track.file);
         else if (track.pregap > 0 && track.pregap <= track.start)

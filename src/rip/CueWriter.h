@@ -11,12 +11,11 @@ struct CueTrack {
     int number = 0;
     std::string title;
     std::string performer;
-    std::string isrc;            // "" when unknown
-    bool preEmphasis = false;    // FLAGS PRE
-    bool copyPermitted = false;  // FLAGS DCP
-    std::string file;            // the track's own file (track rips); "" in an image
-    uint32_t start = 0;          // INDEX 01: in the image, or 0 in its own file
-    uint32_t pregap = 0;         // sectors of INDEX 00 before `start` that lie in the image
+    std::string isrc;     // "" when unknown
+    uint8_t flags = 0;    // TocFlags: its FLAGS line (DCP, 4CH, PRE, SCMS)
+    std::string file;     // the track's own file (track rips); "" in an image
+    uint32_t start = 0;   // INDEX 01: in the image, or 0 in its own file
+    uint32_t pregap = 0;  // sectors of INDEX 00 before `start` that lie in the image
     // Track rips: the file of the hidden track before track 1, which holds this track's INDEX 00
     // ("" when none).
     std::string pregapFile;

@@ -16,6 +16,7 @@
 #include "RipSink.h"
 #include "SettingStore.h"
 #include "SystemError.h"
+#include "TocFlagWords.h"
 #include "Translate.h"
 #include "UserNotifier.h"
 
@@ -62,8 +63,7 @@ void CRipJob::RipImage() {
         log_.RemoveTrack(tracks_.GetTrackNumber(i));
     log_.SetTrack(tracks_.GetTrackNumber(0));
     for (int i = 0; i < count; ++i) {
-        LogPreEmphasis(i);
-        LogSilenceInNoFile(i);
+        LogTrackNotes(i);
     }
 
     StepResult step = StepResult::kNotStarted;
@@ -185,9 +185,7 @@ std::string CRipJob::CueSheetOfJob(const std::string& imageFile) const {
         track.number = record.trackNumber;
         track.title = record.title;
         track.performer = record.artist;
-        const uint8_t flags = TocFlagsOf(record.trackNumber);
-        track.preEmphasis = (flags & TocFlags::kPreEmphasis) != 0;
-        track.copyPermitted = (flags & TocFlags::kCopyPermitted) != 0;
+        track.flags = TocFlagsOf(record.trackNumber);
         if (const auto isrc = extras_.isrc.find(record.trackNumber); isrc != extras_.isrc.end())
             track.isrc = isrc->second;
         if (const auto gap = extras_.pregapSectors.find(record.trackNumber);
@@ -232,6 +230,19 @@ std::vector<DeemphasisSpan> CRipJob::DeemphasisSpans(int first, int last) {
              Deemphasised(j), loudness});
     }
     return spans;
+}
+
+void CRipJob::LogTrackNotes(int i) {
+    LogTrackFlags(i);
+    LogPreEmphasis(i);
+    LogSilenceInNoFile(i);
+}
+
+void CRipJob::LogTrackFlags(int i) {
+    const std::string words = TocFlagWords(TocFlagsOf(tracks_.GetTrackNumber(i)));
+    if (!words.empty())
+        log_.WriteInfo(FormatText(Tr("RipJob", "音轨 %d 的标志 (FLAGS)：%s").c_str(),
+                                  tracks_.GetTrackNumber(i), words.c_str()));
 }
 
 void CRipJob::LogPreEmphasis(int i) {

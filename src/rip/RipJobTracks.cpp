@@ -84,8 +84,7 @@ void CRipJob::ReadForEncoder(int i, EncoderPool& pool) {
     log_.Open(DiscIdText(track.discId));
     log_.RemoveTrack(track.trackNumber);
     log_.SetTrack(track.trackNumber);
-    LogPreEmphasis(i);
-    LogSilenceInNoFile(i);
+    LogTrackNotes(i);
 
     CEncoder* encoder = encoders_[static_cast<size_t>(i)].get();
     StepResult step = StepResult::kNotStarted;
@@ -182,8 +181,7 @@ void CRipJob::ReportTaskLines(int i) {
     log_.SetTrack(trackNumber);
     if (task.notOpened) {  // one encoder would never have read the track
         log_.RemoveTrack(trackNumber);
-        LogPreEmphasis(i);
-        LogSilenceInNoFile(i);
+        LogTrackNotes(i);
         result.checksums.reset();
     } else if (task.refusedAudio) {  // one encoder's read would have ended with the failure
         log_.RemoveTrack(trackNumber, 'C');

@@ -56,6 +56,8 @@ constexpr CharsetInfo kCharsets[] = {
     {TextCharset::kEucJp, "EUC-JP", "EUC-JP"},
     {TextCharset::kEucKr, "EUC-KR", "CP949"},
     {TextCharset::kWindows1252, "windows-1252", "CP1252"},
+    {TextCharset::kWindows1251, "windows-1251", "CP1251"},
+    {TextCharset::kKoi8R, "KOI8-R", "KOI8-R"},
 };
 
 const CharsetInfo& InfoOf(TextCharset charset) {
@@ -91,6 +93,8 @@ std::optional<TextCharset> FromDetectorName(std::string_view name) {
         {"WINDOWS-1252", TextCharset::kWindows1252},
         {"ISO-8859-1", TextCharset::kWindows1252},
         {"ISO-8859-15", TextCharset::kWindows1252},
+        {"WINDOWS-1251", TextCharset::kWindows1251},
+        {"KOI8-R", TextCharset::kKoi8R},
     };
     for (const Alias& alias : kAliases) {
         if (SameName(name, alias.name))
@@ -175,12 +179,6 @@ bool LooksLatin(std::string_view text) {
 constexpr size_t kReliableLatinBytes = 2;
 constexpr size_t kReliableDoubleByteBytes = 8;
 
-bool GuessFits(std::string_view sample, TextCharset guess) {
-    if (guess == TextCharset::kWindows1252)
-        return HighBytes(sample) >= kReliableLatinBytes && LooksLatin(sample);
-    return HighBytes(sample) >= kReliableDoubleByteBytes;
-}
-
 // A byte that windows-1252 shows as a letter (À to ÿ but × and ÷, Š, Œ, Ž, š, œ, ž, Ÿ, ª, µ, º)
 // or as the punctuation Western titles use (typographic quotes and dashes, the ellipsis, ´, °,
 // ©, ®, ¡, ¿, « and »).
@@ -249,6 +247,136 @@ bool NeedsAsciiTrailBytes(std::string_view text) {
             ++i;  // a two-byte code of the high half: its trail byte leads nothing
     }
     return false;
+}
+
+enum class LetterCase { kNone, kLower, kUpper };
+
+// The case of the Cyrillic letter `byte` is in `charset` (windows-1251 or KOI8-R), kNone when it
+// is none: the Russian alphabet, and in windows-1251 also the letters Ukrainian and Belarusian add.
+LetterCase CyrillicLetter(unsigned char byte, TextCharset charset) {
+    if (charset == TextCharset::kKoi8R) {
+        if (byte >= 0xE0 || byte == 0xB3)
+            return LetterCase::kUpper;
+        return byte >= 0xC0 || byte == 0xA3 ? LetterCase::kLower : LetterCase::kNone;
+    }
+    if (byte >= 0xE0)
+        return LetterCase::kLower;
+    if (byte >= 0xC0)
+        return LetterCase::kUpper;
+    switch (byte) {
+        case 0xA1:  // Ў
+        case 0xA5:  // Ґ
+        case 0xA8:  // Ё
+        case 0xAA:  // Є
+        case 0xAF:  // Ї
+        case 0xB2:  // І
+            return LetterCase::kUpper;
+        case 0xA2:  // ў
+        case 0xB3:  // і
+        case 0xB4:  // ґ
+        case 0xB8:  // ё
+        case 0xBA:  // є
+        case 0xBF:  // ї
+            return LetterCase::kLower;
+        default:
+            return LetterCase::kNone;
+    }
+}
+
+// The punctuation Russian titles use beside their letters: typographic quotes and dashes, the
+// ellipsis, the numero sign, ©, ® and °, and the no-break space.
+bool IsCyrillicPunctuation(unsigned char byte, TextCharset charset) {
+    if (charset == TextCharset::kKoi8R)
+        return byte == 0x9A || byte == 0x9C || byte == 0xBF;
+    switch (byte) {
+        case 0x84:
+        case 0x85:
+        case 0x91:
+        case 0x92:
+        case 0x93:
+        case 0x94:
+        case 0x96:
+        case 0x97:
+        case 0xA0:
+        case 0xA9:
+        case 0xAB:
+        case 0xAE:
+        case 0xB0:
+        case 0xB9:
+        case 0xBB:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsAsciiLetter(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+// `text` reads as Cyrillic words in `charset`: every high byte is a letter or a title's
+// punctuation, the letters stand in runs (words, not the lone accented letters of Western text)
+// and hardly ever touch an ASCII letter ("Canção" has its two letters inside a Latin word).
+// `counted` gets the letters and how many of them are lower case.
+struct CyrillicLetters {
+    size_t all = 0;
+    size_t lowerCase = 0;
+};
+
+bool ReadsAsCyrillicWords(std::string_view text, TextCharset charset, CyrillicLetters* counted) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    auto letterAt = [&](size_t i) {
+        return i < text.size() && CyrillicLetter(byte(i), charset) != LetterCase::kNone;
+    };
+    auto asciiLetterAt = [&](size_t i) { return i < text.size() && IsAsciiLetter(byte(i)); };
+    size_t letters = 0;
+    size_t lowerCase = 0;
+    size_t inRuns = 0;
+    size_t touchingAscii = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (byte(i) < 0x80)
+            continue;
+        const LetterCase letter = CyrillicLetter(byte(i), charset);
+        if (letter == LetterCase::kNone) {
+            if (!IsCyrillicPunctuation(byte(i), charset))
+                return false;
+            continue;
+        }
+        ++letters;
+        if (letter == LetterCase::kLower)
+            ++lowerCase;
+        const size_t before = i - 1;  // wraps past the start: then no neighbour
+        if (letterAt(before) || letterAt(i + 1))
+            ++inRuns;
+        if (asciiLetterAt(before) || asciiLetterAt(i + 1))
+            ++touchingAscii;
+    }
+    *counted = {letters, lowerCase};
+    return letters > 0 && inRuns * 4 >= letters * 3 && touchingAscii * 8 <= letters;
+}
+
+// `text` is Russian (or Ukrainian, Belarusian) in `charset`: Cyrillic words, and where GB18030
+// reads it too, mostly lower case. Chinese two-byte codes read as Cyrillic pairs of upper case
+// letters in windows-1251 (the common characters' lead bytes lie below 0xE0), and short Chinese
+// text made of bytes from 0xC0 on reads as words.
+bool ReadsAsCyrillic(std::string_view text, TextCharset charset) {
+    CyrillicLetters letters;
+    if (!ReadsAsCyrillicWords(text, charset, &letters))
+        return false;
+    return !DecodesCleanly(text, TextCharset::kGb18030) || letters.lowerCase * 2 > letters.all;
+}
+
+bool GuessFits(std::string_view sample, TextCharset guess) {
+    switch (guess) {
+        case TextCharset::kWindows1252:
+            return HighBytes(sample) >= kReliableLatinBytes && LooksLatin(sample);
+        case TextCharset::kWindows1251:
+            return ReadsAsCyrillic(sample, guess);
+        case TextCharset::kKoi8R:  // its lower case is where GB2312's common characters lie
+            return HighBytes(sample) >= kReliableDoubleByteBytes && ReadsAsCyrillic(sample, guess);
+        default:
+            return HighBytes(sample) >= kReliableDoubleByteBytes;
+    }
 }
 
 // GB18030 reads `text` only through characters that Chinese text does not use, in a place where
@@ -351,7 +479,8 @@ std::optional<TextCharset> LegacyCharsetNamed(std::string_view name) {
 // GB18030, the default, gives way to windows-1252 where it would need its extension codes with
 // ASCII trail bytes and the Western reading is plausible: lone accented letters among ASCII ones
 // ("Björk", "Aïi"). Text whose high bytes mostly come in pairs stays Chinese, however many such
-// codes it holds.
+// codes it holds, unless they read as Russian words in windows-1251, the code page Russian
+// Windows programs wrote. KOI8-R is only taken when uchardet names it for a long enough text.
 TextCharset ChooseCharset(std::string_view sample, std::string_view setting) {
     if (IsValidUtf8(sample))
         return TextCharset::kUtf8;
@@ -360,8 +489,12 @@ TextCharset ChooseCharset(std::string_view sample, std::string_view setting) {
     const std::optional<TextCharset> guess = DetectorGuess(sample);
     if (guess && GuessFits(sample, *guess) && DecodesCleanly(sample, *guess))
         return *guess;
-    if (DecodesCleanly(sample, TextCharset::kGb18030) && !LatinReadsBetterThanGb18030(sample))
+    const bool cyrillic = ReadsAsCyrillic(sample, TextCharset::kWindows1251);
+    if (!cyrillic && DecodesCleanly(sample, TextCharset::kGb18030) &&
+        !LatinReadsBetterThanGb18030(sample))
         return TextCharset::kGb18030;
+    if (cyrillic)
+        return TextCharset::kWindows1251;
     if (ReadsAsLatin(sample))
         return TextCharset::kWindows1252;
     // Not Chinese after all: the guess when the text is at least well-formed in it, else the

@@ -35,10 +35,20 @@ std::string NotesFromOutside(std::string_view text);
 std::string Latin1MisreadingUndone(std::string_view text);
 
 // The code pages legacy text is read in.
-enum class TextCharset { kUtf8, kGb18030, kBig5, kShiftJis, kEucJp, kEucKr, kWindows1252 };
+enum class TextCharset {
+    kUtf8,
+    kGb18030,
+    kBig5,
+    kShiftJis,
+    kEucJp,
+    kEucKr,
+    kWindows1252,
+    kWindows1251,
+    kKoi8R,
+};
 
 // The name of a code page as the setting "CDDBCharset" and the README spell it: "UTF-8",
-// "GB18030", "Big5", "Shift_JIS", "EUC-JP", "EUC-KR", "windows-1252".
+// "GB18030", "Big5", "Shift_JIS", "EUC-JP", "EUC-KR", "windows-1252", "windows-1251", "KOI8-R".
 const char* TextCharsetName(TextCharset charset);
 
 // The legacy code page named `name` (case-insensitive); nothing for "auto", "UTF-8" or an unknown
@@ -47,8 +57,10 @@ std::optional<TextCharset> LegacyCharsetNamed(std::string_view name);
 
 // How the text of one source is decoded. Valid UTF-8 stays UTF-8. Otherwise `setting` ("auto" or
 // the name of a legacy code page) decides: a named code page is used as it is; "auto" asks
-// uchardet, restricted to GB18030, Big5, Shift_JIS, EUC-JP, EUC-KR and windows-1252, and falls
-// back to GB18030, the Chinese default, when the text is short or the guess does not fit it.
+// uchardet, restricted to the code pages above, and falls back to GB18030, the Chinese default,
+// when the text is short or the guess does not fit it. Russian text in windows-1251 is told from
+// Chinese and Western text by its words: runs of Cyrillic letters, mostly lower case, that never
+// touch an ASCII letter.
 TextCharset ChooseCharset(std::string_view sample, std::string_view setting = "auto");
 
 // `text` converted from `charset` to UTF-8. Of the source at most `maxSourceBytes` bytes are

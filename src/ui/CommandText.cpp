@@ -45,7 +45,8 @@ const QHash<int, const char*>& Table() {
         {cmd::kUncheckAll, QT_TRANSLATE_NOOP("CommandText", "取消勾选全部音轨\n全部取消勾选")},
         {cmd::kOpenDiscImage,
          QT_TRANSLATE_NOOP("CommandText",
-                           "打开 .cue、.toc 或 .nrg 光盘映像，加入驱动器列表并读取\n打开光盘映像")},
+                           "打开光盘映像（.cue、.toc、.nrg 或内含 CUE 表的 .flac）或只放着一个 CUE "
+                           "表的文件夹，加入驱动器列表并读取\n打开光盘映像")},
         {cmd::kEject, QT_TRANSLATE_NOOP("CommandText", "弹出或关闭光驱托盘\n弹出/关闭 CD")},
         {cmd::kPlay, QT_TRANSLATE_NOOP("CommandText", "播放当前音轨\n播放")},
         {cmd::kStop, QT_TRANSLATE_NOOP("CommandText", "停止播放\n停止")},

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "AudioSettingsDlg.h"
+#include "DiscImageChooser.h"
 #include "FolderBrowser.h"
 #include "MyPropertySheet.h"
 #include "NameFormatDlg.h"
@@ -46,10 +47,7 @@ std::string DialogProvider::ChoosePlaylistPath(QWidget* parent, const std::strin
 }
 
 std::string DialogProvider::ChooseDiscImage(QWidget* parent) {
-    return QFileDialog::getOpenFileName(
-               parent, QCoreApplication::translate("DialogProvider", "打开光盘映像"), QString(),
-               QCoreApplication::translate("DialogProvider", "光盘映像 (*.cue *.toc *.nrg)"))
-        .toStdString();
+    return ChooseDiscImageOrFolder(parent);
 }
 
 std::string DialogProvider::ChooseRipToVerify(QWidget* parent) {

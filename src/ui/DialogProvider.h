@@ -26,7 +26,7 @@ public:
     virtual bool EditNameFormat(QWidget* parent, std::string& format);
     // Where to save the playlists (default name `defaultName`); "" when cancelled.
     virtual std::string ChoosePlaylistPath(QWidget* parent, const std::string& defaultName);
-    // A disc image to open; "" when cancelled.
+    // A disc image or a folder holding one cue sheet to open; "" when cancelled.
     virtual std::string ChooseDiscImage(QWidget* parent);
     // A rip to check: a cue sheet, a FLAC file or a folder; "" when cancelled.
     virtual std::string ChooseRipToVerify(QWidget* parent);

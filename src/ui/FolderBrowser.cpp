@@ -34,15 +34,19 @@ public:
 
 }  // namespace
 
+void UseOwnFileTypeNames(QFileDialog& dialog) {
+    dialog.setIconProvider(&(new TypeNamesOwner(&dialog))->names);
+    for (QHeaderView* header : dialog.findChildren<QHeaderView*>())
+        FitHeaderTexts(*header);
+}
+
 CFolderBrowser::CFolderBrowser(QWidget* parent, const QString& initialPath, const QString& title)
     : QFileDialog(parent) {
     setObjectName(QStringLiteral("folderBrowser"));
     // Qt's own dialog: a platform dialog would have no room for the status line.
     setOption(QFileDialog::DontUseNativeDialog, true);
     setOption(QFileDialog::ShowDirsOnly, true);
-    setIconProvider(&(new TypeNamesOwner(this))->names);
-    for (QHeaderView* header : findChildren<QHeaderView*>())
-        FitHeaderTexts(*header);
+    UseOwnFileTypeNames(*this);
     setFileMode(QFileDialog::Directory);
     setAcceptMode(QFileDialog::AcceptOpen);
     setWindowTitle(title.isEmpty() ? tr("选择输出文件夹") : title);

@@ -30,6 +30,10 @@ private:
     QLabel* status_ = nullptr;
 };
 
+// Gives Qt's own file dialog `dialog` the list's type names in the run's language and headers
+// that fit their texts.
+void UseOwnFileTypeNames(QFileDialog& dialog);
+
 // Runs the browser; the chosen folder, "" when cancelled.
 std::string BrowseForFolder(QWidget* parent, const std::string& initialPath = {},
                             const QString& title = {});

@@ -276,6 +276,15 @@ TEST_F(CddbEntryTest, AShortLatinEntryIsNotReadAsChinese) {
               "Motörhead");
 }
 
+TEST_F(CddbEntryTest, ARussianEntryInWindows1251IsReadAsRussian) {
+    const DiscInfo disc = Parsed(EncodedAs(
+        "DTITLE=Кино / Группа крови\nTTITLE0=Группа крови\nTTITLE1=Закрой за мной дверь\n",
+        "CP1251"));
+    EXPECT_EQ(disc.artist, "Кино");
+    EXPECT_EQ(disc.title, "Группа крови");
+    EXPECT_EQ(disc.entries[1].title, "Закрой за мной дверь");
+}
+
 TEST_F(CddbEntryTest, TrailBytesThatLookLikeSeparatorsSurvive) {
     // "\x95\x5C" is one GBK character whose second byte is a backslash.
     DiscInfo disc = Parsed("TTITLE0=\x95\x5C/x\n");

@@ -26,6 +26,23 @@ TEST(CliTocTest, JsonListsTracksDataFlagsAndLeadOut) {
     EXPECT_NE(r.out.find("\"musicbrainzId\": \"" + id + "\""), std::string::npos) << r.out;
 }
 
+// A track's FLAGS as the sheet writes them, in the sheet's order whatever order they were given in.
+TEST(CliTocTest, JsonGivesEachTracksFlags) {
+    TempHome home;
+    ASSERT_TRUE(testdisc::WriteTestDisc(home.File("disc"), testdisc::Layout{{300, 200, 100}}));
+    WriteWholeFile(home.File("disc.cue"),
+                   "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    FLAGS SCMS DCP\n"
+                   "    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    FLAGS PRE 4CH\n"
+                   "    INDEX 01 00:04:00\n  TRACK 03 AUDIO\n    INDEX 01 00:06:50\n");
+    CliResult r = RunCli({"toc", "-d", home.File("disc.cue"), "--json"}, home.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* track :
+         {"{\"number\": 1, \"start\": 0, \"audio\": true, \"flags\": \"DCP SCMS\"",
+          "{\"number\": 2, \"start\": 300, \"audio\": true, \"flags\": \"4CH PRE\"",
+          "{\"number\": 3, \"start\": 500, \"audio\": true, \"flags\": \"\""})
+        EXPECT_NE(r.out.find(track), std::string::npos) << track << "\n" << r.out;
+}
+
 TEST(CliTocTest, DemoDiscFindsItsBundledEntry) {
     TempHome home;
     CliResult r = RunCli({"lookup", "--json"}, home.Path());

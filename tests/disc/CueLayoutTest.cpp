@@ -230,6 +230,44 @@ const LayoutCase kLayouts[] = {
      0x0D000E03,
      {},
      {{2, 150}}},
+    // The same disc with a hidden track of 450 sectors, in the other ways sheets give it.
+    {"hidden track before track 1's INDEX 01, without INDEX 00",
+     "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:06:00\n"
+     "  TRACK 02 AUDIO\n    INDEX 01 00:10:00\n",
+     {{"disc.bin", {{0, 1050}}}},
+     {450, 750, 1050},
+     {},
+     0x0B000802,
+     {},
+     {{1, 450}}},
+    {"EAC: hidden track in a file of its own, gaps left out",
+     "FILE \"00. (HTOA).bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n"
+     "FILE \"01.bin\" BINARY\n    INDEX 01 00:00:00\n"
+     "FILE \"02.bin\" BINARY\n  TRACK 02 AUDIO\n    PREGAP 00:01:00\n    INDEX 01 00:00:00\n",
+     {{"00. (HTOA).bin", {{0, 450}}}, {"01.bin", {{450, 225}}}, {"02.bin", {{750, 300}}}},
+     {450, 750, 1050},
+     {},
+     0x0B000802,
+     {{675, 75}},
+     {{1, 450}, {2, 75}}},
+    {"PREGAP silence, then the hidden track from INDEX 00",
+     "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    PREGAP 00:02:00\n    INDEX 00 00:00:00\n"
+     "    INDEX 01 00:04:00\n  TRACK 02 AUDIO\n    INDEX 01 00:08:00\n",
+     {{"disc.bin", {{150, 900}}}},
+     {450, 750, 1050},
+     {},
+     0x0B000802,
+     {{0, 150}},
+     {{1, 450}}},
+    {"a PREGAP line as track 1's whole pregap: silence, no hidden track",
+     "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    PREGAP 00:06:00\n    INDEX 01 00:00:00\n"
+     "  TRACK 02 AUDIO\n    INDEX 01 00:04:00\n",
+     {{"disc.bin", {{450, 600}}}},
+     {450, 750, 1050},
+     {},
+     0x0B000802,
+     {{0, 450}},
+     {{1, 450}}},
 };
 
 class CueLayoutTest : public ::testing::TestWithParam<LayoutCase> {

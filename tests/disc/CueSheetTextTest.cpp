@@ -52,8 +52,8 @@ TEST(CueSheetTextTest, TitlesRemValuesCodesAndFlagsAreRead) {
     EXPECT_EQ(text.tracks.at(1).songwriter, "Song Writer");
     EXPECT_EQ(extras.mcn, "0724384260927");
     EXPECT_EQ(extras.isrc, (std::map<int, std::string>{{1, "GBAYE0000351"}}));
-    EXPECT_EQ(image->Toc()[0].flags,
-              TocFlags::kCopyPermitted | TocFlags::kPreEmphasis | TocFlags::kFourChannel);
+    EXPECT_EQ(image->Toc()[0].flags, TocFlags::kCopyPermitted | TocFlags::kPreEmphasis |
+                                         TocFlags::kFourChannel | TocFlags::kScms);
     EXPECT_EQ(image->Toc()[1].flags, 0);
 }
 
@@ -81,6 +81,8 @@ TEST(CueSheetTextTest, EveryEncodingReadsAsUtf8) {
         {"GB18030", EncodedAs(utf8, "GB18030"), album, artist},
         {"Latin-1", EncodedAs(Sheet(latinAlbum, latinArtist, "Été"), "ISO-8859-1"), latinAlbum,
          latinArtist},
+        {"windows-1251", EncodedAs(Sheet("Группа крови", "Кино", "Закрой за мной дверь"), "CP1251"),
+         "Группа крови", "Кино"},
     };
     for (const Case& c : cases) {
         TempHome home;

@@ -48,6 +48,12 @@ const SourceCase kSources[] = {
     {"WINDOWS-1252", TextCharset::kWindows1252,
      "Björk / Homogenic\nHunter\nJóga\nUnravel\nAll Is Full Of Love\n"},
     {"WINDOWS-1252", TextCharset::kWindows1252, "Aïi / Noël à Paris\nCafé crème\n"},
+    {"CP1251", TextCharset::kWindows1251,
+     "Кино / Группа крови\nГруппа крови\nЗакрой за мной дверь, я ухожу\nВойна\n"
+     "Спокойная ночь\n"},
+    {"KOI8-R", TextCharset::kKoi8R,
+     "Кино / Группа крови\nГруппа крови\nЗакрой за мной дверь, я ухожу\nВойна\n"
+     "Спокойная ночь\n"},
 };
 
 TEST(TextEncodingTest, EachSourceIsReadInItsOwnCodePage) {
@@ -72,6 +78,57 @@ TEST(TextEncodingTest, ShortOrAmbiguousTextFallsBackToGb18030) {
     EXPECT_EQ(ChooseCharset(EncodedAs("ゼビウス", "EUC-JP")), TextCharset::kGb18030);
     // Bytes that are no GB18030 are read as what they can be.
     EXPECT_EQ(ChooseCharset(EncodedAs("Café", "WINDOWS-1252")), TextCharset::kWindows1252);
+}
+
+// Russian in windows-1251 is told from Chinese and Western text by its words, however short, and
+// where uchardet names another code page or none; a short text of Cyrillic pairs that are common
+// Chinese characters too stays with the Chinese default.
+TEST(TextEncodingTest, RussianInWindows1251IsReadByItsWords) {
+    struct Case {
+        const char* text;
+        TextCharset expected;
+    } const cases[] = {
+        {"Кино - Группа крови", TextCharset::kWindows1251},
+        {"Кино", TextCharset::kWindows1251},         // uchardet says ISO-8859-6
+        {"ДДТ - Осень", TextCharset::kWindows1251},  // upper case, but no GB18030
+        {"Ария", TextCharset::kWindows1251},
+        {"Сплин / Гранатовый альбом", TextCharset::kWindows1251},
+        {"Ляпис Трубецкой — «Капитал» № 5", TextCharset::kWindows1251},
+        {"Океан Ельзи / Та, що тебе любить", TextCharset::kWindows1251},  // Ukrainian
+        {"Ёлка и ёж", TextCharset::kWindows1251},
+        {"Да", TextCharset::kGb18030},  // one pair: half upper case, as Chinese reads
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string bytes = EncodedAs(c.text, "CP1251");
+        EXPECT_EQ(TextCharsetName(ChooseCharset(bytes)), std::string(TextCharsetName(c.expected)));
+        if (c.expected == TextCharset::kWindows1251) {
+            EXPECT_EQ(DecodeText(bytes, ChooseCharset(bytes)), c.text);
+        }
+    }
+}
+
+// What reads as Cyrillic letters in windows-1251 but is no Russian stays what it was: Chinese
+// whose bytes all lie from 0xC0 on (uchardet says KOI8-R for "中文"), accented letters inside
+// Latin words, and short KOI8-R, too short for its guess and in the case pattern of Chinese.
+TEST(TextEncodingTest, CyrillicLookalikesKeepTheirCodePage) {
+    struct Case {
+        const char* text;
+        const char* iconvName;
+        TextCharset expected;
+    } const cases[] = {
+        {"中文", "GB18030", TextCharset::kGb18030},
+        {"周杰伦 / 夜曲", "GB18030", TextCharset::kGb18030},
+        {"Mötley Crüe", "WINDOWS-1252", TextCharset::kWindows1252},
+        {"Ça plane pour moi", "WINDOWS-1252", TextCharset::kWindows1252},
+        {"Sigur Rós / Ágætis byrjun", "WINDOWS-1252", TextCharset::kWindows1252},
+        {"Кино", "KOI8-R", TextCharset::kGb18030},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string bytes = EncodedAs(c.text, c.iconvName);
+        EXPECT_EQ(TextCharsetName(ChooseCharset(bytes)), std::string(TextCharsetName(c.expected)));
+    }
 }
 
 // Short Western titles, whose one or two accented letters GB18030 can only read through GBK's
@@ -115,12 +172,16 @@ TEST(TextEncodingTest, TheSettingForcesACodePageButNeverOverUtf8) {
     EXPECT_EQ(ChooseCharset("already UTF-8: 音", "Big5"), TextCharset::kUtf8);
     // "auto" and names the program does not read leave the choice to the detector.
     EXPECT_EQ(ChooseCharset(latin, "auto"), ChooseCharset(latin));
-    EXPECT_EQ(ChooseCharset(latin, "KOI8-R"), ChooseCharset(latin));
+    EXPECT_EQ(ChooseCharset(latin, "ISO-8859-5"), ChooseCharset(latin));
+    const std::string russian = EncodedAs("Да", "CP1251");
+    EXPECT_EQ(DecodeText(russian, ChooseCharset(russian, "windows-1251")), "Да");
+    const std::string koi8 = EncodedAs("Кино", "KOI8-R");
+    EXPECT_EQ(DecodeText(koi8, ChooseCharset(koi8, "koi8-r")), "Кино");
 }
 
 TEST(TextEncodingTest, CodePageNames) {
-    for (const char* name :
-         {"GB18030", "Big5", "Shift_JIS", "EUC-JP", "EUC-KR", "windows-1252", "shift_jis"}) {
+    for (const char* name : {"GB18030", "Big5", "Shift_JIS", "EUC-JP", "EUC-KR", "windows-1252",
+                             "shift_jis", "windows-1251", "KOI8-R"}) {
         ASSERT_TRUE(LegacyCharsetNamed(name)) << name;
         EXPECT_TRUE(LegacyCharsetNamed(TextCharsetName(*LegacyCharsetNamed(name))));
     }

@@ -198,6 +198,54 @@ TEST_F(RipImageTest, DiscExtrasReachTheCueSheetTagsAndLog) {
     EXPECT_EQ(trackCue.tracks[0].isrc, "GBAYE0000351");
 }
 
+// Each of the four FLAGS on a track of its own: the disc's TOC carries them, the status log names
+// them, and the sheets of an image and of track rips give each back on its track only.
+TEST_F(RipImageTest, EveryFlagOfTheSheetRoundTripsOnItsOwnTrack) {
+    const char* const flags[] = {"DCP", "PRE", "4CH", "SCMS"};
+    std::string cue = ReadWholeFile(testdisc::CuePath(home.File("disc")));
+    for (int t = 1; t <= 4; ++t) {
+        const std::string anchor = "    INDEX 01 " + CueTime(layout.TrackStart(t));
+        const size_t at = cue.find(anchor);
+        ASSERT_NE(at, std::string::npos) << anchor;
+        cue.insert(at, std::string("    FLAGS ") + flags[t - 1] + "\n");
+    }
+    WriteWholeFile(testdisc::CuePath(home.File("disc")), cue);
+    OpenDisc(cd);
+    ASSERT_EQ(cd.ReadToc(), 0);
+    ASSERT_EQ(cd.GetNumTocEntries(), 4);
+    const uint8_t expected[] = {TocFlags::kCopyPermitted, TocFlags::kPreEmphasis,
+                                TocFlags::kFourChannel, TocFlags::kScms};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(cd.GetTocEntry(i).flags, expected[i]) << "track " << i + 1;
+
+    auto check = [&](const std::string& cuePath) {
+        SCOPED_TRACE(cuePath);
+        const CueSheetFacts facts = ParseCueFile(cuePath);
+        ASSERT_EQ(facts.tracks.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            const CueSheetTrack& track = facts.tracks[i];
+            EXPECT_EQ(track.copyPermitted, i == 0) << "track " << i + 1;
+            EXPECT_EQ(track.preEmphasis, i == 1) << "track " << i + 1;
+            EXPECT_EQ(track.fourChannel, i == 2) << "track " << i + 1;
+            EXPECT_EQ(track.scms, i == 3) << "track " << i + 1;
+        }
+    };
+    auto image = MakeJob(kEncoderFlac, true, {1, 2, 3, 4}, "flac");
+    Run(*image);
+    ASSERT_EQ(image->Outcome(0), TrackOutcome::kOk) << image->ErrorText(0);
+    check(image->CuePath());
+    for (int t = 1; t <= 4; ++t) {
+        const std::string line =
+            "音轨 " + std::to_string(t) + " 的标志 (FLAGS)：" + flags[t - 1] + "\n";
+        EXPECT_NE(StatusLog().find(line), std::string::npos) << line << StatusLog();
+    }
+
+    fs::remove_all(OutDir());
+    auto tracks = MakeJob(kEncoderFlac, false, {1, 2, 3, 4}, "flac");
+    Run(*tracks);
+    check(tracks->CuePath());
+}
+
 // A PREGAP line before track 3 declares silence that no file holds: it ends track 2 as digital
 // silence, and the status log says so.
 TEST_F(RipImageTest, GapSilenceNoFileHoldsIsReadAsSilenceAndLogged) {

@@ -7,6 +7,7 @@
 #include "AboutDlg.h"
 #include "AudioSettingsDlg.h"
 #include "CopyDialog.h"
+#include "DiscImageChooser.h"
 #include "DiscInfo.h"
 #include "EncoderRegistry.h"
 #include "FolderBrowser.h"
@@ -75,6 +76,9 @@ void VisitAllWindows(CMainFrame& frame, CurrentAlbum& album, CdRipLibrary& cd,
     Shown(tip, QStringLiteral("tip of the day"), visit);
     CFolderBrowser browser(nullptr, homePath);
     Shown(browser, QStringLiteral("folder browser"), visit);
+    CDiscImageChooser chooser;
+    chooser.setDirectory(homePath);
+    Shown(chooser, QStringLiteral("disc image chooser"), visit);
     CHelpWindow help;
     help.setAttribute(Qt::WA_DeleteOnClose, false);
     Shown(help, QStringLiteral("help window"), visit);
