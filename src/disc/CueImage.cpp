@@ -15,27 +15,6 @@ namespace {
 
 constexpr size_t kShownLineBytes = 80;
 
-DiscProblem OpenProblem(const std::string& path, const OpenedFile& opened) {
-    using K = DiscProblemKind;
-    // A folder is named by the system's reason ("this is a folder").
-    if (opened.NotRegular() && opened.kind == FileKind::kFolder)
-        return Problem(K::kImageUnreadable, path, EISDIR);
-    if (opened.NotRegular()) {
-        DiscProblem problem = Problem(K::kNotRegularFile, path);
-        problem.fileKind = opened.kind;
-        return problem;
-    }
-    const bool missing = opened.error == ENOENT || opened.error == ENOTDIR;
-    return Problem(missing ? K::kImageMissing : K::kImageUnreadable, path, opened.error);
-}
-
-// A folder named as data is named by the system's reason ("this is a folder"), as the sheet is.
-DiscProblem DataFileProblem(DiscProblem problem) {
-    if (problem.kind == DiscProblemKind::kNotRegularFile && problem.fileKind == FileKind::kFolder)
-        return Problem(DiscProblemKind::kDataFileUnreadable, problem.file, EISDIR);
-    return problem;
-}
-
 // What the sheet's lines and libcue say that keeps the sheet from describing a disc.
 DiscProblem SheetProblem(const std::string& cuePath, const CueSheetFacts& facts, bool parsed) {
     using K = DiscProblemKind;
@@ -93,7 +72,7 @@ DiscExtras ExtrasOf(const CueSheetFacts& facts, const CueDiscLayout& layout) {
 bool ReadCueSheetFile(const std::string& path, std::string* text, DiscProblem* problem) {
     const OpenedFile opened = OpenRegularFile(path);
     if (!opened) {
-        *problem = OpenProblem(path, opened);
+        *problem = OpenProblem(path, opened, OpenedFileRole::kImage);
         return false;
     }
     text->clear();
@@ -138,10 +117,8 @@ std::unique_ptr<CueImage> CueImage::OpenSheet(const std::string& cuePath, const 
         if (path.empty())
             return nullptr;
         std::unique_ptr<ImageDataFile> data = PooledDataFile::Open(path, pool, problem);
-        if (data == nullptr) {
-            *problem = DataFileProblem(*problem);
+        if (data == nullptr)
             return nullptr;
-        }
         lengths.push_back(data->Sectors());
         image->files_.push_back(std::move(data));
     }

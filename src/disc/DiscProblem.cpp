@@ -1,5 +1,6 @@
 #include "DiscProblem.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -216,4 +217,19 @@ DiscProblem Problem(DiscProblemKind kind, const std::string& file, int error) {
     problem.file = file;
     problem.error = error;
     return problem;
+}
+
+DiscProblem OpenProblem(const std::string& path, const OpenedFile& opened, OpenedFileRole role) {
+    using K = DiscProblemKind;
+    const bool image = role == OpenedFileRole::kImage;
+    if (opened.NotRegular() && opened.kind == FileKind::kFolder)
+        return Problem(image ? K::kImageUnreadable : K::kDataFileUnreadable, path, EISDIR);
+    if (opened.NotRegular()) {
+        DiscProblem problem = Problem(K::kNotRegularFile, path);
+        problem.fileKind = opened.kind;
+        return problem;
+    }
+    if (opened.error == ENOENT || opened.error == ENOTDIR)
+        return Problem(image ? K::kImageMissing : K::kDataFileMissing, path, opened.error);
+    return Problem(image ? K::kImageUnreadable : K::kDataFileUnreadable, path, opened.error);
 }

@@ -69,4 +69,13 @@ struct DiscProblem {
 DiscProblem Problem(DiscProblemKind kind, const std::string& file = "", int error = 0);
 
 // One sentence that says what is wrong and where, with the system's reason where there is one.
+// What a file that failed to open is to the disc: the image (or its cue sheet), or a data file
+// behind a cue sheet. It decides which kinds of problem name the failure.
+enum class OpenedFileRole { kImage, kDataFile };
+
+// The problem of `path`, which OpenRegularFile did not give as a regular file: missing,
+// unreadable (a folder too, by the system's reason "is a directory"), or not a regular file
+// (a FIFO, a device, ...).
+DiscProblem OpenProblem(const std::string& path, const OpenedFile& opened, OpenedFileRole role);
+
 std::string DiscProblemText(const DiscProblem& problem, TextLanguage language);

@@ -1,29 +1,18 @@
 #include "ImageCheck.h"
 
-#include <cerrno>
-
 #include "CdioHandle.h"
 #include "CueImage.h"
 #include "ImageSource.h"
 
 DiscProblem CheckImage(const std::string& path) {
     const OpenedFile opened = OpenRegularFile(path);
-    if (opened.error != 0) {
-        const int error = opened.error;
-        return Problem(error == ENOENT || error == ENOTDIR ? DiscProblemKind::kImageMissing
-                                                           : DiscProblemKind::kImageUnreadable,
-                       path, error);
-    }
+    if (opened.error != 0)
+        return OpenProblem(path, opened, OpenedFileRole::kImage);
     const driver_id_t driver = CdioDriverFor(path);
     if (driver == DRIVER_DEVICE)
         return Problem(DiscProblemKind::kNotAnImage, path);
-    if (opened.kind == FileKind::kFolder)
-        return Problem(DiscProblemKind::kImageUnreadable, path, EISDIR);
-    if (opened.NotRegular()) {
-        DiscProblem problem = Problem(DiscProblemKind::kNotRegularFile, path);
-        problem.fileKind = opened.kind;
-        return problem;
-    }
+    if (!opened)
+        return OpenProblem(path, opened, OpenedFileRole::kImage);
     if (driver != DRIVER_BINCUE)
         return {};
     DiscProblem problem;

@@ -11,17 +11,6 @@
 
 namespace {
 
-DiscProblem OpenProblem(const std::string& path, const OpenedFile& opened) {
-    using K = DiscProblemKind;
-    if (opened.NotRegular()) {
-        DiscProblem problem = Problem(K::kNotRegularFile, path);
-        problem.fileKind = opened.kind;
-        return problem;
-    }
-    const bool missing = opened.error == ENOENT || opened.error == ENOTDIR;
-    return Problem(missing ? K::kDataFileMissing : K::kDataFileUnreadable, path, opened.error);
-}
-
 // The decoder of `format` over the regular file `fd`.
 std::unique_ptr<ImageDataFile> OpenDecoded(const std::string& path, OwnedFd fd,
                                            DataFileFormat format, DiscProblem* problem) {
@@ -59,7 +48,7 @@ std::unique_ptr<ImageDataFile> OpenImageDataFile(const std::string& path, DiscPr
     // The check comes first: a FIFO or a device reaches no decoding library.
     OpenedFile opened = OpenRegularFile(path);
     if (!opened) {
-        *problem = OpenProblem(path, opened);
+        *problem = OpenProblem(path, opened, OpenedFileRole::kDataFile);
         return nullptr;
     }
     const DataFileFormat format = SniffDataFile(opened.fd.Get());

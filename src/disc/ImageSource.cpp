@@ -18,13 +18,7 @@ std::unique_ptr<ImageSource> OpenImageSource(const std::string& path, DiscProble
             // The child reads only what is a regular file; a FIFO would hang libcdio.
             const OpenedFile opened = OpenRegularFile(path);
             if (!opened) {
-                problem->file = path;
-                problem->error = opened.error;
-                problem->kind = opened.NotRegular() ? DiscProblemKind::kNotRegularFile
-                                : opened.error == ENOENT || opened.error == ENOTDIR
-                                    ? DiscProblemKind::kImageMissing
-                                    : DiscProblemKind::kImageUnreadable;
-                problem->fileKind = opened.kind;
+                *problem = OpenProblem(path, opened, OpenedFileRole::kImage);
                 return nullptr;
             }
             return ChildImage::Open(path, problem);
