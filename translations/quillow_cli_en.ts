@@ -525,14 +525,15 @@ Commands:
     <message>
         <source>
 DEVICE 是一个驱动器（/dev/sr0）、`drives` 列出的驱动器编号、一个光盘映像
-（.cue、.toc、.nrg），或只含一个 CUE 表的文件夹。不给 -d 时使用当前驱动器；机器没有
-CD 驱动器时使用演示光盘。
+（.cue、.toc、.nrg，或内嵌 CUE 表的 .flac），或只含一个 CUE 表的文件夹。不给 -d 时
+使用当前驱动器；机器没有 CD 驱动器时使用演示光盘。
 运行 `quillow-cli 命令 --help` 查看一个命令的选项。
 </source>
         <translation>
 DEVICE is a drive (/dev/sr0), a drive index from `drives`, a disc image
-(.cue, .toc, .nrg) or a folder holding one cue sheet. Without -d the active drive
-is used, or the demo disc when the machine has no CD drive.
+(.cue, .toc, .nrg, or a .flac with its cue sheet embedded) or a folder holding one
+cue sheet. Without -d the active drive is used, or the demo disc when the machine
+has no CD drive.
 Run `quillow-cli COMMAND --help` for a command&apos;s options.
 </translation>
     </message>

@@ -61,8 +61,8 @@ void PrintUsage(std::FILE* out) {
     std::fputs(
         Tr("main",
            "\nDEVICE 是一个驱动器（/dev/sr0）、`drives` 列出的驱动器编号、一个光盘映像\n"
-           "（.cue、.toc、.nrg），或只含一个 CUE 表的文件夹。不给 -d 时使用当前驱动器；机器没有\n"
-           "CD 驱动器时使用演示光盘。\n"
+           "（.cue、.toc、.nrg，或内嵌 CUE 表的 .flac），或只含一个 CUE 表的文件夹。不给 -d 时\n"
+           "使用当前驱动器；机器没有 CD 驱动器时使用演示光盘。\n"
            "运行 `quillow-cli 命令 --help` 查看一个命令的选项。\n")
             .c_str(),
         out);

@@ -440,9 +440,9 @@ void CdioRipLibrary::CloseRipper() {
 }
 
 int CdioRipLibrary::AddImage(const std::string& path) {
-    const driver_id_t driver = CdioDriverFor(path);
-    if (driver == DRIVER_DEVICE)
+    if (!IsImagePath(path))
         return -1;
+    const driver_id_t driver = CdioDriverFor(path);
     std::error_code ec;
     const std::string full = std::filesystem::absolute(path, ec).lexically_normal().string();
     if (ec)

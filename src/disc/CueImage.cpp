@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "CueDataFinder.h"
+#include "DataFileFormat.h"
+#include "EmbeddedCueSheet.h"
 #include "PooledDataFile.h"
 #include "TextEncoding.h"
 #include "TocCheck.h"
@@ -52,6 +54,16 @@ DiscText TextOf(const CueSheetFacts& facts) {
             text.tracks[static_cast<int>(i) + 1] = {track.title, track.performer, track.songwriter};
     }
     return text;
+}
+
+// The album fields of `tags` where `text` has none.
+void FillAlbumFields(const DiscText& tags, DiscText* text) {
+    for (auto [field, tag] :
+         {std::pair{&text->title, &tags.title}, std::pair{&text->performer, &tags.performer},
+          std::pair{&text->date, &tags.date}, std::pair{&text->genre, &tags.genre}}) {
+        if (field->empty())
+            *field = *tag;
+    }
 }
 
 DiscExtras ExtrasOf(const CueSheetFacts& facts, const CueDiscLayout& layout) {
@@ -102,8 +114,36 @@ std::unique_ptr<CueImage> CueImage::Open(const std::string& cuePath, DiscProblem
     return OpenSheet(cuePath, bytes, problem);
 }
 
+std::unique_ptr<CueImage> CueImage::OpenEmbedded(const std::string& flacPath,
+                                                 DiscProblem* problem) {
+    using K = DiscProblemKind;
+    const OpenedFile opened = OpenRegularFile(flacPath);
+    if (!opened) {
+        *problem = OpenProblem(flacPath, opened, OpenedFileRole::kImage);
+        return nullptr;
+    }
+    const DataFileFormat format = SniffDataFile(opened.fd.Get());
+    if (format != DataFileFormat::kFlac && format != DataFileFormat::kOggFlac) {
+        *problem =
+            Problem(IsLossyFormat(format) ? K::kDataFileLossy : K::kDataFileUndecodable, flacPath);
+        problem->other = IsLossyFormat(format) ? DataFileFormatName(format) : "FLAC";
+        return nullptr;
+    }
+    std::string sheet;
+    DiscText tags;
+    if (!ReadEmbeddedCueSheet(flacPath, &sheet, &tags)) {
+        *problem = Problem(K::kNoEmbeddedCueSheet, flacPath);
+        return nullptr;
+    }
+    std::unique_ptr<CueImage> image = OpenSheet(flacPath, sheet, problem, flacPath);
+    if (image != nullptr)
+        FillAlbumFields(tags, &image->extras_.cueText);
+    return image;
+}
+
 std::unique_ptr<CueImage> CueImage::OpenSheet(const std::string& cuePath, const std::string& bytes,
-                                              DiscProblem* problem) {
+                                              DiscProblem* problem,
+                                              const std::string& onlyDataFile) {
     CueSheetFacts facts;
     const bool parsed = ReadCueSheetText(bytes, facts);
     if ((*problem = SheetProblem(cuePath, facts, parsed)))
@@ -113,7 +153,9 @@ std::unique_ptr<CueImage> CueImage::OpenSheet(const std::string& cuePath, const 
     std::vector<uint64_t> lengths;
     const auto pool = std::make_shared<DataFilePool>();
     for (const std::string& named : facts.files) {
-        const std::string path = FindCueDataFile(cuePath, named, problem);
+        const std::string path = facts.files.size() == 1 && !onlyDataFile.empty()
+                                     ? onlyDataFile
+                                     : FindCueDataFile(cuePath, named, problem);
         if (path.empty())
             return nullptr;
         std::unique_ptr<ImageDataFile> data = PooledDataFile::Open(path, pool, problem);

@@ -22,9 +22,16 @@ class CueImage : public ImageSource {
 public:
     static std::unique_ptr<CueImage> Open(const std::string& cuePath, DiscProblem* problem);
     // The same for a sheet already read (one a FLAC file carries, for one): `bytes`, whose data
-    // files are looked for as if the sheet were the file `cuePath`.
+    // files are looked for as if the sheet were the file `cuePath`. With `onlyDataFile`, a sheet
+    // with a single FILE line has that file as its data, whatever name the line gives.
     static std::unique_ptr<CueImage> OpenSheet(const std::string& cuePath, const std::string& bytes,
-                                               DiscProblem* problem);
+                                               DiscProblem* problem,
+                                               const std::string& onlyDataFile = "");
+    // The FLAC file `flacPath` as the disc its embedded cue sheet describes (EmbeddedCueSheet):
+    // the sheet's one data file is the FLAC file itself; several are looked for beside it. The
+    // FLAC's album tags stand in for titles the sheet does not give.
+    static std::unique_ptr<CueImage> OpenEmbedded(const std::string& flacPath,
+                                                  DiscProblem* problem);
 
     const std::vector<CdRipTocEntry>& Toc() const override { return toc_; }
     DiscExtras Extras() const override { return extras_; }

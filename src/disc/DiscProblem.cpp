@@ -68,7 +68,9 @@ std::string English(const DiscProblem& p) {
         case K::kImageUnreadable:
             return "the disc image " + Quoted(p.file) + " cannot be read" + reason;
         case K::kNotAnImage:
-            return Quoted(p.file) + " is neither a CD drive nor a .cue, .toc or .nrg disc image";
+            return Quoted(p.file) +
+                   " is neither a CD drive nor a .cue, .toc or .nrg disc image, nor a FLAC file "
+                   "with a cue sheet";
         case K::kCueUnparsable:
             return "the cue sheet " + Quoted(p.file) + " names no track";
         case K::kDataFileMissing:
@@ -128,6 +130,10 @@ std::string English(const DiscProblem& p) {
             return "the cue sheet" + line + " puts an index of " + track + " at sector " +
                    std::to_string(p.sector) + " of " + BaseName(p.file) +
                    ", which ends at sector " + std::to_string(p.otherSector);
+        case K::kNoEmbeddedCueSheet:
+            return Quoted(p.file) +
+                   " carries no cue sheet: a FLAC file opens as a disc only with its cue sheet "
+                   "embedded (a CUESHEET block or tag)";
     }
     return "";
 }
@@ -146,7 +152,9 @@ std::string Chinese(const DiscProblem& p) {
         case K::kImageUnreadable:
             return "无法读取光盘映像 " + Quoted(p.file) + reason;
         case K::kNotAnImage:
-            return Quoted(p.file) + " 既不是光盘驱动器，也不是 .cue、.toc 或 .nrg 光盘映像";
+            return Quoted(p.file) +
+                   " 既不是光盘驱动器，也不是 .cue、.toc 或 .nrg 光盘映像，也不是带 CUE 表的 FLAC "
+                   "文件";
         case K::kCueUnparsable:
             return "CUE 文件 " + Quoted(p.file) + " 中没有音轨";
         case K::kDataFileMissing:
@@ -201,6 +209,10 @@ std::string Chinese(const DiscProblem& p) {
             return "CUE 文件" + line + "把" + track + " 的索引放在 " + BaseName(p.file) +
                    " 的扇区 " + std::to_string(p.sector) + "，但该文件在扇区 " +
                    std::to_string(p.otherSector) + " 就结束了";
+        case K::kNoEmbeddedCueSheet:
+            return Quoted(p.file) +
+                   " 中没有 CUE 表：FLAC 文件只有内嵌了 CUE 表（CUESHEET "
+                   "块或标签）才能作为光盘打开";
     }
     return "";
 }

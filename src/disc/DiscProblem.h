@@ -13,7 +13,7 @@ enum class DiscProblemKind {
     kNone,
     kImageMissing,           // the image file cannot be found (file, error)
     kImageUnreadable,        // the image file cannot be read (file, error)
-    kNotAnImage,             // neither a drive nor a .cue, .toc or .nrg file (file)
+    kNotAnImage,             // neither a drive nor a .cue, .toc, .nrg or .flac file (file)
     kCueUnparsable,          // the cue sheet names no track (file)
     kDataFileMissing,        // the data file of a cue sheet cannot be found (file, error; `other`
                              // says where it was looked for, if anything)
@@ -37,9 +37,10 @@ enum class DiscProblemKind {
     kDataFileNotCdAudio,   // the data `file` is not 44.1 kHz 16-bit stereo (`audio` says what)
     kDataFileUndecodable,  // the data `file` is of a known format but cannot be decoded
     // What a cue sheet's lines say that no disc can be:
-    kCueLineUnparsable,  // `line` of the sheet `file` (its text: `other`) is not cue sheet syntax
-    kIndexBeyondFile,    // `line` puts an index of `track` at `sector` of `file`, which has
-                         // `otherSector` sectors
+    kCueLineUnparsable,   // `line` of the sheet `file` (its text: `other`) is not cue sheet syntax
+    kIndexBeyondFile,     // `line` puts an index of `track` at `sector` of `file`, which has
+                          // `otherSector` sectors
+    kNoEmbeddedCueSheet,  // the FLAC `file` opened as a disc carries no cue sheet
 };
 
 // The sample format of a data file that is not CD audio; 0 where the file does not say.
@@ -68,7 +69,6 @@ struct DiscProblem {
 // A problem of `kind` with `file` and the errno of the failed call, if any.
 DiscProblem Problem(DiscProblemKind kind, const std::string& file = "", int error = 0);
 
-// One sentence that says what is wrong and where, with the system's reason where there is one.
 // What a file that failed to open is to the disc: the image (or its cue sheet), or a data file
 // behind a cue sheet. It decides which kinds of problem name the failure.
 enum class OpenedFileRole { kImage, kDataFile };
@@ -78,4 +78,5 @@ enum class OpenedFileRole { kImage, kDataFile };
 // (a FIFO, a device, ...).
 DiscProblem OpenProblem(const std::string& path, const OpenedFile& opened, OpenedFileRole role);
 
+// One sentence that says what is wrong and where, with the system's reason where there is one.
 std::string DiscProblemText(const DiscProblem& problem, TextLanguage language);

@@ -12,19 +12,30 @@
 
 namespace {
 
-constexpr char kCueSheetField[] = "CUESHEET=";
 constexpr unsigned kLeadOutTrack = 170;  // the lead-out's number in a CD's CUESHEET block
 
-// The CUESHEET comment's text; nullopt when the comments hold none.
-std::optional<std::string> CueSheetComment(const FLAC__StreamMetadata_VorbisComment& comments) {
-    const size_t fieldLength = sizeof kCueSheetField - 1;
+// The value of the first comment `field` ("CUESHEET", "ALBUM", ...: any case); nullopt when the
+// comments hold none with a value.
+std::optional<std::string> CommentValue(const FLAC__StreamMetadata_VorbisComment& comments,
+                                        const std::string& field) {
+    const std::string prefix = field + "=";
     for (FLAC__uint32 i = 0; i < comments.num_comments; ++i) {
         const auto& entry = comments.comments[i];
         const auto* text = reinterpret_cast<const char*>(entry.entry);
-        if (entry.length > fieldLength && ::strncasecmp(text, kCueSheetField, fieldLength) == 0)
-            return std::string(text + fieldLength, entry.length - fieldLength);
+        if (entry.length > prefix.size() && ::strncasecmp(text, prefix.c_str(), prefix.size()) == 0)
+            return std::string(text + prefix.size(), entry.length - prefix.size());
     }
     return std::nullopt;
+}
+
+DiscText AlbumTags(const FLAC__StreamMetadata_VorbisComment& comments) {
+    DiscText tags;
+    tags.title = CommentValue(comments, "ALBUM").value_or("");
+    tags.performer = CommentValue(comments, "ALBUMARTIST")
+                         .value_or(CommentValue(comments, "ARTIST").value_or(""));
+    tags.date = CommentValue(comments, "DATE").value_or("");
+    tags.genre = CommentValue(comments, "GENRE").value_or("");
+    return tags;
 }
 
 std::string Msf(FLAC__uint64 samples) {
@@ -67,7 +78,11 @@ std::string CueSheetText(const FLAC__StreamMetadata_CueSheet& block, const std::
 
 }  // namespace
 
-bool ReadEmbeddedCueSheet(const std::string& flacPath, std::string* cueText) {
+bool IsFlacImagePath(const std::string& path) {
+    return ::strcasecmp(std::filesystem::path(path).extension().c_str(), ".flac") == 0;
+}
+
+bool ReadEmbeddedCueSheet(const std::string& flacPath, std::string* cueText, DiscText* tags) {
     OpenedFile opened = OpenRegularFile(flacPath);
     if (!opened)
         return false;
@@ -78,8 +93,11 @@ bool ReadEmbeddedCueSheet(const std::string& flacPath, std::string* cueText) {
     std::optional<std::string> block;
     const std::string fileName = std::filesystem::path(flacPath).filename().string();
     const auto onMetadata = [&](const FLAC__StreamMetadata& metadata) {
-        if (metadata.type == FLAC__METADATA_TYPE_VORBIS_COMMENT && !comment)
-            comment = CueSheetComment(metadata.data.vorbis_comment);
+        if (metadata.type == FLAC__METADATA_TYPE_VORBIS_COMMENT && !comment) {
+            comment = CommentValue(metadata.data.vorbis_comment, "CUESHEET");
+            if (tags != nullptr)
+                *tags = AlbumTags(metadata.data.vorbis_comment);
+        }
         // Offsets of a cue sheet that is not a CD's need not fall on sector boundaries.
         if (metadata.type == FLAC__METADATA_TYPE_CUESHEET && metadata.data.cue_sheet.is_cd)
             block = CueSheetText(metadata.data.cue_sheet, fileName);

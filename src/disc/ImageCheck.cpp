@@ -2,21 +2,24 @@
 
 #include "CdioHandle.h"
 #include "CueImage.h"
+#include "EmbeddedCueSheet.h"
 #include "ImageSource.h"
 
 DiscProblem CheckImage(const std::string& path) {
     const OpenedFile opened = OpenRegularFile(path);
     if (opened.error != 0)
         return OpenProblem(path, opened, OpenedFileRole::kImage);
+    const bool flac = IsFlacImagePath(path);
     const driver_id_t driver = CdioDriverFor(path);
-    if (driver == DRIVER_DEVICE)
+    if (driver == DRIVER_DEVICE && !flac)
         return Problem(DiscProblemKind::kNotAnImage, path);
     if (!opened)
         return OpenProblem(path, opened, OpenedFileRole::kImage);
-    if (driver != DRIVER_BINCUE)
-        return {};
     DiscProblem problem;
-    CueImage::Open(path, &problem);
+    if (flac)
+        CueImage::OpenEmbedded(path, &problem);
+    else if (driver == DRIVER_BINCUE)
+        CueImage::Open(path, &problem);
     return problem;
 }
 

@@ -1,5 +1,6 @@
 // Why a disc image cannot be opened: the image itself (missing, not a regular file, no image),
-// and for a cue sheet everything the sheet and its data file are checked for (see CueImage).
+// and for a cue sheet, or a FLAC file that carries one, everything the sheet and its data files
+// are checked for (see CueImage).
 #pragma once
 
 #include <string>

@@ -5,21 +5,40 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "EmbeddedCueSheet.h"
 #include "Translate.h"
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> CueSheetsIn(const std::string& folder) {
-    std::vector<std::string> sheets;
+namespace {
+
+// The regular files directly in `folder` that `wanted` picks, sorted by name.
+template <typename Pick>
+std::vector<std::string> FilesIn(const std::string& folder, Pick wanted) {
+    std::vector<std::string> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string extension = it->path().extension().string();
         std::error_code kindError;
-        if (strcasecmp(extension.c_str(), ".cue") == 0 && it->is_regular_file(kindError))
-            sheets.push_back(it->path().string());
+        if (it->is_regular_file(kindError) && wanted(it->path().string()))
+            files.push_back(it->path().string());
     }
-    std::sort(sheets.begin(), sheets.end());
-    return sheets;
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+std::vector<std::string> CueSheetsIn(const std::string& folder) {
+    return FilesIn(folder, [](const std::string& path) {
+        return strcasecmp(fs::path(path).extension().c_str(), ".cue") == 0;
+    });
+}
+
+std::vector<std::string> FlacImagesIn(const std::string& folder) {
+    std::string sheet;
+    return FilesIn(folder, [&sheet](const std::string& path) {
+        return IsFlacImagePath(path) && ReadEmbeddedCueSheet(path, &sheet);
+    });
 }
 
 bool ImageForPath(const std::string& path, std::string* image, std::string* why) {
@@ -28,7 +47,9 @@ bool ImageForPath(const std::string& path, std::string* image, std::string* why)
         *image = path;
         return true;
     }
-    const std::vector<std::string> sheets = CueSheetsIn(path);
+    std::vector<std::string> sheets = CueSheetsIn(path);
+    if (sheets.empty())
+        sheets = FlacImagesIn(path);
     if (sheets.size() == 1) {
         *image = sheets.front();
         return true;

@@ -3,13 +3,16 @@
 #include "CdioHandle.h"
 #include "ChildImage.h"
 #include "CueImage.h"
+#include "EmbeddedCueSheet.h"
 
 bool IsImagePath(const std::string& path) {
-    return CdioDriverFor(path) != DRIVER_DEVICE;
+    return CdioDriverFor(path) != DRIVER_DEVICE || IsFlacImagePath(path);
 }
 
 std::unique_ptr<ImageSource> OpenImageSource(const std::string& path, DiscProblem* problem) {
     *problem = {};
+    if (IsFlacImagePath(path))
+        return CueImage::OpenEmbedded(path, problem);
     switch (CdioDriverFor(path)) {
         case DRIVER_BINCUE:
             return CueImage::Open(path, problem);

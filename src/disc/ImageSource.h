@@ -37,9 +37,10 @@ public:
     virtual long ReadSectors(uint64_t sector, long count, uint8_t* buffer) = 0;
 };
 
-// Opens the disc image `path` (.cue, .toc or .nrg) and checks its TOC; nullptr and *problem
-// when it cannot be used.
+// Opens the disc image `path` (.cue, .toc, .nrg, or .flac with an embedded cue sheet) and checks
+// its TOC; nullptr and *problem when it cannot be used.
 std::unique_ptr<ImageSource> OpenImageSource(const std::string& path, DiscProblem* problem);
 
-// True when `path` names a disc image by its extension (.cue, .toc, .nrg in any case).
+// True when `path` names a disc image by its extension (.cue, .toc, .nrg, .flac in any case); a
+// FLAC file without a cue sheet is refused when it is opened, with that reason.
 bool IsImagePath(const std::string& path);
