@@ -60,6 +60,14 @@
         <source>音轨 %02d</source>
         <translation>Track %02d</translation>
     </message>
+    <message>
+        <source>映像的数据音轨没有数据：CDDB 光盘 ID 取自 CUE 表的 REM DISCID，AccurateRip 标识是估计值</source>
+        <translation>The image's data track holds no data: the CDDB disc id is the cue sheet's REM DISCID, the AccurateRip ids are estimated</translation>
+    </message>
+    <message>
+        <source>映像的数据音轨没有数据，也没有写明长度：CDDB 光盘 ID 和 AccurateRip 标识是估计值</source>
+        <translation>The image's data track holds no data and the cue sheet does not state its length: the CDDB disc id and the AccurateRip ids are estimated</translation>
+    </message>
 </context>
 <context>
     <name>ImageFolder</name>

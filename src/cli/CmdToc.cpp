@@ -30,6 +30,10 @@ void PrintJson(DiscInfo& disc, uint32_t discId) {
         .Value(DiscIdText(discId))
         .Key("musicbrainzId")
         .Value(MusicBrainzDiscId(MusicBrainzTocOf(disc)))
+        .Key("discidEstimated")
+        .Value(disc.leadOut == LeadOutKnowledge::kGuessed)
+        .Key("accurateRipIdsEstimated")
+        .Value(disc.leadOut != LeadOutKnowledge::kKnown)
         .Key("totalSeconds")
         .Value(disc.totalSeconds)
         .Key("volumeIdText")
@@ -88,6 +92,8 @@ void PrintText(DiscInfo& disc, uint32_t discId) {
                 DiscIdText(discId).c_str(), disc.totalSeconds, disc.volumeIdText.c_str());
     std::printf(Tr("CmdToc", "MusicBrainz 光盘标识 %s\n").c_str(),
                 MusicBrainzDiscId(MusicBrainzTocOf(disc)).c_str());
+    if (const std::string estimated = EstimatedIdsText(disc.leadOut); !estimated.empty())
+        std::printf("%s\n", estimated.c_str());
     // The titles the disc carries (its cue sheet's or CD-TEXT), when it has some.
     const bool titled = disc.titleSource != TitleSource::Defaults;
     if (titled) {

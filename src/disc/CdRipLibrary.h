@@ -78,6 +78,13 @@ struct DiscText {
     }
 };
 
+// How an image knows where its disc ends. An enhanced CD image whose data track holds no data
+// (a placeholder) may state the track's length (REM DATATRACKLENGTH: the lead-out is known) or
+// the disc's CDDB id (REM DISCID: the lead-out is the first sector that gives that id, so the
+// AccurateRip ids, which count the lead-out's exact sector, are estimated); with neither, the
+// lead-out is a guess and only the MusicBrainz id, which ends at the audio, holds.
+enum class LeadOutKnowledge { kKnown, kFromCddbId, kGuessed };
+
 struct DiscExtras {
     std::string mcn;
     std::map<int, std::string> isrc;
@@ -87,6 +94,7 @@ struct DiscExtras {
     // sheet's PREGAP and POSTGAP lines, read as digital silence.
     std::vector<std::pair<uint32_t, uint32_t>> sectorsInNoFile;
     DiscText cdText;  // CD-TEXT
+    LeadOutKnowledge leadOut = LeadOutKnowledge::kKnown;
 };
 
 class CdRipLibrary {

@@ -16,6 +16,7 @@ bool CdioRipLibrary::ReadImageToc(const std::string& path, std::vector<CdRipTocE
         DiscExtras extras = image->Extras();
         texts->cueText = std::move(extras.cueText);
         texts->cdText = std::move(extras.cdText);
+        texts->leadOut = extras.leadOut;
     }
     // A TOC that fails the check is still given: the disc model names the fault and uses none
     // of it; no rip opens on it (ImageRipper checks it again).

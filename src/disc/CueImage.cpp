@@ -75,6 +75,7 @@ DiscExtras ExtrasOf(const CueSheetFacts& facts, const CueDiscLayout& layout) {
     }
     extras.pregapSectors = layout.pregapSectors;
     extras.sectorsInNoFile = SectorsInNoFile(layout);
+    extras.leadOut = layout.leadOut;
     extras.cueText = TextOf(facts);
     return extras;
 }

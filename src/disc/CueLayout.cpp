@@ -1,6 +1,10 @@
 #include "CueLayout.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "DiscInfo.h"
 
 namespace {
 
@@ -107,6 +111,38 @@ bool IsPlaceholder(const CueSheetFacts& facts, size_t i, const std::vector<uint6
            static_cast<uint64_t>(one->position) >= lengths.back();
 }
 
+// The CDDB id of REM DISCID: eight hex digits.
+std::optional<uint32_t> StatedCddbId(const std::string& text) {
+    uint32_t id = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, id, 16);
+    if (text.size() != 8 || error != std::errc() || stop != end)
+        return std::nullopt;
+    return id;
+}
+
+// The sectors of a placeholder data track that starts at tracks.back() (`tracks` the disc's
+// tracks so far), and how well they are known.
+uint64_t PlaceholderSectors(const CueSheetFacts& facts, const std::vector<CdRipTocEntry>& tracks,
+                            LeadOutKnowledge* knowledge) {
+    const uint32_t dataStart = tracks.back().startSector;
+    if (facts.dataTrackSectors > 0) {
+        *knowledge = LeadOutKnowledge::kKnown;
+        return static_cast<uint64_t>(facts.dataTrackSectors);
+    }
+    // The id holds the disc's length in seconds: (lead-out + 150) / 75 - (track 1 + 150) / 75.
+    const std::optional<uint32_t> id = StatedCddbId(facts.discId);
+    if (id && (*id & 0xFF) == tracks.size()) {
+        const uint64_t seconds = ((*id >> 8) & 0xFFFF) + (tracks.front().startSector + 150) / 75;
+        if (seconds * 75 > dataStart + 150) {
+            *knowledge = LeadOutKnowledge::kFromCddbId;
+            return seconds * 75 - 150 - dataStart;
+        }
+    }
+    *knowledge = LeadOutKnowledge::kGuessed;
+    return kPlaceholderDataSectors;
+}
+
 // Where the last index read lies, to check that the next one follows it.
 struct LastIndex {
     int file = -1;
@@ -132,10 +168,12 @@ DiscProblem LayOutCueSheet(const CueSheetFacts& facts, const std::vector<uint64_
             return TrackProblem(K::kTrackWithoutStart, number);
         if (IsPlaceholder(facts, i, fileSectors)) {
             walk.FinishFilesBefore(lastFile + 1);
-            walk.Silence(static_cast<uint64_t>(postgap + track.pregapSilence) +
-                         (static_cast<uint64_t>(track.index1) - fileSectors.back()));
+            walk.Silence(static_cast<uint64_t>(postgap));
+            const uint64_t stated = static_cast<uint64_t>(track.pregapSilence) +
+                                    (static_cast<uint64_t>(track.index1) - fileSectors.back());
+            walk.Silence(std::max<uint64_t>(stated, kEnhancedCdSessionGap));
             layout->toc.push_back({Lba(walk.Disc()), FlagsOf(track), static_cast<uint8_t>(number)});
-            walk.Silence(kPlaceholderDataSectors);
+            walk.Silence(PlaceholderSectors(facts, layout->toc, &layout->leadOut));
             postgap = 0;
             break;
         }

@@ -10,8 +10,10 @@
 // PREGAP lines.
 //
 // A data track last whose INDEX 01 lies at or past the end of the data (EAC's placeholder of an
-// enhanced CD's data track) keeps its place in the TOC; no file holds its sectors, so it is given
-// kPlaceholderDataSectors of them.
+// enhanced CD's data track) starts the second session: at least kEnhancedCdSessionGap sectors
+// after the audio ends, at its INDEX 01 when that lies further. No file holds its sectors: their
+// count is what REM DATATRACKLENGTH says, else what the CDDB id of REM DISCID (its track count
+// agreeing) leaves for them, else kPlaceholderDataSectors; the layout says which (leadOut).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,7 @@ struct CueDiscLayout {
     std::vector<CdRipTocEntry> toc;         // tracks, then the lead-out
     std::vector<CueSegment> segments;       // from LBA 0 on, in order, without holes
     std::map<int, uint32_t> pregapSectors;  // by track: from its INDEX 00 or PREGAP to INDEX 01
+    LeadOutKnowledge leadOut = LeadOutKnowledge::kKnown;
 };
 
 // The disc of `facts`, whose files hold `fileSectors[i]` whole sectors each. A problem names an

@@ -45,6 +45,8 @@ struct CueSheetFacts {
     std::string genre;               // REM GENRE
     std::string date;                // REM DATE
     std::string comment;             // REM COMMENT
+    std::string discId;              // REM DISCID: the CDDB id as the ripper wrote it
+    long dataTrackSectors = -1;      // REM DATATRACKLENGTH; -1 when absent
     std::string catalog;             // CATALOG: 13 digits, "" when absent or all zeros
     std::vector<std::string> files;  // every FILE line's name, in the sheet's order
     std::vector<CueSheetTrack> tracks;

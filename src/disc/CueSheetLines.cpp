@@ -137,6 +137,10 @@ private:
             facts_.date = RemValue(w);
         else if (w[1] == "COMMENT")
             facts_.comment = RemValue(w);
+        else if (w[1] == "DISCID")
+            facts_.discId = RemValue(w);
+        else if (w[1] == "DATATRACKLENGTH")
+            facts_.dataTrackSectors = CueTimeSectors(RemValue(w));
         return true;
     }
 

@@ -175,6 +175,7 @@ int DiscInfo::ReadToc(CdRipLibrary& library) {
     const DiscExtras texts = status == 0 ? library.GetDiscTexts() : DiscExtras{};
     cueText = texts.cueText;
     cdText = texts.cdText;
+    leadOut = texts.leadOut;
 
     MciToc drive;
     if (GetMCIToc(starts.data(), n, n > 0 ? DrivePaths(library) : std::vector<std::string>{},
@@ -195,6 +196,7 @@ int DiscInfo::ReadToc(CdRipLibrary& library) {
     if (tocProblem) {
         // Nothing downstream (disc id, track list, rip, titles) may see an impossible TOC.
         cueText = cdText = {};
+        leadOut = LeadOutKnowledge::kKnown;
         for (TrackEntry& entry : entries)
             entry.startSector = entry.flags = entry.trackNumber = 0;
         trackCount = 0;
@@ -203,6 +205,27 @@ int DiscInfo::ReadToc(CdRipLibrary& library) {
     if (status == 0 && trackCount > 0 && entries[0].trackNumber == 1 && IsAudioTrack(1))
         hiddenTrackSectors = FindHiddenTrack(library, entries[0].startSector);
     return status;
+}
+
+uint32_t AudioSessionEnd(uint32_t audioStart, uint32_t dataStart) {
+    return dataStart > kEnhancedCdSessionGap + audioStart ? dataStart - kEnhancedCdSessionGap
+                                                          : dataStart;
+}
+
+std::string EstimatedIdsText(LeadOutKnowledge knowledge) {
+    switch (knowledge) {
+        case LeadOutKnowledge::kKnown:
+            break;
+        case LeadOutKnowledge::kFromCddbId:
+            return Tr("DiscInfo",
+                      "映像的数据音轨没有数据：CDDB 光盘 ID 取自 CUE 表的 REM DISCID，"
+                      "AccurateRip 标识是估计值");
+        case LeadOutKnowledge::kGuessed:
+            return Tr("DiscInfo",
+                      "映像的数据音轨没有数据，也没有写明长度：CDDB 光盘 ID 和 AccurateRip "
+                      "标识是估计值");
+    }
+    return "";
 }
 
 uint32_t DiscInfo::ComputeDiscId() {
@@ -248,8 +271,16 @@ int DiscInfo::LastSector(int t) const {
     for (int i = 0; i < trackCount && i + 1 < kMaxTocEntries; ++i) {
         if (entries[i].trackNumber == kLeadOutTrackNumber)
             break;
-        if (entries[i].trackNumber == t)
-            return static_cast<int>(entries[i + 1].startSector) - 1;
+        if (entries[i].trackNumber != t)
+            continue;
+        const TrackEntry& next = entries[i + 1];
+        const bool dataSessionNext = (entries[i].flags & TocFlags::kDataTrack) == 0 &&
+                                     (next.flags & TocFlags::kDataTrack) != 0 &&
+                                     i + 2 == trackCount;
+        return static_cast<int>(dataSessionNext
+                                    ? AudioSessionEnd(entries[i].startSector, next.startSector)
+                                    : next.startSector) -
+               1;
     }
     return -1;
 }

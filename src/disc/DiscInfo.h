@@ -26,6 +26,20 @@
 // Tracks 1 .. 99 and the lead-out.
 constexpr int kMaxTocEntries = 100;
 
+// An enhanced CD's data session starts this many sectors after its audio session ends: the audio
+// session's lead-out (6750), the data session's lead-in (4500) and its first track's pregap (150).
+constexpr uint32_t kEnhancedCdSessionGap = 11400;
+
+// One past the last sector of an enhanced CD's audio session, whose last audio track starts at
+// `audioStart` and whose data track (the last track) at `dataStart`: the session gap before the
+// data track, or the data track itself when there is no room for the gap (an image that keeps
+// the data track without it).
+uint32_t AudioSessionEnd(uint32_t audioStart, uint32_t dataStart);
+
+// Which of a disc's ids are estimated when its lead-out is `knowledge`, as one sentence in the
+// language of the run; "" when the lead-out is known.
+std::string EstimatedIdsText(LeadOutKnowledge knowledge);
+
 // One TOC entry and the texts of its track. The first four members follow the layout of a TOC
 // track descriptor.
 struct TrackEntry {
@@ -129,6 +143,9 @@ public:
     // ReadToc: its cue sheet's and its CD-TEXT. Lookups read them through TitleFromOutside.
     DiscText cueText;
     DiscText cdText;
+    // Whether the lead-out, and so the CDDB and AccurateRip ids, is known or estimated (an
+    // enhanced CD image whose data track holds no data).
+    LeadOutKnowledge leadOut = LeadOutKnowledge::kKnown;
 
     // Why the last TOC read was refused (CheckToc); no problem after a good read.
     DiscProblem tocProblem;
@@ -158,7 +175,8 @@ public:
     bool IsAudioTrack(int t) const;
     // startSector of the first track entry numbered t; -1 when there is none.
     int StartSector(int t) const;
-    // Start of the entry after the one numbered t, minus 1 (inclusive); -1 when not found.
+    // Start of the entry after the one numbered t, minus 1 (inclusive); -1 when not found. The
+    // last audio track before an enhanced CD's data track ends with the audio session.
     int LastSector(int t) const;
     // "%u:%02u.%02u" (minutes, seconds, sectors) of the track's LastSector(t) + 1 - StartSector(t)
     // sectors.

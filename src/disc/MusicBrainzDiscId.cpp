@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint32_t kLeadIn = 150;
-constexpr uint32_t kSessionGap = 11400;
 
 struct DiscIdDeleter {
     void operator()(DiscId* disc) const { discid_free(disc); }
@@ -24,10 +23,7 @@ MusicBrainzToc MusicBrainzTocOf(const std::vector<CdRipTocEntry>& tracks, uint32
     const bool dataTrackLast = count > 1 && (tracks.back().flags & TocFlags::kDataTrack) != 0 &&
                                (tracks[count - 2].flags & TocFlags::kDataTrack) == 0;
     if (dataTrackLast) {
-        // An image may keep the data track without the gap: the audio then ends where it starts.
-        const uint32_t dataStart = tracks.back().startSector;
-        end = dataStart > kSessionGap + tracks[count - 2].startSector ? dataStart - kSessionGap
-                                                                      : dataStart;
+        end = AudioSessionEnd(tracks[count - 2].startSector, tracks.back().startSector);
         --count;
     }
     if (count == 0)

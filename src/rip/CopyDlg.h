@@ -67,6 +67,7 @@ class CEncoder;
 class EncoderPool;
 class SettingStore;
 class RipSampleSink;
+struct CueDataTrack;
 
 // Sectors first .. last (inclusive) that came from the drive uncorrected.
 struct SectorRange {
@@ -287,6 +288,9 @@ private:
     // The status log's note that part of track i is gap silence a cue sheet declares and no
     // file holds (read as digital silence), when it is.
     void LogSilenceInNoFile(int i);
+    // The status log's note that the disc's ids are estimated (an enhanced CD image whose data
+    // track holds no data), when they are.
+    void LogEstimatedIds();
     // Tracks first .. last in read order, marked where their audio is to be de-emphasised (and
     // then measured for ReplayGain as filtered).
     std::vector<DeemphasisSpan> DeemphasisSpans(int first, int last);
@@ -324,6 +328,9 @@ private:
     std::string DiscFileName(const std::string& extension) const;
     // The CUE sheet of the job's tracks; `imageFile` is "" for track rips.
     std::string CueSheetOfJob(const std::string& imageFile) const;
+    // The enhanced CD's data track for the job's sheet, counted from `fileStart` (the disc sector
+    // the sheet's last FILE starts at), when the job ends with the last audio track before it.
+    CueDataTrack DataTrackOfJob(uint32_t fileStart) const;
     // The TOC's flags of a track (TocFlags); 0 when it has none.
     uint8_t TocFlagsOf(int trackNumber) const;
     // Publishes a sheet beside the files; a failure is reported and leaves the audio alone.

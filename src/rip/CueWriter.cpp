@@ -34,6 +34,13 @@ std::string CueTime(uint32_t sectors) {
 
 std::string CueSheetText(const CueDisc& disc) {
     std::string text;
+    if (disc.cddbId != 0) {
+        char line[32];
+        std::snprintf(line, sizeof line, "REM DISCID %08X\n", static_cast<unsigned>(disc.cddbId));
+        text += line;
+    }
+    if (disc.dataTrack.number > 0 && disc.dataTrack.sectors > 0)
+        text += "REM DATATRACKLENGTH " + CueTime(disc.dataTrack.sectors) + "\n";
     if (!disc.catalog.empty())
         text += "CATALOG " + disc.catalog + "\n";
     text += "PERFORMER " + Quoted(disc.performer) + "\n";
@@ -58,6 +65,12 @@ std::string CueSheetText(const CueDisc& disc) {
         else if (track.pregap > 0 && track.pregap <= track.start)
             text += "    INDEX 00 " + CueTime(track.start - track.pregap) + "\n";
         text += "    INDEX 01 " + CueTime(track.start) + "\n";
+    }
+    if (disc.dataTrack.number > 0) {
+        char line[32];
+        std::snprintf(line, sizeof line, "  TRACK %02d MODE1/2352\n", disc.dataTrack.number);
+        text += line;
+        text += "    INDEX 01 " + CueTime(disc.dataTrack.start) + "\n";
     }
     return text;
 }

@@ -21,12 +21,22 @@ struct CueTrack {
     std::string pregapFile;
 };
 
+// An enhanced CD's data track after the audio, which no file of the rip holds: named in the sheet
+// as a placeholder, the way EAC writes it, so that the sheet keeps the disc's TOC.
+struct CueDataTrack {
+    int number = 0;        // 0: the disc has none (or the rip does not end with the audio)
+    uint32_t start = 0;    // INDEX 01, counted from the start of the last FILE
+    uint32_t sectors = 0;  // REM DATATRACKLENGTH; 0 when the length is not known
+};
+
 struct CueDisc {
     std::string catalog;  // the MCN; "" when unknown
+    uint32_t cddbId = 0;  // REM DISCID; 0 leaves it out
     std::string performer;
     std::string title;
     std::string imageFile;  // the image the tracks point into; "" for track rips
     std::vector<CueTrack> tracks;
+    CueDataTrack dataTrack;
 };
 
 // The sheet's text. File names are given relative to the sheet (names only).

@@ -9,6 +9,7 @@
 #include "CopyDlg.h"
 #include "CopyTrace.h"
 #include "CueWriter.h"
+#include "DiscInfo.h"
 #include "EncodeTrace.h"
 #include "Encoder.h"
 #include "EncoderRegistry.h"
@@ -65,6 +66,7 @@ void CRipJob::RipImage() {
     for (int i = 0; i < count; ++i) {
         LogTrackNotes(i);
     }
+    LogEstimatedIds();
 
     StepResult step = StepResult::kNotStarted;
     const std::string why = ImageRefusal();
@@ -175,6 +177,7 @@ std::string CRipJob::CueSheetOfJob(const std::string& imageFile) const {
     disc.title = first.album;
     disc.imageFile = imageFile;
     disc.catalog = extras_.mcn;
+    disc.cddbId = first.discId;
     for (int i = 0; i < tracks_.Count(); ++i) {
         const TrackRecord& record = tracks_.Record(i);
         // The hidden track is no track of the sheet but track 1's INDEX 00.
@@ -202,7 +205,26 @@ std::string CRipJob::CueSheetOfJob(const std::string& imageFile) const {
         }
         disc.tracks.push_back(std::move(track));
     }
+    const TrackRecord& last = tracks_.Record(tracks_.Count() - 1);
+    disc.dataTrack = DataTrackOfJob(
+        static_cast<uint32_t>(imageFile.empty() ? last.startSector : first.startSector));
     return CueSheetText(disc);
+}
+
+CueDataTrack CRipJob::DataTrackOfJob(uint32_t fileStart) const {
+    const int lastAudio = toc_.LastAudio();
+    const size_t count = toc_.tracks.size();
+    CueDataTrack data;
+    if (lastAudio < 0 || static_cast<size_t>(lastAudio) + 2 != count ||
+        toc_.tracks[static_cast<size_t>(lastAudio)].number !=
+            tracks_.GetTrackNumber(tracks_.Count() - 1))
+        return data;
+    const VerifyTrack& track = toc_.tracks.back();
+    data.number = track.number;
+    data.start = track.start - fileStart;
+    if (extras_.leadOut == LeadOutKnowledge::kKnown)
+        data.sectors = toc_.leadout - track.start;
+    return data;
 }
 
 uint8_t CRipJob::TocFlagsOf(int trackNumber) const {
@@ -273,6 +295,11 @@ void CRipJob::LogSilenceInNoFile(int i) {
                           "按数字静音读出")
                            .c_str(),
                        track.trackNumber, static_cast<unsigned long long>(sectors)));
+}
+
+void CRipJob::LogEstimatedIds() {
+    if (const std::string text = EstimatedIdsText(extras_.leadOut); !text.empty())
+        log_.WriteInfo(text);
 }
 
 void CRipJob::PublishCue(const std::string& path, const std::string& text) {

@@ -85,6 +85,7 @@ void CRipJob::ReadForEncoder(int i, EncoderPool& pool) {
     log_.RemoveTrack(track.trackNumber);
     log_.SetTrack(track.trackNumber);
     LogTrackNotes(i);
+    LogEstimatedIds();
 
     CEncoder* encoder = encoders_[static_cast<size_t>(i)].get();
     StepResult step = StepResult::kNotStarted;
@@ -182,6 +183,7 @@ void CRipJob::ReportTaskLines(int i) {
     if (task.notOpened) {  // one encoder would never have read the track
         log_.RemoveTrack(trackNumber);
         LogTrackNotes(i);
+        LogEstimatedIds();
         result.checksums.reset();
     } else if (task.refusedAudio) {  // one encoder's read would have ended with the failure
         log_.RemoveTrack(trackNumber, 'C');
