@@ -111,7 +111,8 @@ TEST(TrackFiguresTest, SectorsAndKindByTrackNumber) {
     EXPECT_FALSE(disc.IsAudioTrack(0xAA));
 
     EXPECT_EQ(disc.StartSector(2), 15000);
-    EXPECT_EQ(disc.LastSector(2), 29999);
+    // The audio session ends 11400 sectors before the data track after it (an enhanced CD).
+    EXPECT_EQ(disc.LastSector(2), 30000 - 11400 - 1);
     EXPECT_EQ(disc.LastSector(3), 44999);  // up to the lead-out
     EXPECT_EQ(disc.StartSector(4), -1);
     EXPECT_EQ(disc.LastSector(4), -1);

@@ -184,8 +184,9 @@ TEST(BuildRecordsTest, OneRecordPerTrackFromDiscAndSettings) {
     EXPECT_EQ(list.GetOutputPath(0), "/music/Band/01 Opening.mp3");
     EXPECT_EQ(list.GetOutputPath(2), "/music/Band/03 DataTrack 03.mp3");
     EXPECT_EQ(list.GetStartSector(1), 15000);
-    EXPECT_EQ(list.GetEndSector(1), 29999);
-    EXPECT_EQ(list.GetLengthSeconds(1), 200);
+    // The audio session ends 11400 sectors before the data track after it (an enhanced CD).
+    EXPECT_EQ(list.GetEndSector(1), 30000 - 11400 - 1);
+    EXPECT_EQ(list.GetLengthSeconds(1), (30000 - 11400 - 15000) / 75);
     EXPECT_EQ(list.GetTrackNumber(1), 2);
     EXPECT_EQ(list.GetTrackCount(1), 3);
     EXPECT_EQ(list.GetDiscId(1), 0x0C025803u);
