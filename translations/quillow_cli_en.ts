@@ -9,6 +9,12 @@
         <translation>quillow-cli: the CDDB lookup failed
 </translation>
     </message>
+    <message>
+        <source>quillow-cli：CDDB 查询失败：%1
+</source>
+        <translation>quillow-cli: the CDDB lookup failed: %1
+</translation>
+    </message>
 </context>
 <context>
     <name>CliCommon</name>

@@ -2,6 +2,76 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>HttpClient</name>
+    <message>
+        <source>服务器上没有这个文件</source>
+        <translation>the server does not have this file</translation>
+    </message>
+    <message>
+        <source>代理服务器拒绝了用户名或密码</source>
+        <translation>the proxy server refused the user name or password</translation>
+    </message>
+    <message>
+        <source>服务器回答 HTTP %1</source>
+        <translation>the server answered HTTP %1</translation>
+    </message>
+    <message>
+        <source>%1 没有及时回答</source>
+        <translation>%1 did not answer in time</translation>
+    </message>
+    <message>
+        <source>无法解析 %1</source>
+        <translation>cannot resolve %1</translation>
+    </message>
+    <message>
+        <source>无法解析代理服务器 %1</source>
+        <translation>cannot resolve the proxy server %1</translation>
+    </message>
+    <message>
+        <source>%1 拒绝连接或无法到达</source>
+        <translation>%1 refused the connection or cannot be reached</translation>
+    </message>
+    <message>
+        <source>回答过长</source>
+        <translation>the answer is too long</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>地址无效</source>
+        <translation>invalid address</translation>
+    </message>
+    <message>
+        <source>%1 的回答无法读取</source>
+        <translation>the answer of %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>与 %1 的传输中断</source>
+        <translation>the transfer from %1 broke off</translation>
+    </message>
+</context>
+<context>
+    <name>NetCause</name>
+    <message>
+        <source>查询已取消</source>
+        <translation>the lookup was cancelled</translation>
+    </message>
+    <message>
+        <source>无法连接 %1（%2）：请检查网络或代理设置</source>
+        <translation>cannot reach %1 (%2): check the network or the proxy settings</translation>
+    </message>
+    <message>
+        <source>%1 查询失败（%2）：请检查服务器地址设置，或稍后再试</source>
+        <translation>the %1 lookup failed (%2): check the server address setting, or try again later</translation>
+    </message>
+    <message>
+        <source>%1 查询失败（%2）：请稍后再试</source>
+        <translation>the %1 lookup failed (%2): try again later</translation>
+    </message>
+</context>
+<context>
     <name>RegularFile</name>
     <message>
         <source>普通文件</source>

@@ -4,12 +4,12 @@
 <context>
     <name>CoverArt</name>
     <message>
-        <source>无法获取封面</source>
-        <translation>Cannot fetch the cover</translation>
-    </message>
-    <message>
         <source>封面不是 JPEG 或 PNG 图像</source>
         <translation>The cover is not a JPEG or PNG image</translation>
+    </message>
+    <message>
+        <source>无法获取封面（%1）</source>
+        <translation>Cannot fetch the cover (%1)</translation>
     </message>
 </context>
 <context>
@@ -43,8 +43,8 @@
         <translation>This disc has no audio tracks; its MusicBrainz disc id cannot be computed</translation>
     </message>
     <message>
-        <source>服务器要求等待的秒数:</source>
-        <translation>seconds the server asks to wait:</translation>
+        <source>MusicBrainz 服务器正忙：请在 %1 秒后再试</source>
+        <translation>the MusicBrainz server is busy: try again in %1 seconds</translation>
     </message>
 </context>
 <context>

@@ -63,49 +63,5 @@
         <source>无法开始网络请求: </source>
         <translation>Cannot start the network request: </translation>
     </message>
-    <message>
-        <source>服务器上没有这个文件</source>
-        <translation>the server does not have this file</translation>
-    </message>
-    <message>
-        <source>代理服务器拒绝了用户名或密码</source>
-        <translation>the proxy server refused the user name or password</translation>
-    </message>
-    <message>
-        <source>服务器回答 HTTP %1</source>
-        <translation>the server answered HTTP %1</translation>
-    </message>
-    <message>
-        <source>%1 没有及时回答</source>
-        <translation>%1 did not answer in time</translation>
-    </message>
-    <message>
-        <source>无法解析 %1</source>
-        <translation>cannot resolve %1</translation>
-    </message>
-    <message>
-        <source>无法解析代理服务器 %1</source>
-        <translation>cannot resolve the proxy server %1</translation>
-    </message>
-    <message>
-        <source>%1 拒绝连接或无法到达</source>
-        <translation>%1 refused the connection or cannot be reached</translation>
-    </message>
-    <message>
-        <source>回答过长</source>
-        <translation>the answer is too long</translation>
-    </message>
-    <message>
-        <source>已取消</source>
-        <translation>cancelled</translation>
-    </message>
-    <message>
-        <source>地址无效</source>
-        <translation>invalid address</translation>
-    </message>
-    <message>
-        <source>与 %1 的传输中断</source>
-        <translation>the transfer from %1 broke off</translation>
-    </message>
 </context>
 </TS>

@@ -1795,18 +1795,6 @@ What should happen to them?</translation>
         <source>没有选择发行版本</source>
         <translation>No release was chosen</translation>
     </message>
-    <message>
-        <source>%1。请检查网络连接、CDDB 设置页上的代理设置和 MusicBrainz 服务器地址。</source>
-        <translation>%1. Check the network connection, the proxy settings on the CDDB settings page and the MusicBrainz server address.</translation>
-    </message>
-    <message>
-        <source>%1。请检查网络连接和代理设置，或稍后再试。</source>
-        <translation>%1. Check the network connection and the proxy settings, or try again later.</translation>
-    </message>
-    <message>
-        <source>%1。请检查 MusicBrainz 服务器地址设置，或稍后再试。</source>
-        <translation>%1. Check the MusicBrainz server address setting, or try again later.</translation>
-    </message>
 </context>
 <context>
     <name>NamePresets</name>

@@ -60,6 +60,12 @@ std::string FormEncode(std::string_view text) {
     return out;
 }
 
+// The status code of an HTTP status line ("HTTP/1.0 407 ..."), 0 when it has none.
+long HttpCode(const std::string& statusLine) {
+    const size_t blank = statusLine.find(' ');
+    return blank == std::string::npos ? 0 : ReplyCode(statusLine.substr(blank + 1));
+}
+
 std::string Formatted(const char* format, int value) {
     char text[128];
     std::snprintf(text, sizeof text, format, value);
@@ -83,8 +89,33 @@ constexpr int kLookupTimeOuts = 4;
 
 // The first cause of a failed exchange, for the person: `text` (a catalogue text of this file)
 // with %1 the server "host:port". A later failure of the same exchange keeps the first cause.
-void ReportFailure(LookupStatus& status, const char* text, const std::string& server) {
-    status.SetFirstFailure(FillArgs(Tr("CddbRemote", text), {server}));
+void ReportFailure(LookupStatus& status, const char* text, const std::string& server,
+                   const NetCause& cause) {
+    status.SetFirstFailure(FillArgs(Tr("CddbRemote", text), {server}), cause);
+}
+
+// A failure of the exchange with `server`, typed as the HTTP client types its own.
+NetCause CauseAt(const std::string& server, HttpStatus status, long code = 0) {
+    return {status, HttpConnectStep::kNone, code, server};
+}
+
+NetCause ConnectCause(ConnectFailure failure, bool proxy, const std::string& server) {
+    switch (failure) {
+        case ConnectFailure::kTimedOut:
+            return CauseAt(server, HttpStatus::kTimedOut);
+        case ConnectFailure::kCancelled:
+            return CauseAt(server, HttpStatus::kCancelled);
+        case ConnectFailure::kNameNotFound:
+            return {HttpStatus::kConnectFailed,
+                    proxy ? HttpConnectStep::kResolveProxy : HttpConnectStep::kResolveHost, 0,
+                    server};
+        case ConnectFailure::kNone:
+        case ConnectFailure::kRefused:
+        case ConnectFailure::kUnreachable:
+        case ConnectFailure::kOther:
+            break;
+    }
+    return {HttpStatus::kConnectFailed, HttpConnectStep::kConnect, 0, server};
 }
 
 const char* ConnectFailureText(ConnectFailure failure, bool proxy) {
@@ -239,8 +270,9 @@ int CCddb::OpenConnection() {
         status_->AppendText(FillArgs(Tr("CddbRemote", "无法连接到服务器 %1:%2：%3\r\n"),
                                      {host, std::to_string(port), reason}));
         status_->AppendText(result.detail + "\r\n");
-        ReportFailure(*status_, ConnectFailureText(result.failure, ThroughProxy()),
-                      host + ":" + std::to_string(port));
+        const std::string server = host + ":" + std::to_string(port);
+        ReportFailure(*status_, ConnectFailureText(result.failure, ThroughProxy()), server,
+                      ConnectCause(result.failure, ThroughProxy(), server));
         return 0;
     }
     return 1;
@@ -298,7 +330,8 @@ int CCddb::GetString(std::string& line) {
             continue;  // the checks above end the wait
         if (n == CddbSocket::kCancelled) {
             status_->AppendText(Tr("CddbRemote", "已取消\r\n"));
-            ReportFailure(*status_, QT_TRANSLATE_NOOP("CddbRemote", "查询已取消。"), ServerName());
+            ReportFailure(*status_, QT_TRANSLATE_NOOP("CddbRemote", "查询已取消。"), ServerName(),
+                          CauseAt(ServerName(), HttpStatus::kCancelled));
             return -1;
         }
         if (n == CddbSocket::kClosed) {
@@ -307,7 +340,7 @@ int CCddb::GetString(std::string& line) {
                 *status_,
                 QT_TRANSLATE_NOOP("CddbRemote",
                                   "服务器 %1 中断了连接。请稍后再试，或选择另一个服务器。"),
-                ServerName());
+                ServerName(), CauseAt(ServerName(), HttpStatus::kFailed));
             return -1;
         }
         if (n == CddbSocket::kError) {
@@ -318,7 +351,7 @@ int CCddb::GetString(std::string& line) {
             ReportFailure(*status_,
                           QT_TRANSLATE_NOOP("CddbRemote",
                                             "与服务器 %1 的连接出错。请检查网络连接，或稍后再试。"),
-                          ServerName());
+                          ServerName(), CauseAt(ServerName(), HttpStatus::kFailed));
             return -1;
         }
         received_.assign(buffer, static_cast<size_t>(n));
@@ -327,7 +360,7 @@ int CCddb::GetString(std::string& line) {
                   QT_TRANSLATE_NOOP("CddbRemote",
                                     "服务器 %1 没有及时回答。请检查网络连接，或稍后再试、选择另一个"
                                     "服务器。"),
-                  ServerName());
+                  ServerName(), CauseAt(ServerName(), HttpStatus::kTimedOut));
     ShowMessage(Tr("CddbRemote", "远程服务器超时"), MessageIcon::Warning);
     return -1;
 }
@@ -457,7 +490,7 @@ int CCddb::SendCommand(const std::string& command) {
                           : QT_TRANSLATE_NOOP("CddbRemote",
                                               "服务器 %1 回答了一个错误。请检查服务器地址和 CGI "
                                               "路径，或选择另一个服务器。"),
-                      ServerName());
+                      ServerName(), CauseAt(ServerName(), HttpStatus::kHttpError, HttpCode(line)));
         return -1;
     }
     do {
@@ -553,7 +586,9 @@ int CCddb::HandleResponse(const std::string& line) {
                         : QT_TRANSLATE_NOOP("CddbRemote",
                                             "服务器 %1 拒绝了查询。请稍后再试，或选择"
                                             "另一个服务器。"),
-                    ServerName());
+                    ServerName(),
+                    CauseAt(ServerName(), code == 202 || code == 401 ? HttpStatus::kNotFound
+                                                                     : HttpStatus::kFailed));
             return c.result;
         }
     }
@@ -563,6 +598,6 @@ int CCddb::HandleResponse(const std::string& line) {
                   QT_TRANSLATE_NOOP("CddbRemote",
                                     "服务器 %1 的回答无法理解。请检查服务器地址、端口和协议，或"
                                     "选择另一个服务器。"),
-                  ServerName());
+                  ServerName(), CauseAt(ServerName(), HttpStatus::kBadAnswer));
     return 0;
 }

@@ -28,6 +28,7 @@ RemoteQueryTask::Tick RemoteQueryTask::Poll() {
     tick.caption = std::move(status.caption);
     tick.text = std::move(status.text);
     tick.failure = std::move(status.failure);
+    tick.cause = std::move(status.cause);
     tick.textChanged = tick.text != shownText_;
     if (tick.textChanged)
         shownText_ = tick.text;

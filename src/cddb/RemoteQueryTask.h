@@ -40,6 +40,7 @@ public:
         std::string caption;
         std::string text;
         std::string failure;  // the status's failure
+        NetCause cause;       // and its typed cause
         bool textChanged = false;
         bool finished = false;
         int result = 0;

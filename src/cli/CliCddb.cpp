@@ -19,6 +19,7 @@ namespace {
 
 std::FILE* g_statusOut = stdout;
 int g_lastResult = -1;
+LookupFailure g_lastFailure;
 std::optional<MbLookupResult> g_lastMusicBrainz;
 
 // Prints what `text` adds to `shown`, CR LF as LF. An HTTP exchange restarts the text for each
@@ -39,8 +40,8 @@ void PrintNewStatus(const std::string& text, std::string& shown) {
 }
 
 // Runs `work` on the query's worker with a status of its own, printing its status; a stop signal
-// (Ctrl+C during a rip) cancels it.
-int RunWithStatus(RemoteSource source, const RemoteWork& work) {
+// (Ctrl+C during a rip) cancels it. Answers the last tick: the result and the failure.
+RemoteQueryTask::Tick RunWithStatus(RemoteSource source, const RemoteWork& work) {
     RemoteQueryTask task(source);
     std::string shown;
     task.Start(work);
@@ -51,16 +52,25 @@ int RunWithStatus(RemoteSource source, const RemoteWork& work) {
         if (tick.textChanged)
             PrintNewStatus(tick.text, shown);
         if (tick.finished)
-            return tick.result;
+            return tick;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 }
 
 // Runs a CDDB query and keeps its result; a failure is reported unless a stop signal ended it.
 bool RunCliQuery(const RemoteWork& work) {
-    g_lastResult = RunWithStatus(RemoteSource::kCddb, work) != 0 ? 1 : 0;
-    if (g_lastResult == 0 && !StopSignals::Flag().load())
-        std::fputs(Tr("CliCddb", "quillow-cli：CDDB 查询失败\n").c_str(), stderr);
+    const RemoteQueryTask::Tick tick = RunWithStatus(RemoteSource::kCddb, work);
+    g_lastResult = tick.result != 0 ? 1 : 0;
+    g_lastFailure = g_lastResult == 0 ? LookupFailure{tick.failure, tick.cause} : LookupFailure{};
+    if (g_lastResult == 0 && !StopSignals::Flag().load()) {
+        // One line that names the cause; the exchange's lines above are its details.
+        if (tick.failure.empty())
+            std::fputs(Tr("CliCddb", "quillow-cli：CDDB 查询失败\n").c_str(), stderr);
+        else
+            std::fputs(
+                FillArgs(Tr("CliCddb", "quillow-cli：CDDB 查询失败：%1\n"), {tick.failure}).c_str(),
+                stderr);
+    }
     return g_lastResult == 1;
 }
 
@@ -70,13 +80,15 @@ void InstallCliCddb(std::FILE* statusOut) {
     g_statusOut = statusOut;
     InstallCddbLookupHooks();
     LookupHooks().queryMusicBrainz = [](DiscInfo& disc) {
-        return RunWithStatus(RemoteSource::kMusicBrainz, [&disc](LookupStatus& status) {
-            const MbDiscOutcome outcome =
-                LookUpInMusicBrainz(disc, ChooseReleaseWithNotifier, status.CancelToken());
-            g_lastMusicBrainz = outcome.lookup;
-            g_lastMusicBrainz->releases.clear();  // only the outcome is kept
-            return outcome.chosen >= 0 ? 1 : 0;
-        });
+        return RunWithStatus(RemoteSource::kMusicBrainz,
+                             [&disc](LookupStatus& status) {
+                                 const MbDiscOutcome outcome = LookUpInMusicBrainz(
+                                     disc, ChooseReleaseWithNotifier, status.CancelToken());
+                                 g_lastMusicBrainz = outcome.lookup;
+                                 g_lastMusicBrainz->releases.clear();  // only the outcome is kept
+                                 return outcome.chosen >= 0 ? 1 : 0;
+                             })
+            .result;
     };
     LookupHooks().runRemoteQuery = [](RemoteSource, const RemoteWork& work) { RunCliQuery(work); };
 }
@@ -87,6 +99,10 @@ bool RunCliRemoteQuery(DiscInfo& disc) {
 
 int LastCliRemoteResult() {
     return g_lastResult;
+}
+
+const LookupFailure& LastCliRemoteFailure() {
+    return g_lastFailure;
 }
 
 const MbLookupResult* LastCliMusicBrainzLookup() {

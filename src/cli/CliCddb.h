@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "MusicBrainzClient.h"
 
@@ -16,11 +17,19 @@ class DiscInfo;
 void InstallCliCddb(std::FILE* statusOut);
 
 // Runs the remote query on `disc` as above. True when an entry was read; false after printing
-// "CDDB error has occured" to stderr.
+// one line that says why to stderr.
 bool RunCliRemoteQuery(DiscInfo& disc);
 
 // The result of the last remote query the look-up hooks ran (1 read, 0 failed), -1 when none ran.
 int LastCliRemoteResult();
+
+// Why the last remote query failed: the line the person was told and its typed cause.
+struct LookupFailure {
+    std::string text;
+    NetCause cause;
+};
+// Empty while no query failed.
+const LookupFailure& LastCliRemoteFailure();
 
 // The outcome of the last MusicBrainz lookup the look-up hook ran (without its releases), null
 // when none ran: a lookup that failed is not asked again in the same command.

@@ -107,8 +107,38 @@ void PrintText(const DiscInfo& disc, const TrackRecordList& records) {
     }
 }
 
+// With --json, a failed lookup leaves its cause for machines on stdout:
+// {"error": {"service", "cause", "host", "httpCode", "message"}}.
+void PrintJsonFailure(const char* service, const std::string& line, const NetCause& cause) {
+    JsonWriter out;
+    out.BeginObject()
+        .Key("error")
+        .BeginObject()
+        .Key("service")
+        .Value(service)
+        .Key("cause")
+        .Value(NetCauseName(cause))
+        .Key("host")
+        .Value(cause.host)
+        .Key("httpCode")
+        .Value(static_cast<long long>(cause.httpCode))
+        .Key("message")
+        .Value(line)
+        .EndObject()
+        .EndObject();
+    std::printf("%s\n", out.Text().c_str());
+}
+
+// A failed MusicBrainz lookup: one line on stderr naming the cause, with --json its cause on
+// stdout.
+int FailMusicBrainz(const MbLookupResult& lookup, bool json) {
+    if (json)
+        PrintJsonFailure("musicbrainz", lookup.message, lookup.cause);
+    return Fail(lookup.message);
+}
+
 // `lookup --musicbrainz`: the titles from MusicBrainz alone, the release `releaseId` when given.
-bool LookUpCliMusicBrainz(DiscInfo& disc, const std::string& releaseId) {
+bool LookUpCliMusicBrainz(DiscInfo& disc, const std::string& releaseId, bool json) {
     disc.SetDefaults();
     ReleaseChooser chooser = ChooseReleaseWithNotifier;
     if (!releaseId.empty())
@@ -117,7 +147,7 @@ bool LookUpCliMusicBrainz(DiscInfo& disc, const std::string& releaseId) {
         };
     const MbDiscOutcome outcome = LookUpInMusicBrainz(disc, chooser);
     if (outcome.lookup.status != MbStatus::kFound) {
-        Fail(outcome.lookup.message);
+        FailMusicBrainz(outcome.lookup, json);
         return false;
     }
     if (outcome.chosen < 0) {
@@ -185,16 +215,18 @@ int CmdLookup(int argc, char** argv) {
         // lookup.
         const MbLookupResult* asked = LastCliMusicBrainzLookup();
         if (asked != nullptr && asked->status != MbStatus::kFound)
-            return Fail(asked->message);
-        if (!LookUpCliMusicBrainz(disc, releaseId))
+            return FailMusicBrainz(*asked, json);
+        if (!LookUpCliMusicBrainz(disc, releaseId, json))
             return 1;
     }
     // --remote asks the server as "get album information from CDDB" does, unless the look-up
-    // has just done so.
-    if (remote && LastCliRemoteResult() == 0)
+    // has just done so. Its failure has been said; JSON keeps its cause.
+    if (remote &&
+        (LastCliRemoteResult() == 0 || (LastCliRemoteResult() < 0 && !RunCliRemoteQuery(disc)))) {
+        if (json && !LastCliRemoteFailure().text.empty())  // not when no match was chosen
+            PrintJsonFailure("cddb", LastCliRemoteFailure().text, LastCliRemoteFailure().cause);
         return 1;
-    if (remote && LastCliRemoteResult() < 0 && !RunCliRemoteQuery(disc))
-        return 1;
+    }
     TrackRecordList records;
     BuildRecords(disc, SettingsAfterRead(disc), records);
     if (json)

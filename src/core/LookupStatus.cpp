@@ -1,5 +1,19 @@
 #include "LookupStatus.h"
 
+namespace {
+
+NetCause CauseOfFailure(const std::string& failure, const NetCause& cause) {
+    if (failure.empty())
+        return {};
+    if (cause.Failed())
+        return cause;
+    NetCause failed = cause;
+    failed.status = HttpStatus::kFailed;
+    return failed;
+}
+
+}  // namespace
+
 std::string LookupStatus::Caption() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return caption_;
@@ -15,9 +29,14 @@ std::string LookupStatus::Failure() const {
     return failure_;
 }
 
+NetCause LookupStatus::FailureCause() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cause_;
+}
+
 LookupStatus::Copy LookupStatus::Read() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return {caption_, text_, failure_};
+    return {caption_, text_, failure_, cause_};
 }
 
 void LookupStatus::SetCaption(const std::string& caption) {
@@ -35,15 +54,18 @@ void LookupStatus::AppendText(const std::string& text) {
     text_ += text;
 }
 
-void LookupStatus::SetFailure(const std::string& failure) {
+void LookupStatus::SetFailure(const std::string& failure, const NetCause& cause) {
     std::lock_guard<std::mutex> lock(mutex_);
     failure_ = failure;
+    cause_ = CauseOfFailure(failure, cause);
 }
 
-void LookupStatus::SetFirstFailure(const std::string& failure) {
+void LookupStatus::SetFirstFailure(const std::string& failure, const NetCause& cause) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (failure_.empty())
-        failure_ = failure;
+    if (!failure_.empty())
+        return;
+    failure_ = failure;
+    cause_ = CauseOfFailure(failure, cause);
 }
 
 void LookupStatus::Reset() {
@@ -52,4 +74,5 @@ void LookupStatus::Reset() {
     caption_.clear();
     text_.clear();
     failure_.clear();
+    cause_ = {};
 }

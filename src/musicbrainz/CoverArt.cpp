@@ -42,7 +42,8 @@ CoverResult FetchFrontCover(HttpClient& http, const std::string& server,
     }
     if (answer.status != HttpStatus::kOk) {
         result.status = CoverStatus::kFailed;
-        result.message = Tr("CoverArt", "无法获取封面") + " (" + answer.message + ")";
+        // The cause in the person's words; the exchange's own (with the URL) is no help there.
+        result.message = FillArgs(Tr("CoverArt", "无法获取封面（%1）"), {HttpCauseText(answer)});
         return result;
     }
     const std::string mime = ImageMimeType(answer.body);

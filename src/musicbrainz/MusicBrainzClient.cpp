@@ -1,5 +1,6 @@
 #include "MusicBrainzClient.h"
 
+#include "DebugLog.h"
 #include "MusicBrainzJson.h"
 #include "ReleaseChoice.h"
 #include "SettingStore.h"
@@ -9,11 +10,41 @@ namespace {
 
 constexpr const char* kInclude = "inc=recordings+artist-credits+release-groups+labels+isrcs";
 
-MbLookupResult Failed(MbStatus status, const std::string& detail) {
+// The one line a person reads: the network's cause for a failed exchange, else the status's text.
+std::string FailureLine(MbStatus status, const NetCause& cause, int retryAfterSeconds) {
+    switch (status) {
+        case MbStatus::kBusy:
+            return retryAfterSeconds >= 0
+                       ? FillArgs(Tr("MusicBrainz", "MusicBrainz 服务器正忙：请在 %1 秒后再试"),
+                                  {std::to_string(retryAfterSeconds)})
+                       : MbStatusText(status);
+        case MbStatus::kBadAnswer:
+        case MbStatus::kTimedOut:
+        case MbStatus::kNetwork:
+            return NetFailureText("MusicBrainz", cause);
+        default:
+            return MbStatusText(status);
+    }
+}
+
+MbLookupResult Failed(MbStatus status, const NetCause& cause, const std::string& detail,
+                      int retryAfterSeconds = -1) {
     MbLookupResult result;
     result.status = status;
-    result.message = MbStatusText(status) + (detail.empty() ? "" : " (" + detail + ")");
+    result.cause = cause;
+    result.retryAfterSeconds = retryAfterSeconds;
+    result.message = FailureLine(status, cause, retryAfterSeconds);
+    result.detail = MbStatusText(status) + (detail.empty() ? "" : " (" + detail + ")");
+    QTRACE_BARE(Debug().remote.load(), "MusicBrainz: %s", result.detail.c_str());
     return result;
+}
+
+// The host of `url`, for a cause found in the answer rather than the exchange.
+std::string HostOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t end = url.find_first_of("/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 MbStatus StatusOf(const HttpResult& http) {
@@ -90,7 +121,7 @@ MbLookupResult MusicBrainzClient::Lookup(const MusicBrainzToc& toc,
                                          const std::atomic<bool>* cancel) {
     const MbDiscKey key = DiscKeyOf(toc);
     if (key.discId.empty())
-        return Failed(MbStatus::kBadToc, "");
+        return Failed(MbStatus::kBadToc, {HttpStatus::kFailed, HttpConnectStep::kNone, 0, ""}, "");
     MbLookupResult result = Ask(DiscIdUrl(key.discId), key, cancel);
     if (result.status != MbStatus::kNotFound)
         return result;
@@ -104,19 +135,20 @@ MbLookupResult MusicBrainzClient::Ask(const std::string& url, const MbDiscKey& k
     const HttpResult http = http_.Get(url, cancel);
     const MbStatus status = StatusOf(http);
     if (status != MbStatus::kFound) {
-        MbLookupResult result =
-            Failed(status, status == MbStatus::kNotFound ? UrlForDisplay(url) : http.message);
-        result.retryAfterSeconds = http.retryAfterSeconds;
-        if (status == MbStatus::kBusy && http.retryAfterSeconds >= 0)
-            result.message += " " + Tr("MusicBrainz", "服务器要求等待的秒数:") + " " +
-                              std::to_string(http.retryAfterSeconds);
-        return result;
+        return Failed(status, CauseOf(http),
+                      status == MbStatus::kNotFound ? UrlForDisplay(url) : http.message,
+                      http.retryAfterSeconds);
     }
+    const NetCause inAnswer{HttpStatus::kBadAnswer, HttpConnectStep::kNone, http.httpCode,
+                            HostOf(UrlForDisplay(url))};
     std::optional<std::vector<MbRelease>> releases = ParseDiscReleases(http.body, key);
     if (!releases)
-        return Failed(MbStatus::kBadAnswer, UrlForDisplay(url));
-    if (releases->empty())
-        return Failed(MbStatus::kNotFound, UrlForDisplay(url));
+        return Failed(MbStatus::kBadAnswer, inAnswer, UrlForDisplay(url));
+    if (releases->empty()) {
+        return Failed(MbStatus::kNotFound,
+                      {HttpStatus::kNotFound, HttpConnectStep::kNone, 0, inAnswer.host},
+                      UrlForDisplay(url));
+    }
     RankReleases(*releases);
     MbLookupResult result;
     result.status = MbStatus::kFound;

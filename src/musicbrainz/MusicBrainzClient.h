@@ -35,7 +35,10 @@ struct MbLookupResult {
     std::vector<MbRelease> releases;
     bool byToc = false;          // found by the TOC, not the disc id
     int retryAfterSeconds = -1;  // with kBusy, when the service said
-    std::string message;         // names the cause; "" when found
+    // One line for a person: the cause in the user's language and what to check; "" when found.
+    std::string message;
+    std::string detail;  // the technical detail (the exchange's own words, the URL), for logs
+    NetCause cause;      // typed, for machines; status kOk when found
 };
 
 struct SettingValues;

@@ -281,40 +281,12 @@ std::string UrlForDisplay(const std::string& url) {
     return UrlPart(handle.get(), CURLUPART_URL);
 }
 
+NetCause CauseOf(const HttpResult& result) {
+    return {result.status, result.connectStep, result.httpCode, result.host};
+}
+
 std::string HttpCauseText(const HttpResult& result) {
-    switch (result.status) {
-        case HttpStatus::kOk:
-            return {};
-        case HttpStatus::kNotFound:
-            return Tr("HttpClient", "服务器上没有这个文件");
-        case HttpStatus::kHttpError:
-            return result.httpCode == 407 ? Tr("HttpClient", "代理服务器拒绝了用户名或密码")
-                                          : FillArgs(Tr("HttpClient", "服务器回答 HTTP %1"),
-                                                     {std::to_string(result.httpCode)});
-        case HttpStatus::kTimedOut:
-        case HttpStatus::kDeadline:
-            return FillArgs(Tr("HttpClient", "%1 没有及时回答"), {result.host});
-        case HttpStatus::kConnectFailed:
-            switch (result.connectStep) {
-                case HttpConnectStep::kResolveHost:
-                    return FillArgs(Tr("HttpClient", "无法解析 %1"), {result.host});
-                case HttpConnectStep::kResolveProxy:
-                    return FillArgs(Tr("HttpClient", "无法解析代理服务器 %1"), {result.host});
-                case HttpConnectStep::kConnect:
-                case HttpConnectStep::kNone:
-                    break;
-            }
-            return FillArgs(Tr("HttpClient", "%1 拒绝连接或无法到达"), {result.host});
-        case HttpStatus::kTooLarge:
-            return Tr("HttpClient", "回答过长");
-        case HttpStatus::kCancelled:
-            return Tr("HttpClient", "已取消");
-        case HttpStatus::kBadUrl:
-            return Tr("HttpClient", "地址无效");
-        case HttpStatus::kFailed:
-            break;
-    }
-    return FillArgs(Tr("HttpClient", "与 %1 的传输中断"), {result.host});
+    return NetCauseText(CauseOf(result));
 }
 
 HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {

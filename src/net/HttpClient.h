@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <string>
 
+#include "NetCause.h"
+
 // The proxy settings of the CDDB page, as a snapshot (never the live store).
 struct HttpProxy {
     bool use = false;
@@ -34,27 +36,6 @@ struct HttpOptions {
     HttpProxy proxy;
 };
 
-enum class HttpStatus {
-    kOk,             // 2xx, body complete
-    kNotFound,       // 404
-    kHttpError,      // any other status; HttpResult::httpCode says which
-    kTimedOut,       // idle time-out: nothing arrived for idleTimeoutSeconds
-    kDeadline,       // the overall deadline passed while data still trickled in
-    kConnectFailed,  // host not found, refused, unreachable (the proxy too)
-    kTooLarge,       // more than maxBytes
-    kCancelled,      // `cancel` was set
-    kBadUrl,         // not an http or https URL
-    kFailed,         // anything else: TLS, protocol, a connection cut mid-answer
-};
-
-// With kConnectFailed: the step that failed.
-enum class HttpConnectStep {
-    kNone,
-    kResolveHost,   // the server's name is unknown (no network, no DNS, a typo)
-    kResolveProxy,  // the proxy's name is unknown
-    kConnect,       // refused or unreachable (the proxy's when one is set)
-};
-
 struct HttpResult {
     HttpStatus status = HttpStatus::kFailed;
     long httpCode = 0;
@@ -64,6 +45,9 @@ struct HttpResult {
     HttpConnectStep connectStep = HttpConnectStep::kNone;
     std::string host;  // the server's host, or the proxy's when the exchange goes through one
 };
+
+// The typed cause of the exchange's outcome (status, connect step, code, host).
+NetCause CauseOf(const HttpResult& result);
 
 // The cause of a failed exchange in a few words of the user's language, without the URL:
 // "无法解析 www.accuraterip.com", "服务器回答 HTTP 503". "" when it did not fail.

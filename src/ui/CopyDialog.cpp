@@ -295,8 +295,10 @@ bool CCopyDialog::ConfirmStop() {
         return true;  // nothing left to ask about
     // The worker may end while the question is open; the window waits for the answer.
     asking_ = true;
+    // A stop that came meanwhile (a stop signal closes the question) is the answer too.
     const bool stop =
-        dialogs_ ? dialogs_->ConfirmStopRip(this) : DialogProvider().ConfirmStopRip(this);
+        (dialogs_ ? dialogs_->ConfirmStopRip(this) : DialogProvider().ConfirmStopRip(this)) ||
+        stopping_;
     asking_ = false;
     if (!stop && job_->Finished())
         OnCancel();  // it ended meanwhile: the window goes as it would have

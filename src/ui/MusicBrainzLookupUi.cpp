@@ -9,28 +9,6 @@
 
 namespace {
 
-// The failure in plain words: the cause, with what to check where the person can do something.
-std::string FailureSummary(MbStatus status) {
-    const char* advice = nullptr;
-    switch (status) {
-        case MbStatus::kNetwork:
-            advice = QT_TRANSLATE_NOOP("MusicBrainz",
-                                       "%1。请检查网络连接、CDDB 设置页上的代理设置和 MusicBrainz "
-                                       "服务器地址。");
-            break;
-        case MbStatus::kTimedOut:
-            advice = QT_TRANSLATE_NOOP("MusicBrainz", "%1。请检查网络连接和代理设置，或稍后再试。");
-            break;
-        case MbStatus::kBadAnswer:
-            advice = QT_TRANSLATE_NOOP("MusicBrainz",
-                                       "%1。请检查 MusicBrainz 服务器地址设置，或稍后再试。");
-            break;
-        default:
-            return MbStatusText(status);
-    }
-    return FillArgs(Tr("MusicBrainz", advice), {MbStatusText(status)});
-}
-
 int LookUpWithStatus(DiscInfo& disc, LookupStatus& status) {
     status.SetCaption(Tr("MusicBrainz", "正在查询 MusicBrainz"));
     status.AppendText(Tr("MusicBrainz", "正在查询 MusicBrainz...") + "\r\n");
@@ -40,12 +18,13 @@ int LookUpWithStatus(DiscInfo& disc, LookupStatus& status) {
         return 1;
     if (outcome.lookup.status == MbStatus::kFound) {
         status.AppendText(Tr("MusicBrainz", "没有选择发行版本") + "\r\n");
-        status.SetFailure(Tr("MusicBrainz", "没有选择发行版本"));
+        status.SetFailure(Tr("MusicBrainz", "没有选择发行版本"),
+                          {HttpStatus::kCancelled, HttpConnectStep::kNone, 0, ""});
         return 0;
     }
-    // The message names the cause with the service's or the connection's own words.
-    status.AppendText(outcome.lookup.message + "\r\n");
-    status.SetFailure(FailureSummary(outcome.lookup.status));
+    // The details keep the exchange's own words; the person is told the cause once.
+    status.AppendText(outcome.lookup.detail + "\r\n");
+    status.SetFailure(outcome.lookup.message, outcome.lookup.cause);
     return 0;
 }
 

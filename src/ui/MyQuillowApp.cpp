@@ -201,20 +201,27 @@ void CMyQuillowApp::OnStopSignal() {
         QuitAfterStopSignal();
         return;
     }
-    // A running rip is stopped first; the program quits once the job has ended.
+    // A running rip is stopped first; the program quits once the job has ended. A question open
+    // meanwhile ("停止抓取？") is answered by the signal: it closes, and the rip stops as with
+    // Stop.
     QObject::connect(job, &CCopyDialog::jobEnded, this, &CMyQuillowApp::QuitAfterStopSignal,
                      Qt::QueuedConnection);
     job->OnCancel();
+    CloseModalWindows();
 }
 
-void CMyQuillowApp::QuitAfterStopSignal() {
-    quitRequested_ = true;
+void CMyQuillowApp::CloseModalWindows() {
     // A modal dialog (the tip of the day at start-up, a message box) runs an event loop of its
     // own that quitting the application's loop does not end.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && window->isModal())
             window->close();
     }
+}
+
+void CMyQuillowApp::QuitAfterStopSignal() {
+    quitRequested_ = true;
+    CloseModalWindows();
     frame_->close();
     QCoreApplication::quit();
 }

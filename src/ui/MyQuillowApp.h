@@ -80,6 +80,7 @@ private:
     // Closes every window and ends the event loops; QuitRequested() then tells main not to start
     // one when the signal came during start-up.
     void QuitAfterStopSignal();
+    void CloseModalWindows();
 
     Options options_;
     std::unique_ptr<CQtNotifier> notifier_;

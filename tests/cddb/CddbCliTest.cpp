@@ -28,14 +28,16 @@ protected:
         WriteSetup("CDBBTimeOut=2\n");
     }
 
-    // setup.ini with the loopback server as the only one and `general` in [General].
-    void WriteSetup(const std::string& general) {
+    // setup.ini with the loopback server (or the server at `port`) as the only one and `general`
+    // in [General].
+    void WriteSetup(const std::string& general, int port = 0) {
         WriteWholeFile(home.File("setup.ini"),
                        "[General]\nCDDDEmailAddress=tester@example.org\n" + general +
                            "[AccurateRip]\nLookup=0\n"
                            "[CDDB Servers]\nSites Number=1\nActiveSite=0\nAddress0=127.0.0.1\n"
                            "Location0=loopback\nPath0=-\nPort0=" +
-                           std::to_string(server.Port()) + "\nProtocol0=0\nEditable0=0\n");
+                           std::to_string(port != 0 ? port : server.Port()) +
+                           "\nProtocol0=0\nEditable0=0\n");
     }
 
     CliResult Lookup(std::vector<std::string> options) {
@@ -122,6 +124,46 @@ TEST_F(CddbCliTest, AFailedRemoteLookupSaysWhy) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Has(r.out, "没有找到匹配\n")) << r.out;
     EXPECT_TRUE(Has(r.err, "CDDB 查询失败"));
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A failed query ends with one line that names the cause and what to check, said once; the
+// exchange's lines above it are its details. --json keeps the cause for machines.
+TEST_F(CddbCliTest, AFailedQueryIsSaidOnceWithItsCause) {
+    struct Case {
+        const char* name;
+        int port;  // 0: the loopback server, which garbles its answer
+        const char* cause;
+        std::string line;
+    };
+    const std::string here = "127.0.0.1:" + std::to_string(server.Port());
+    const Case cases[] = {
+        {"refused", 1, "connect",
+         "服务器 127.0.0.1:1 拒绝了连接。请检查服务器地址和端口，或选择另一个服务器。"},
+        {"garbled", 0, "bad-answer",
+         "服务器 " + here + " 的回答无法理解。请检查服务器地址、端口和协议，或选择另一个服务器。"},
+    };
+    server.On("cddb query", LinesReply({"<html>not a CDDB answer</html>"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSetup("CDBBTimeOut=2\n", c.port);
+        const CliResult r = Lookup({"--remote"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(Count(r.err, "quillow-cli：CDDB 查询失败：" + c.line + "\n"), 1u) << r.err;
+        EXPECT_EQ(Count(r.out + r.err, c.line), 1u) << r.out << r.err;
+
+        const CliResult json = Lookup({"--remote", "--json"});
+        EXPECT_EQ(json.status, 1);
+        EXPECT_TRUE(Has(json.out, "\"service\": \"cddb\"")) << json.out;
+        EXPECT_TRUE(Has(json.out, std::string("\"cause\": \"") + c.cause + "\"")) << json.out;
+        EXPECT_EQ(Count(json.err, c.line), 1u) << json.err;
+    }
 }
 
 // A rip asks the server for the titles first; Ctrl+C while the server says nothing ends the

@@ -341,13 +341,15 @@ TEST_F(RemoteTest, FailuresNameTheServerAndWhatToCheck) {
         const char* name;
         const char* queryReply;  // "" for an unreachable proxy
         const char* failure;     // with %1 for "host:port"
+        HttpStatus cause;        // the typed cause
     };
     const Case cases[] = {
-        {"no match", "202 No match", "服务器 %1 的数据库中没有这张光盘。"},
+        {"no match", "202 No match", "服务器 %1 的数据库中没有这张光盘。", HttpStatus::kNotFound},
         {"refusal", "433 No connections allowed",
-         "服务器 %1 拒绝了查询。请稍后再试，或选择另一个服务器。"},
+         "服务器 %1 拒绝了查询。请稍后再试，或选择另一个服务器。", HttpStatus::kFailed},
         {"nonsense", "hello?",
-         "服务器 %1 的回答无法理解。请检查服务器地址、端口和协议，或选择另一个服务器。"},
+         "服务器 %1 的回答无法理解。请检查服务器地址、端口和协议，或选择另一个服务器。",
+         HttpStatus::kBadAnswer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,6 +357,8 @@ TEST_F(RemoteTest, FailuresNameTheServerAndWhatToCheck) {
         s.On("cddb query", LinesReply({c.queryReply}));
         EXPECT_EQ(Query(), 0);
         EXPECT_EQ(status.Failure(), FillArgs(c.failure, {"127.0.0.1:" + std::to_string(s.Port())}));
+        EXPECT_EQ(status.FailureCause().status, c.cause);
+        EXPECT_EQ(status.FailureCause().host, "127.0.0.1:" + std::to_string(s.Port()));
         CddbServers().Clear();
     }
 
@@ -365,6 +369,8 @@ TEST_F(RemoteTest, FailuresNameTheServerAndWhatToCheck) {
     EXPECT_EQ(Query(), 0);
     EXPECT_EQ(status.Failure(), "无法连接到代理服务器 127.0.0.1:" + std::to_string(port) +
                                     "。请检查 CDDB 设置页上的代理地址和端口，以及网络连接。");
+    EXPECT_EQ(status.FailureCause().status, HttpStatus::kConnectFailed);
+    EXPECT_EQ(status.FailureCause().connectStep, HttpConnectStep::kConnect);
 }
 
 // A person who cancels does not wait for the time-out: the wait for the server's next line ends

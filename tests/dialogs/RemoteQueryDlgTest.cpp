@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -314,21 +315,31 @@ TEST_F(RemoteQueryDlgTest, AFailedMusicBrainzLookupIsNamedSo) {
     ScopedLookupHooks hooks;
     InstallRemoteQueryDialog();
     Settings().musicBrainzServer = "http://127.0.0.1:1";
-    QString openTitle, failedTitle, failure;
+    QString openTitle, failedTitle, failure, details;
+    int shownCauses = 0;
     WhenOpens(QStringLiteral("remoteQueryDialog"), [&](QWidget* window) {
         auto* dialog = static_cast<CRemoteQueryDlg*>(window);
         openTitle = dialog->windowTitle();
         WaitFor([&] { return !dialog->FailureText().isEmpty(); });
         failedTitle = dialog->windowTitle();
         failure = dialog->FailureText();
+        details = dialog->StatusText();
+        // What the person sees before unfolding the details names the cause once.
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().contains(QStringLiteral("127.0.0.1")))
+                ++shownCauses;
+        }
         dialog->OkButton()->click();
     });
     EXPECT_EQ(RunMusicBrainzLookup(disc), 0);
     EXPECT_EQ(openTitle, QStringLiteral("连接到 MusicBrainz"));
     EXPECT_EQ(failedTitle, QStringLiteral("MusicBrainz 查询失败"));
-    EXPECT_TRUE(
-        failure.startsWith(QStringLiteral("无法从 MusicBrainz 获取专辑信息。请检查网络连接")))
-        << failure.toStdString();
+    EXPECT_EQ(failure,
+              QStringLiteral(
+                  "无法连接 MusicBrainz（127.0.0.1 拒绝连接或无法到达）：请检查网络或代理设置"));
+    EXPECT_EQ(shownCauses, 1);
+    // The exchange's own words and the address stay in the details.
+    EXPECT_TRUE(details.contains(QStringLiteral("/ws/2/discid/"))) << details.toStdString();
     // The next lookup is CDDB's again.
     EXPECT_EQ(CRemoteQueryDlg([](LookupStatus&) { return 0; }).windowTitle(),
               QStringLiteral("连接到远程 CDDB 服务器"));

@@ -2,6 +2,7 @@
 // server answering as the web service does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -143,6 +144,56 @@ TEST_F(MusicBrainzCli, AFailedLookupIsAskedOnce) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("500"), std::string::npos) << r.err;
     EXPECT_EQ(server_.Requests().size(), 1u);
+}
+
+// The lines of `text` that contain `part`.
+size_t LinesWith(const std::string& text, const std::string& part) {
+    std::istringstream lines(text);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line.find(part) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// A failed lookup is said once, in one line of the person's language that names the cause and
+// what to check, without the exchange's own words or the URL; --json keeps the cause for
+// machines.
+TEST_F(MusicBrainzCli, AFailedLookupIsOneLineNamingItsCause) {
+    struct Case {
+        const char* name;
+        bool refused;  // no server listens; else the server garbles its answer
+        const char* cause;
+        const char* words;  // part of the line in English
+    };
+    const Case cases[] = {
+        {"refused", true, "connect", "refused the connection"},
+        {"garbled", false, "bad-answer", "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServeReply(nettest::Ok("{\"releases\": [ {\"id\": "));
+        WriteWholeFile(home_.File("setup.ini"),
+                       "[General]\nCDBBTimeOut=2\n[MusicBrainz]\nServer=" +
+                           (c.refused ? std::string("http://127.0.0.1:1") : server_.BaseUrl()) +
+                           "\n[AccurateRip]\nLookup=0\n");
+        const CliResult r = Lookup({});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(LinesWith(r.err, "MusicBrainz"), 1u) << r.err;
+        EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("check"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("http"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("/ws/2"), std::string::npos) << r.err;
+
+        const CliResult json = Lookup({"--json"});
+        EXPECT_EQ(json.status, 1);
+        EXPECT_NE(json.out.find("\"service\": \"musicbrainz\""), std::string::npos) << json.out;
+        EXPECT_NE(json.out.find(std::string("\"cause\": \"") + c.cause + "\""), std::string::npos)
+            << json.out;
+        EXPECT_NE(json.out.find("\"host\": \"127.0.0.1"), std::string::npos) << json.out;
+        EXPECT_EQ(LinesWith(json.err, "MusicBrainz"), 1u) << json.err;
+    }
 }
 
 // A cover the archive cannot give is said once; the titles stand.

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <csignal>
 #include <filesystem>
 
 #include "CommandIds.h"
@@ -138,6 +140,46 @@ TEST_F(RipClosingTest, ClosingTheMainWindowAfterStopWaitsWithoutAsking) {
     gate->Open(1);
     ASSERT_TRUE(WaitFor([&] { return !Frame().isVisible(); }));
     EXPECT_EQ(Summary(), nullptr);
+}
+
+// A stop signal that arrives while the question is open answers it: the question closes, the rip
+// stops as if Stop had been chosen, and the program quits once the job has ended. The question is
+// the real one, waiting in its own event loop when the signal comes; SIGINT and SIGHUP are the
+// same request to the program.
+TEST_F(RipClosingTest, AStopSignalWhileTheQuestionIsOpenStopsAndQuits) {
+    StartGatedRip();
+    gate->Open(1);
+    ASSERT_TRUE(WaitFor([&] { return TrackDone(0); }));
+    QString openWhenSignalled;
+    bool leftOpen = false;
+    dialogs->askStop = [&](QWidget* parent) {
+        QTimer::singleShot(0, [&] {
+            if (QWidget* question = QApplication::activeModalWidget())
+                openWhenSignalled = question->objectName();
+            ::raise(SIGTERM);
+        });
+        // Bounded only so that a question the signal leaves open fails the test, not the run.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            leftOpen = true;
+            if (QWidget* question = QApplication::activeModalWidget())
+                question->close();
+        });
+        guard.start(60000);
+        return DialogProvider().ConfirmStopRip(parent);
+    };
+    dialog->close();  // returns once the question has closed
+    EXPECT_EQ(dialogs->stopAsks, 1);
+    EXPECT_EQ(openWhenSignalled, QStringLiteral("stopRipQuestion"));
+    EXPECT_FALSE(leftOpen);
+    EXPECT_FALSE(dialog->StopButton()->isEnabled());  // the rip is stopping
+
+    gate->Open(2);
+    ASSERT_TRUE(WaitFor([&] { return !Frame().isVisible(); }));
+    EXPECT_TRUE(JobOver());
+    EXPECT_TRUE(fs::exists(paths[0]));
+    EXPECT_FALSE(fs::exists(paths[2]));
 }
 
 }  // namespace

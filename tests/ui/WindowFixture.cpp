@@ -67,9 +67,9 @@ bool ScriptedDialogs::ConfirmShortOfSpace(QWidget*, const std::string& text) {
     return ripWhenShort;
 }
 
-bool ScriptedDialogs::ConfirmStopRip(QWidget*) {
+bool ScriptedDialogs::ConfirmStopRip(QWidget* parent) {
     ++stopAsks;
-    return stopRip;
+    return askStop ? askStop(parent) : stopRip;
 }
 
 struct BoxAnswerer::State {

@@ -63,6 +63,8 @@ public:
     std::string spaceText;  // what the last question about free space said
     bool stopRip = true;    // the answer to "停止抓取？"
     int stopAsks = 0;
+    // When set, asks "停止抓取？" in place of the preset answer (the real question, for one).
+    std::function<bool(QWidget*)> askStop;
 };
 
 // Clicks the first button of every message box that opens from now on until the returned object
