@@ -4,17 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "EmbeddedCueSheet.h"
 #include "Translate.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The regular files directly in `folder` that `wanted` picks, sorted by name.
-template <typename Pick>
-std::vector<std::string> FilesIn(const std::string& folder, Pick wanted) {
+std::vector<std::string> RegularFilesIn(const std::string& folder,
+                                        const std::function<bool(const std::string&)>& wanted) {
     std::vector<std::string> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -26,17 +24,15 @@ std::vector<std::string> FilesIn(const std::string& folder, Pick wanted) {
     return files;
 }
 
-}  // namespace
-
 std::vector<std::string> CueSheetsIn(const std::string& folder) {
-    return FilesIn(folder, [](const std::string& path) {
+    return RegularFilesIn(folder, [](const std::string& path) {
         return strcasecmp(fs::path(path).extension().c_str(), ".cue") == 0;
     });
 }
 
 std::vector<std::string> FlacImagesIn(const std::string& folder) {
     std::string sheet;
-    return FilesIn(folder, [&sheet](const std::string& path) {
+    return RegularFilesIn(folder, [&sheet](const std::string& path) {
         return IsFlacImagePath(path) && ReadEmbeddedCueSheet(path, &sheet);
     });
 }

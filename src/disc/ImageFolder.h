@@ -3,8 +3,13 @@
 // album's image and sheet in a folder of its own.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// The regular files directly in `folder` that `wanted` picks, sorted by name.
+std::vector<std::string> RegularFilesIn(const std::string& folder,
+                                        const std::function<bool(const std::string&)>& wanted);
 
 // The cue sheets (*.cue in any case, regular files) directly in `folder`, sorted by name.
 std::vector<std::string> CueSheetsIn(const std::string& folder);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "DataFileFormat.h"
 #include "FileBytes.h"
@@ -36,16 +37,12 @@ bool IsVerifyLog(const fs::path& path) {
 }
 
 // Regular files directly in `folder` that `wanted` accepts, sorted by name.
-template <typename Wanted>
-std::vector<fs::path> FilesIn(const fs::path& folder, Wanted wanted) {
+std::vector<fs::path> FilesIn(const fs::path& folder,
+                              const std::function<bool(const fs::path&)>& wanted) {
     std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kindError;
-        if (it->is_regular_file(kindError) && wanted(it->path()))
-            files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
+    for (const std::string& file :
+         RegularFilesIn(folder.string(), [&wanted](const std::string& p) { return wanted(p); }))
+        files.emplace_back(file);
     return files;
 }
 
@@ -147,7 +144,8 @@ std::unique_ptr<ExistingRip> ExistingRip::Open(const std::string& path, std::str
     std::error_code ec;
     std::string sheet = path;
     if (fs::is_directory(path, ec)) {
-        if (CueSheetsIn(path).empty())
+        // A folder with no sheet, in a file of its own or inside a FLAC image, holds tracks.
+        if (CueSheetsIn(path).empty() && FlacImagesIn(path).empty())
             return rip->OpenTrackFiles(path, why) ? std::move(rip) : nullptr;
         if (!ImageForPath(path, &sheet, why))
             return nullptr;

@@ -18,6 +18,7 @@
 #include "DbarBytes.h"
 #include "ExistingRipCheck.h"
 #include "LoopbackHttpServer.h"
+#include "PlainSums.h"
 #include "RipLog.h"
 #include "Shell.h"
 #include "TempHome.h"
@@ -30,7 +31,6 @@ namespace {
 // The disc: three tracks of noise, lengths in sectors.
 constexpr uint32_t kLengths[] = {300, 250, 350};
 constexpr uint32_t kSectorSamples = 588;
-constexpr uint64_t kSkip = 5 * kSectorSamples;
 const char* const kSoxRaw = "-t raw -r 44100 -b 16 -c 2 -e signed-integer";
 
 uint32_t Start(int track) {  // 0-based track, in sectors
@@ -46,33 +46,10 @@ uint32_t DiscSectors() {
 
 // AccurateRip v1 and v2 of one track of `pcm` (the whole disc), from the definition.
 std::pair<uint32_t, uint32_t> PlainAccurateRip(const std::vector<int16_t>& pcm, int track) {
-    const uint64_t first = uint64_t{Start(track)} * kSectorSamples;
-    const uint64_t n = uint64_t{kLengths[track]} * kSectorSamples;
-    uint64_t v1 = 0, v2 = 0;
-    for (uint64_t pos = 1; pos <= n; ++pos) {
-        if ((track == 0 && pos < kSkip) || (track == 2 && pos + kSkip > n))
-            continue;
-        const uint64_t at = first + pos - 1;
-        const uint64_t word = static_cast<uint16_t>(pcm[2 * at]) |
-                              uint64_t{static_cast<uint16_t>(pcm[2 * at + 1])} << 16;
-        const uint64_t product = word * pos;
-        v1 += product & 0xffffffffu;
-        v2 += (product & 0xffffffffu) + (product >> 32);
-    }
-    return {static_cast<uint32_t>(v1), static_cast<uint32_t>(v2)};
+    return verifytest::PlainAccurateRip(pcm, Start(track), kLengths[track], track == 0, track == 2);
 }
 
-// CRC-32 as zlib computes it, bit by bit.
-uint32_t PlainCrc32(const int16_t* samples, size_t count) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(samples);
-    uint32_t crc = 0xffffffffu;
-    for (size_t i = 0; i < 2 * count; ++i) {
-        crc ^= bytes[i];
-        for (int b = 0; b < 8; ++b)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
+using verifytest::PlainCrc32;
 
 std::string Hex8(uint32_t value) {
     char text[9];
@@ -208,9 +185,10 @@ protected:
 
 }  // namespace
 
-// A WAV image, a FLAC image found through its folder and FLAC track files with their sheet are
-// accurate at offset 0 (v2 and v1 rips added), with the CRCs of the disc's samples; the log
-// written beside each passes verify-log.
+// A WAV image, a FLAC image found through its folder, FLAC track files with their sheet and a
+// FLAC image carrying its sheet (through its folder, and as itself) are accurate at offset 0 (v2
+// and v1 rips added), with the CRCs of the disc's samples; the log written beside each passes
+// verify-log.
 TEST_F(ExistingRipCliTest, RipsOfOtherToolsAreAccurate) {
     const std::string wavImage = Folder("wav image");
     WriteWav(pcm, wavImage + "/disc.wav");
@@ -222,6 +200,12 @@ TEST_F(ExistingRipCliTest, RipsOfOtherToolsAreAccurate) {
     const std::string flacTracks = Folder("flac tracks");
     WriteTracks(flacTracks, ".flac");
     WriteWholeFile(flacTracks + "/tracks.cue", TrackSheet(".flac"));
+    // flac writes the sheet into the file as its CUESHEET block; no sheet lies beside it.
+    const std::string embedded = Folder("embedded sheet");
+    WriteWav(pcm, embedded + "/whole.wav");
+    WriteWholeFile(File("whole.cue"), ImageSheet("whole.wav"));
+    Sh("flac -s --delete-input-file --cuesheet=" + ShellQuoted(File("whole.cue")) + " " +
+       ShellQuoted(embedded + "/whole.wav"));
 
     std::vector<std::string> crcs;
     for (int t = 0; t < 3; ++t)
@@ -235,6 +219,8 @@ TEST_F(ExistingRipCliTest, RipsOfOtherToolsAreAccurate) {
         {wavImage + "/disc.cue", wavImage + "/disc.verify.log"},
         {flacImage, flacImage + "/album.verify.log"},
         {flacTracks + "/tracks.cue", flacTracks + "/tracks.verify.log"},
+        {embedded, embedded + "/whole.verify.log"},
+        {embedded + "/whole.flac", embedded + "/whole.verify (2).log"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
