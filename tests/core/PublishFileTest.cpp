@@ -13,6 +13,7 @@
 #include <functional>
 #include <regex>
 
+#include "RootRights.h"
 #include "SettingStore.h"
 #include "StopSignals.h"
 #include "SystemError.h"
@@ -128,22 +129,6 @@ TEST(PublishFileTest, PendingNamesOfLongFinalNamesFit) {
     ASSERT_TRUE(file.Create(home.File(name))) << SystemErrorText(errno);
     EXPECT_LE(fs::path(file.Path()).filename().string().size(), 255u);
     EXPECT_EQ(file.Publish(home.File(name), PublishMode::kNoReplace), PublishResult::kPublished);
-}
-
-// Runs `check` in a child process that has dropped root's rights (root writes into any folder);
-// the test fails when the child reports a failure.
-void WithoutRootRights(const std::function<bool()>& check) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(PublishFileTest, AReadOnlyFolderIsNamedAsReadOnly) {

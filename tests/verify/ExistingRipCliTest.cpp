@@ -20,6 +20,7 @@
 #include "LoopbackHttpServer.h"
 #include "PlainSums.h"
 #include "RipLog.h"
+#include "RootRights.h"
 #include "Shell.h"
 #include "TempHome.h"
 #include "VerifyLog.h"
@@ -407,25 +408,6 @@ TEST_F(ExistingRipCliTest, UsageErrors) {
         EXPECT_EQ(Verify(args).status, 2);
     EXPECT_EQ(Verify({File("nothing here")}).status, 1);
 }
-
-namespace {
-
-// Runs `check` in a child process that has dropped root's rights (root writes into any folder).
-void WithoutRootRights(const std::function<bool()>& check) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-}  // namespace
 
 // A folder that is not writable is left alone; the log goes where it is asked to go, and is
 // never written over a file there.
