@@ -98,20 +98,7 @@ CheckSummary ExistingRipCheck::Summary() const {
     std::vector<OffsetVerdict> verdicts;
     for (const CheckedTrack& t : tracks_) {
         ++summary.tracks;
-        switch (t.accurateRip.verdict.result) {
-            case ArResult::kAccurate:
-                ++summary.accurate;
-                break;
-            case ArResult::kNotAccurate:
-                ++summary.notAccurate;
-                break;
-            case ArResult::kNotInDatabase:
-                ++summary.notInDatabase;
-                break;
-            case ArResult::kLookupFailed:
-                ++summary.lookupFailed;
-                break;
-        }
+        summary.Add(t.accurateRip.verdict);
         summary.differFromLog += t.CrcDiffersFromLog() ? 1 : 0;
         verdicts.push_back(t.accurateRip);
     }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "AccurateRipIds.h"
+#include "ArTally.h"
 #include "ExistingRip.h"
 #include "HttpClient.h"
 #include "OffsetMatch.h"
@@ -58,12 +59,8 @@ enum class CheckRun {
     kReadFailed,  // the rip's audio could not be read; ReadFailure() says why
 };
 
-struct CheckSummary {
+struct CheckSummary : ArTally {
     int tracks = 0;
-    int accurate = 0;
-    int notAccurate = 0;
-    int notInDatabase = 0;
-    int lookupFailed = 0;
     int differFromLog = 0;
     std::optional<SharedOffset> offset;  // the offset most accurate tracks share
 };

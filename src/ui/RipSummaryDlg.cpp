@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ArTally.h"
 #include "CopyDialog.h"
 #include "ElidedLabel.h"
 #include "Links.h"
@@ -118,6 +119,7 @@ RipSummary SummarizeTracks(const std::vector<RipTrackResult>& tracks, unsigned e
     RipSummary summary;
     summary.elapsedSeconds = elapsedSeconds;
     std::vector<std::string> written;
+    ArTally tally;
     for (const RipTrackResult& track : tracks) {
         switch (track.outcome) {
             case TrackOutcome::kOk:
@@ -145,27 +147,14 @@ RipSummary SummarizeTracks(const std::vector<RipTrackResult>& tracks, unsigned e
         }
         if (!track.accurateRip)
             continue;
-        switch (track.accurateRip->result) {
-            case ArResult::kAccurate: {
-                const int confidence = track.accurateRip->confidence;
-                summary.minConfidence = summary.accurate == 0
-                                            ? confidence
-                                            : std::min(summary.minConfidence, confidence);
-                summary.maxConfidence = std::max(summary.maxConfidence, confidence);
-                ++summary.accurate;
-                break;
-            }
-            case ArResult::kNotAccurate:
-                ++summary.mismatch;
-                break;
-            case ArResult::kNotInDatabase:
-                ++summary.notInDatabase;
-                break;
-            case ArResult::kLookupFailed:
-                ++summary.lookupFailed;
-                break;
-        }
+        tally.Add(*track.accurateRip);
     }
+    summary.accurate = tally.accurate;
+    summary.minConfidence = tally.minConfidence;
+    summary.maxConfidence = tally.maxConfidence;
+    summary.mismatch = tally.notAccurate;
+    summary.notInDatabase = tally.notInDatabase;
+    summary.lookupFailed = tally.lookupFailed;
     summary.folder = CommonFolder(written);
     return summary;
 }
